@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/DockItem.h"
+#include "platform/Clock.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace platform {
+class PreferencesDomain;
+}
+
+// The only code that writes the Dock's layout, stops the Dock and waits for it. Free functions and the
+// engine's settle state, all on the main thread; the platform comes from platform::current().
+namespace DockEngine {
+
+// One entry of "persistent-apps", kept raw with every key the Dock put in it.
+using Tile = QVariantMap;
+using TileList = QList<Tile>;
+
+// The waits of the engine. They are behaviour: callers and tests rely on them.
+namespace Timing {
+using namespace std::chrono_literals;
+inline constexpr platform::Millis restartPoll = 60ms;
+inline constexpr int restartChecks = 40;
+inline constexpr platform::Millis restartSettle = 250ms;
+inline constexpr platform::Millis verifyPoll = 150ms;
+inline constexpr int verifyChecks = 8;
+inline constexpr platform::Millis quietPoll = 100ms;
+inline constexpr platform::Millis watchPoll = 250ms;
+inline constexpr platform::Millis watchFinalPause = 400ms;
+inline constexpr platform::Millis settleWindow = 7000ms;
+inline constexpr platform::Millis blockingPoll = 200ms;
+} // namespace Timing
+
+inline constexpr qint64 minimumGUID = 100000000;
+inline constexpr qint64 maximumGUID = 2000000000;
+
+// --- Items and tiles -------------------------------------------------------------------------------
+
+// The items the tiles give, in tile order; tiles that give none are left out.
+QList<DockItem> dockItems(const TileList& tiles);
+// "tile-data" → "bundle-identifier" when it is text; "tile-type" is not looked at.
+std::optional<QString> bundleID(const Tile& tile);
+// The bundle-identifier signature: the identifiers of the tiles that have one, in order.
+QStringList bundleIDs(const TileList& tiles);
+// "tile-data" → "file-data" → "_CFURLString" as a URL, its percent-decoded path; not normalised.
+std::optional<QString> path(const Tile& tile);
+// Drops one final "/" from a text of at least two characters.
+QString normalizedPath(const QString& path);
+// Uniform over minimumGUID…maximumGUID.
+qint64 randomGUID();
+// A new file tile for an application bundle. Without a name, the label is the display name of the
+// bundle with every ".app" removed.
+Tile makeAppTile(const QUrl& url, const QString& bundleID, const std::optional<QString>& name);
+Tile makeSpacerTile(DockItem::Kind kind);
+
+// --- Preferences and the Dock process --------------------------------------------------------------
+
+// "com.apple.dock".
+const QString& dockDomain();
+platform::PreferencesDomain& domain();
+// Sets a value of the Dock's domain; an invalid value removes the key. Does not synchronise.
+void setValue(const QVariant& value, const QString& key);
+bool synchronize();
+// The Dock's tiles exactly as stored; an empty list when the value is missing or is not a list of
+// dictionaries.
+TileList readPersistentApps();
+// Like readPersistentApps, but tells an unreadable Dock (no value, a malformed value, a domain that
+// could not be synchronised) from one that lists nothing: nothing for the first, a list for the second.
+std::optional<TileList> readPersistentAppsIfReadable();
+// The list as a binary property list; nothing when it holds what a property list cannot.
+std::optional<QByteArray> binaryPlist(const TileList& tiles);
+std::optional<qint32> dockPID();
+// SIGTERM to every listed Dock; "/usr/bin/killall Dock" only when none is listed.
+void killDock();
+// Stops the Dock and waits for a new Dock process (at most 40 × 60 ms, then 250 ms in any case).
+QCoro::Task<> restartDockAndWait();
+
+// --- Writing a layout ------------------------------------------------------------------------------
+
+struct BuildResult {
+    TileList tiles;
+    QStringList missing;
+};
+
+struct ApplyResult {
+    int count = 0;
+    QStringList missing;
+    bool verified = false;
+    TileList tiles;
+};
+
+BuildResult buildTiles(const QList<DockItem>& items, const TileList& current);
+// Waits for quiet, builds, writes, restarts, verifies and starts the settle watch; returns without
+// waiting for the settle window to end.
+QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current);
+QCoro::Task<bool> apply(TileList tiles);
+QCoro::Task<bool> verifyDock(QStringList expected);
+
+bool isSettling();
+QCoro::Task<> waitForQuiet();
+void startSettleWatch(const TileList& tiles);
+// Blocks the thread; only for the quit path. Never calls the observer.
+void waitForSettleBlocking();
+
+std::optional<QString> unresolvedBundleID(const Tile& tile);
+QSet<QString> unresolvedBundleIDs(const TileList& tiles);
+bool tileIsSettled(const Tile& tile, const QSet<QString>& pending);
+bool allTilesSettled(const QSet<QString>& pending);
+
+// Told the Dock's tiles once per write when its settle window ends (at once when nothing was pending).
+// Setting it replaces the earlier observer.
+using SettleObserver = std::function<void(const TileList&)>;
+void setOnDockSettled(SettleObserver observer);
+
+// The engine's settle state, for inspection.
+std::optional<std::chrono::nanoseconds> settleDeadline();
+QSet<QString> pendingBundleIDs();
+// Back to the state at start: no window, no watch, no observer. For tests.
+void resetState();
+
+} // namespace DockEngine

@@ -1,0 +1,50 @@
+#include "platform/MacPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+MacPaths MacPaths::fromEnvironment() {
+    QString root = qEnvironmentVariable("QUORVANE_MAC_ROOT");
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quorvane/mac";
+    return MacPaths(root);
+}
+
+MacPaths::MacPaths(QString root, QString login)
+    : m_root(QDir::cleanPath(QDir(root).absolutePath())), m_login(std::move(login)) {}
+
+QString MacPaths::currentLogin() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QStringLiteral("user") : user;
+}
+
+QString MacPaths::resolve(const QString& macPath) const {
+    if (macPath.isEmpty() || macPath == "/")
+        return m_root;
+    return QDir::cleanPath(m_root + (macPath.startsWith('/') ? macPath : "/" + macPath));
+}
+
+QString MacPaths::home() const { return resolve("/Users/" + m_login); }
+QString MacPaths::userApplications() const { return home() + "/Applications"; }
+QString MacPaths::preferencesFolder() const { return home() + "/Library/Preferences"; }
+QString MacPaths::applicationSupport() const { return home() + "/Library/Application Support"; }
+QString MacPaths::preferencesFile(const QString& domain) const {
+    return preferencesFolder() + "/" + domain + ".plist";
+}
+QString MacPaths::coreServices() const { return resolve("/System/Library/CoreServices"); }
+QString MacPaths::dockBundle() const { return coreServices() + "/Dock.app"; }
+QString MacPaths::dockExecutable() const { return dockBundle() + "/Contents/MacOS/Dock"; }
+QString MacPaths::finderBundle() const { return coreServices() + "/Finder.app"; }
+
+bool MacPaths::contains(const QString& hostPath) const {
+    const QString clean = QDir::cleanPath(hostPath);
+    return clean == m_root || clean.startsWith(m_root + "/");
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// What the workspace tells about applications and the user's display settings.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    // The path of the installed application bundle with this identifier, or nothing when none is found.
+    virtual std::optional<QString> applicationPath(const QString& bundleID) const = 0;
+    // The display name of a file or bundle, as the file manager shows it.
+    virtual QString displayName(const QString& path) const = 0;
+    // The bundle's icon; a null image when the bundle has none that can be read.
+    virtual QImage icon(const QString& bundlePath) const = 0;
+    // Whether the user asked for reduced motion.
+    virtual bool reduceMotion() const = 0;
+};
+
+} // namespace platform

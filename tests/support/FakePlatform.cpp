@@ -1,0 +1,100 @@
+#include "support/FakePlatform.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace testing_support {
+
+FakePreferencesDomain::FakePreferencesDomain(QString name, std::shared_ptr<FakeDomainStore> store)
+    : m_name(std::move(name)), m_store(std::move(store)), m_cache(m_store->values) {}
+
+void FakePreferencesDomain::setValue(const QString& key, const QVariant& value) {
+    m_pending.insert(key, value);
+    if (value.isValid())
+        m_cache.insert(key, value);
+    else
+        m_cache.remove(key);
+}
+
+bool FakePreferencesDomain::synchronize() {
+    ++m_store->synchronizeCount;
+    if (m_store->failSynchronize)
+        return false;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (it.value().isValid())
+            m_store->values.insert(it.key(), it.value());
+        else
+            m_store->values.remove(it.key());
+    }
+    m_pending.clear();
+    m_cache = m_store->values;
+    return true;
+}
+
+bool FakeProcessControl::signal(qint32 pid, int sig) {
+    signals_.append({pid, sig});
+    if (onSignal)
+        onSignal(signals_.last());
+    return true;
+}
+
+bool FakeProcessControl::launchDetached(const QString& program, const QStringList& arguments) {
+    launches.append({program, arguments});
+    if (onLaunch)
+        onLaunch(launches.last());
+    return launchSucceeds;
+}
+
+std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) const {
+    const auto it = applications.constFind(bundleID);
+    if (it == applications.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QString FakeWorkspace::displayName(const QString& path) const { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+
+FakePlatform::FakePlatform() {
+    auto p = std::make_unique<platform::Platform>(platform::MacPaths(m_root.path(), "tester"));
+    auto clock = std::make_unique<VirtualClock>();
+    auto running = std::make_unique<FakeRunningApplications>();
+    auto processes = std::make_unique<FakeProcessControl>();
+    auto workspace = std::make_unique<FakeWorkspace>();
+    auto haptics = std::make_unique<FakeHaptics>();
+    auto log = std::make_unique<FakeSystemLog>();
+    m_clock = clock.get();
+    m_running = running.get();
+    m_processes = processes.get();
+    m_workspace = workspace.get();
+    m_haptics = haptics.get();
+    m_log = log.get();
+    p->clock = std::move(clock);
+    p->running = std::move(running);
+    p->processes = std::move(processes);
+    p->workspace = std::move(workspace);
+    p->haptics = std::move(haptics);
+    p->log = std::move(log);
+    p->makeDomain = [this](const QString& domain) {
+        return std::make_unique<FakePreferencesDomain>(domain, storePtr(domain));
+    };
+    m_platform = std::move(p);
+    QDir().mkpath(m_platform->paths.applicationSupport());
+    QDir().mkpath(m_platform->paths.preferencesFolder());
+    platform::install(m_platform.get());
+}
+
+FakePlatform::~FakePlatform() {
+    // Coroutines still asleep on the clock are abandoned with it.
+    platform::install(nullptr);
+}
+
+FakeDomainStore& FakePlatform::store(const QString& domain) { return *storePtr(domain); }
+
+std::shared_ptr<FakeDomainStore> FakePlatform::storePtr(const QString& domain) {
+    auto it = m_stores.find(domain);
+    if (it == m_stores.end())
+        it = m_stores.insert(domain, std::make_shared<FakeDomainStore>());
+    return *it;
+}
+
+} // namespace testing_support

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "support/VirtualClock.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace testing_support {
+
+// The stored side of a preference domain, shared by every FakePreferencesDomain of that name, the way
+// a file on disk is shared by processes. A test plays "another process" (the Dock) by editing it.
+struct FakeDomainStore {
+    QVariantMap values;
+    int synchronizeCount = 0;
+    bool failSynchronize = false;
+};
+
+// Cache and pending writes like the real domain, against a FakeDomainStore.
+class FakePreferencesDomain final : public platform::PreferencesDomain {
+public:
+    FakePreferencesDomain(QString name, std::shared_ptr<FakeDomainStore> store);
+    QString name() const override { return m_name; }
+    QVariant copyValue(const QString& key) const override { return m_cache.value(key); }
+    void setValue(const QString& key, const QVariant& value) override;
+    bool synchronize() override;
+
+private:
+    QString m_name;
+    std::shared_ptr<FakeDomainStore> m_store;
+    QVariantMap m_cache;
+    QMap<QString, QVariant> m_pending; // invalid variant: removal
+};
+
+class FakeRunningApplications final : public platform::RunningApplications {
+public:
+    QList<qint32> processIDs(const QString& bundleID) const override { return apps.value(bundleID); }
+    QHash<QString, QList<qint32>> apps;
+};
+
+class FakeProcessControl final : public platform::ProcessControl {
+public:
+    struct Signal {
+        qint32 pid;
+        int signal;
+    };
+    struct Launch {
+        QString program;
+        QStringList arguments;
+    };
+    bool signal(qint32 pid, int sig) override;
+    bool launchDetached(const QString& program, const QStringList& arguments) override;
+
+    QList<Signal> signals_;
+    QList<Launch> launches;
+    // Called after each recorded signal or launch, so a test's fake Dock can react.
+    std::function<void(const Signal&)> onSignal;
+    std::function<void(const Launch&)> onLaunch;
+    bool launchSucceeds = true;
+};
+
+class FakeWorkspace final : public platform::Workspace {
+public:
+    std::optional<QString> applicationPath(const QString& bundleID) const override;
+    QString displayName(const QString& path) const override;
+    QImage icon(const QString& bundlePath) const override { return icons.value(bundlePath); }
+    bool reduceMotion() const override { return reduceMotionOn; }
+
+    QHash<QString, QString> applications; // bundle identifier -> bundle path
+    QHash<QString, QImage> icons;
+    bool reduceMotionOn = false;
+};
+
+class FakeHaptics final : public platform::Haptics {
+public:
+    void perform(platform::HapticPattern pattern) override { patterns.append(pattern); }
+    QList<platform::HapticPattern> patterns;
+};
+
+class FakeSystemLog final : public platform::SystemLog {
+public:
+    void write(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
+
+// A whole fake platform on a virtual clock, with its Mac root in a fresh temporary folder, installed as
+// the current platform for its lifetime.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+
+    platform::Platform& platform() { return *m_platform; }
+    const platform::MacPaths& paths() const { return m_platform->paths; }
+    VirtualClock& clock() { return *m_clock; }
+    FakeRunningApplications& running() { return *m_running; }
+    FakeProcessControl& processes() { return *m_processes; }
+    FakeWorkspace& workspace() { return *m_workspace; }
+    FakeHaptics& haptics() { return *m_haptics; }
+    FakeSystemLog& log() { return *m_log; }
+    // The stored side of a domain, made on first use.
+    FakeDomainStore& store(const QString& domain);
+    std::shared_ptr<FakeDomainStore> storePtr(const QString& domain);
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<platform::Platform> m_platform;
+    VirtualClock* m_clock;
+    FakeRunningApplications* m_running;
+    FakeProcessControl* m_processes;
+    FakeWorkspace* m_workspace;
+    FakeHaptics* m_haptics;
+    FakeSystemLog* m_log;
+    QHash<QString, std::shared_ptr<FakeDomainStore>> m_stores;
+};
+
+} // namespace testing_support
