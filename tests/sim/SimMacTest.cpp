@@ -1,5 +1,7 @@
 #include "sim/SimMac.h"
 
+#include "support/ScopedEnv.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,10 +24,9 @@ TEST(SimMacTest, ToolsInsideAMacBelongToThatMac) {
 }
 
 TEST(SimMacTest, AnInstalledToolIgnoresAnotherMacInTheEnvironment) {
-    qputenv("QUORVANE_MAC_ROOT", "/tmp/other-mac");
+    const testing_support::ScopedEnv otherMac("QUORVANE_MAC_ROOT", "/tmp/other-mac");
     EXPECT_EQ(SimMac::macFor("/tmp/a/usr/bin/killall").root(), "/tmp/a");
     EXPECT_EQ(SimMac::macFor("/work/build/sim/quorvane-killall").root(), "/tmp/other-mac");
-    qunsetenv("QUORVANE_MAC_ROOT");
 }
 
 TEST(SimMacTest, DockSwitchesReadWhatTheyWrite) {
