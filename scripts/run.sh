@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The run command: packages, a release build, the demo Mac (built when there is none), a keeper for its
+# Dock (unless one keeps it already), then Quorvane with the given arguments.
+#   scripts/run.sh                 the program against the simulated Mac
+#   scripts/run.sh --probar-motor  the engine self-test; exits with its status
+# The Mac is $QUORVANE_MAC_ROOT, by default ~/.local/share/quorvane/mac. The keeper stays after the
+# program ends, as the system's Dock service would; stop it with: kill "$(cat "$QUORVANE_MAC_ROOT/.sim/keeper.pid")"
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+build=build/release
+
+export QUORVANE_MAC_ROOT="${QUORVANE_MAC_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvane/mac}"
+root="$QUORVANE_MAC_ROOT"
+
+# Builds the Mac when there is none; on an existing one it only puts the freshly built Dock and killall
+# in place, leaving its applications, preferences and the program's state alone.
+"$build/sim/quorvane-demo-mac" "$root"
+
+# The keeper holds this lock for as long as it runs, and writes its pid once it has it.
+lock="$root/.sim/keeper.lock"
+pidfile="$root/.sim/keeper.pid"
+if flock -n "$lock" true; then
+  rm -f "$pidfile" # left by a keeper that was killed outright
+  setsid -f "$build/sim/quorvane-dock-keeper" "$root" >>"$root/.sim/keeper.log" 2>&1 </dev/null
+  for _ in $(seq 50); do
+    [ -s "$pidfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$pidfile" ]; then
+    echo "No pude iniciar el keeper del Dock; mira $root/.sim/keeper.log" >&2
+    exit 1
+  fi
+  echo "Keeper del Dock iniciado (pid $(cat "$pidfile"))."
+else
+  echo "Ya hay un keeper que cuida el Dock de $root."
+fi
+
+program="$build/app/quorvane"
+if [ ! -x "$program" ]; then
+  echo "Todavía no hay programa en $program: el Mac simulado y su Dock quedan en marcha."
+  exit 0
+fi
+# Without a display the program still runs (the self-test needs none).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+fi
+exec "$program" "$@"
