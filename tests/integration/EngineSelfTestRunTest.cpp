@@ -1,5 +1,6 @@
 #include "SimulatedMac.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -7,38 +8,49 @@
 using namespace integration;
 
 // The whole program's engine self-test against the simulated Dock, as `scripts/run.sh --probar-motor`
-// runs it.
-TEST(EngineSelfTestRunTest, PassesAgainstAWellBehavedDockAndFailsAgainstAReorderingOne) {
+// runs it. Every row ends within the engine's bounded waits.
+TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
     const QString program = builtProgram("app/quorvane");
     if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
 
     struct Row {
         const char* name;
+        bool demoMac; // false: an empty Mac, with no Dock, no keeper and no Dock preferences
         SimMac::DockSwitches switches;
         int status;
         QByteArray result;
     };
     SimMac::DockSwitches reordering;
     reordering.swapFirstTwoApplications = true;
+    SimMac::DockSwitches dropping;
+    dropping.dropLastApplication = true;
     const Row rows[] = {
-        {"a well-behaved Dock", {}, 0, "RESULTADO: OK"},
-        {"a Dock that reorders its tiles", reordering, 1, "RESULTADO: FALLÓ"},
+        {"a well-behaved Dock", true, {}, 0, "RESULTADO: OK"},
+        {"a Dock that reorders its tiles", true, reordering, 1, "RESULTADO: FALLÓ"},
+        {"a Dock that drops a tile", true, dropping, 1, "RESULTADO: FALLÓ"},
+        {"no Dock at all", false, {}, 1, "RESULTADO: FALLÓ"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SimulatedMac mac;
-        ASSERT_TRUE(mac.buildDemo());
-        ASSERT_TRUE(mac.setSwitches(row.switches));
-        const QVariantList before = mac.storedTiles();
-        mac.startKeeper();
-        ASSERT_TRUE(mac.waitForDock());
+        QVariantList before;
+        if (row.demoMac) {
+            ASSERT_TRUE(mac.buildDemo());
+            ASSERT_TRUE(mac.setSwitches(row.switches));
+            before = mac.storedTiles();
+            mac.startKeeper();
+            ASSERT_TRUE(mac.waitForDock());
+        } else {
+            ASSERT_TRUE(QDir().mkpath(mac.paths().applicationSupport()));
+        }
 
         EXPECT_EQ(runToEnd(program, {"--probar-motor"}, mac.root(), 25000ms), row.status);
         QFile report(mac.paths().applicationSupport() + "/Quorvane/prueba-motor.txt");
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         EXPECT_TRUE(report.readAll().endsWith(row.result));
         if (row.status == 0) {
-            EXPECT_EQ(bundleIDs(mac.storedTiles()), bundleIDs(before)) << "the Dock is left as it was found";
+            // Every tile back, with its GUID and "book": the Dock is left exactly as it was found.
+            EXPECT_EQ(mac.storedTiles(), before);
         }
     }
 }
