@@ -1,7 +1,11 @@
 #include "engine/DockTweaks.h"
 
 #include "engine/DockEngine.h"
+#include "platform/FilePreferencesDomain.h"
+#include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
+
+#include <QFile>
 
 #include <QDateTime>
 #include <cmath>
@@ -43,20 +47,32 @@ QString describe(const DockTweak::Control& control) {
     return QStringLiteral("choice ") + options.join("; ");
 }
 
-// The Dock's domain as this process sees it, with the stored side a test edits to play the Dock.
+// The Dock's domain as this process sees it, kept in its real preferences file; a second domain on the
+// same file plays the Dock, the other process that writes it.
 class DockTweakOnDomain : public ::testing::Test {
 protected:
-    // Stores `value` as another process would (no value removes the key) and lets this process see it.
+    DockTweakOnDomain() {
+        fake.platform().makeDomain = [this](const QString& name) {
+            return std::make_unique<platform::FilePreferencesDomain>(name,
+                                                                     fake.paths().preferencesFile(name));
+        };
+    }
+
+    QString file() const { return fake.paths().preferencesFile(dock); }
+    // Stores `value` as the Dock would (no value removes the key) and lets this process see it.
     void storeAsDock(const QString& key, const QVariant& value) {
-        if (value.isValid())
-            fake.store(dock).values.insert(key, value);
-        else
-            fake.store(dock).values.remove(key);
+        platform::FilePreferencesDomain other(dock, file());
+        other.setValue(key, value);
+        ASSERT_TRUE(other.synchronize());
         ASSERT_TRUE(DockEngine::synchronize());
     }
-    QVariant stored(const QString& key) { return fake.store(dock).values.value(key); }
-    bool storedHas(const QString& key) { return fake.store(dock).values.contains(key); }
-    int synchronizations() { return fake.store(dock).synchronizeCount; }
+    QVariantMap storedFile() const {
+        QFile f(file());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return platform::PropertyList::decode(f.readAll()).value_or(QVariant()).toMap();
+    }
+    QVariant stored(const QString& key) const { return storedFile().value(key); }
+    bool storedHas(const QString& key) const { return storedFile().contains(key); }
 
     testing_support::FakePlatform fake;
 };
@@ -261,12 +277,12 @@ TEST_F(DockTweakOnDomain, ReadsEveryControlFromWhatIsStored) {
 
 TEST_F(DockTweakOnDomain, ReadsDoNotSynchronise) {
     storeAsDock("tilesize", qint64(64));
-    const int before = synchronizations();
     // The Dock writes again; this process keeps what it saw at its last synchronisation.
-    fake.store(dock).values.insert("tilesize", qint64(80));
+    platform::FilePreferencesDomain other(dock, file());
+    other.setValue("tilesize", qint64(80));
+    ASSERT_TRUE(other.synchronize());
     EXPECT_EQ(tweak("tilesize").sliderValue(), 64);
     EXPECT_EQ(DockTweak::currentValue("tilesize"), TweakValue::ofDouble(64));
-    EXPECT_EQ(synchronizations(), before);
     ASSERT_TRUE(DockEngine::synchronize());
     EXPECT_EQ(tweak("tilesize").sliderValue(), 80);
 }
@@ -293,9 +309,8 @@ TEST_F(DockTweakOnDomain, WritesStoreTheValueOrRemoveTheKeyAndSynchronise) {
     for (const Row& row : rows) {
         const QString key = QString::fromLatin1(row.key);
         storeAsDock(key, row.before);
-        const int before = synchronizations();
+        // The file is only written at a synchronisation, so what it holds shows that write synchronised.
         EXPECT_TRUE(tweak(key).write(row.written)) << row.name;
-        EXPECT_EQ(synchronizations(), before + 1) << row.name;
         EXPECT_EQ(storedHas(key), row.after.isValid()) << row.name;
         const QVariant now = stored(key);
         EXPECT_EQ(now.typeId(), row.after.typeId()) << row.name;
@@ -322,7 +337,14 @@ TEST_F(DockTweakOnDomain, AResetToggleReadsItsFactoryStateAgain) {
 }
 
 TEST_F(DockTweakOnDomain, AFailedSynchronisationIsTheWritesResult) {
-    fake.store(dock).failSynchronize = true;
+    storeAsDock("autohide", false);
+    // A file that is no longer a property list cannot be merged into.
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a property list");
+    f.close();
     EXPECT_FALSE(tweak("autohide").write(TweakValue::ofBool(true)));
-    EXPECT_FALSE(storedHas("autohide"));
+    QFile check(file());
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("not a property list"));
 }
