@@ -21,24 +21,70 @@ namespace {
 const QString appSuffix = QStringLiteral(".app");
 const QString fallbackSymbol = QStringLiteral("app.dashed");
 
-// The names of a folder's entries, "." and ".." left out, in the order the file system gives them;
-// nothing when the folder cannot be listed. Plain readdir: the scan lists thousands of folders and
-// needs no file information for most entries.
-std::optional<QStringList> listFolder(const QString& folder) {
+// One entry of a folder, with what the directory entry tells of its type (no stat needed).
+struct Entry {
+    QString name;
+    unsigned char type; // DT_DIR, DT_LNK, DT_REG, … or DT_UNKNOWN
+};
+
+// A folder's entries, "." and ".." left out, in the order the file system gives them; nothing when the
+// folder cannot be listed. Plain readdir: the scan lists thousands of folders and needs no file
+// information for most entries.
+std::optional<QList<Entry>> listFolder(const QString& folder) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return std::nullopt;
-    QStringList names;
+    QList<Entry> entries;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        names.append(QFile::decodeName(name));
+        entries.append({QFile::decodeName(name), entry->d_type});
     }
     ::closedir(dir);
-    return names;
+    return entries;
 }
 
-bool isFolder(const QString& path) {
+// Symbolic links followed.
+bool isFolder(const Entry& entry, const QString& path) {
+    if (entry.type == DT_DIR) return true;
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return false;
     return QFileInfo(path).isDir();
+}
+
+// The entry's path with links resolved, from its folder's resolved path: only a link (or an entry of
+// unknown type) needs the file system, since the folder is resolved already.
+QString resolvedPath(const Entry& entry, const QString& path, const QString& resolvedFolder) {
+    if (entry.type == DT_LNK || entry.type == DT_UNKNOWN || resolvedFolder.isEmpty())
+        return QFileInfo(path).canonicalFilePath();
+    return resolvedFolder + QLatin1Char('/') + entry.name;
+}
+
+// The bundle at a path whose links are resolved already (an empty path is none).
+std::optional<InstalledApp> readBundle(const QString& resolved) {
+    if (resolved.isEmpty()) return std::nullopt;
+    // Opening Contents/Info.plist also tells that the path is a folder.
+    QFile plist(resolved + QStringLiteral("/Contents/Info.plist"));
+    if (!plist.open(QIODevice::ReadOnly)) return std::nullopt;
+    const auto decoded = platform::PropertyList::decode(plist.readAll());
+    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap infoDictionary = decoded->toMap();
+
+    const QVariant identifier = infoDictionary.value(QStringLiteral("CFBundleIdentifier"));
+    if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
+    const QVariant background = infoDictionary.value(QStringLiteral("LSBackgroundOnly"));
+    if (background.typeId() == QMetaType::Bool && background.toBool()) return std::nullopt;
+
+    InstalledApp app;
+    app.id = identifier.toString();
+    // The file manager shows a bundle by its folder name; every ".app" goes, not only the last.
+    app.name = resolved.mid(resolved.lastIndexOf(QLatin1Char('/')) + 1).remove(appSuffix);
+    app.path = resolved;
+    if (app.id.startsWith(QLatin1String("com.apple.")))
+        app.source = InstalledApp::Source::apple;
+    else if (QFileInfo::exists(resolved + QStringLiteral("/Contents/_MASReceipt/receipt")))
+        app.source = InstalledApp::Source::appStore;
+    else
+        app.source = InstalledApp::Source::other;
+    return app;
 }
 
 struct ScanState {
@@ -46,8 +92,8 @@ struct ScanState {
     QSet<QString> seen;
 };
 
-void consider(const QString& path, ScanState& state) {
-    auto app = AppCatalog::readApp(path);
+void consider(const QString& resolved, ScanState& state) {
+    auto app = readBundle(resolved);
     if (!app || state.seen.contains(app->id) || AppCatalog::excludedBundleIDs().contains(app->id)) return;
     state.seen.insert(app->id);
     state.result.append(std::move(*app));
@@ -65,11 +111,24 @@ QCollator finderCollator() {
     return collator;
 }
 
+// Sort keys: one collation per name instead of one per comparison.
 void sortByName(QList<InstalledApp>& apps) {
     const QCollator collator = finderCollator();
-    std::stable_sort(apps.begin(), apps.end(), [&collator](const InstalledApp& a, const InstalledApp& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    struct Keyed {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(apps.size()));
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        keyed.push_back({collator.sortKey(apps[i].name), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
+    QList<InstalledApp> sorted;
+    sorted.reserve(apps.size());
+    for (const Keyed& k : keyed)
+        sorted.append(std::move(apps[k.index]));
+    apps = std::move(sorted);
 }
 
 // Runs the scan on a pool thread and resumes the awaiting coroutine from the main thread's event loop
@@ -119,21 +178,25 @@ const QSet<QString>& AppCatalog::excludedBundleIDs() {
 QList<InstalledApp> AppCatalog::scan(const QStringList& folders) {
     ScanState state;
     for (const QString& folder : folders) {
-        auto names = listFolder(folder);
-        if (!names) continue;
+        auto entries = listFolder(folder);
+        if (!entries) continue;
         // Code-unit order, independent of the locale: it decides which copy of a duplicate wins.
-        std::sort(names->begin(), names->end());
-        for (const QString& name : *names) {
-            if (name.startsWith(QLatin1Char('.'))) continue;
-            const QString path = folder + QLatin1Char('/') + name;
-            if (name.endsWith(appSuffix)) {
-                consider(path, state);
+        std::sort(entries->begin(), entries->end(),
+                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+        for (const Entry& entry : *entries) {
+            if (entry.name.startsWith(QLatin1Char('.'))) continue;
+            const QString path = folder + QLatin1Char('/') + entry.name;
+            if (entry.name.endsWith(appSuffix)) {
+                consider(resolvedPath(entry, path, resolvedFolder), state);
                 continue;
             }
-            if (!isFolder(path)) continue;
+            if (!isFolder(entry, path)) continue;
             // One level down only, in the file system's order, dot entries included.
-            for (const QString& inner : listFolder(path).value_or(QStringList{}))
-                if (inner.endsWith(appSuffix)) consider(path + QLatin1Char('/') + inner, state);
+            const QString resolvedSub = resolvedPath(entry, path, resolvedFolder);
+            for (const Entry& inner : listFolder(path).value_or(QList<Entry>{}))
+                if (inner.name.endsWith(appSuffix))
+                    consider(resolvedPath(inner, path + QLatin1Char('/') + inner.name, resolvedSub), state);
         }
     }
     sortByName(state.result);
@@ -141,33 +204,7 @@ QList<InstalledApp> AppCatalog::scan(const QStringList& folders) {
 }
 
 std::optional<InstalledApp> AppCatalog::readApp(const QString& path) {
-    const QFileInfo info(path);
-    const QString resolved = info.canonicalFilePath();
-    if (resolved.isEmpty() || !QFileInfo(resolved).isDir()) return std::nullopt;
-
-    QFile plist(resolved + QStringLiteral("/Contents/Info.plist"));
-    if (!plist.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto decoded = platform::PropertyList::decode(plist.readAll());
-    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
-    const QVariantMap infoDictionary = decoded->toMap();
-
-    const QVariant identifier = infoDictionary.value(QStringLiteral("CFBundleIdentifier"));
-    if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
-    const QVariant background = infoDictionary.value(QStringLiteral("LSBackgroundOnly"));
-    if (background.typeId() == QMetaType::Bool && background.toBool()) return std::nullopt;
-
-    InstalledApp app;
-    app.id = identifier.toString();
-    // The file manager shows a bundle by its folder name; every ".app" goes, not only the last.
-    app.name = QFileInfo(resolved).fileName().remove(appSuffix);
-    app.path = resolved;
-    if (app.id.startsWith(QLatin1String("com.apple.")))
-        app.source = InstalledApp::Source::apple;
-    else if (QFileInfo::exists(resolved + QStringLiteral("/Contents/_MASReceipt/receipt")))
-        app.source = InstalledApp::Source::appStore;
-    else
-        app.source = InstalledApp::Source::other;
-    return app;
+    return readBundle(QFileInfo(path).canonicalFilePath());
 }
 
 QCoro::Task<> AppCatalog::load() {

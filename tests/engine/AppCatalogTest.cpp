@@ -191,6 +191,18 @@ TEST(AppCatalog, ReadsWhatTheFoldersHold) {
              m.link(m.mac("/Volumes/Disco/Apps"), m.mac("/Applications/Disco"));
          },
          Want{"Notas", "/Volumes/Disco/Apps/Notas.app"}},
+        {"a symbolic link one level down",
+         [](MacFixture& m) {
+             m.app(m.mac("/Volumes/Disco/Notas.app"), "x.id");
+             m.link(m.mac("/Volumes/Disco/Notas.app"), m.mac("/Applications/Tools/Atajo.app"));
+         },
+         Want{"Notas", "/Volumes/Disco/Notas.app"}},
+        {"a search folder that is itself a link",
+         [](MacFixture& m) {
+             m.app(m.mac("/Volumes/Disco/Apps/Tools/Notas.app"), "x.id");
+             m.link(m.mac("/Volumes/Disco/Apps"), m.mac("/Applications"));
+         },
+         Want{"Notas", "/Volumes/Disco/Apps/Tools/Notas.app"}},
         {"a dangling symbolic link",
          [](MacFixture& m) { m.link(m.mac("/Volumes/Gone.app"), m.mac("/Applications/Notas.app")); },
          std::nullopt},
