@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using testing_support::FakePlatform;
@@ -33,14 +34,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 DockEngine::TileList decodeTiles(const QByteArray& bytes) {
     DockEngine::TileList tiles;
     const auto value = platform::PropertyList::decode(bytes);
-    if (!value)
-        return tiles;
+    if (!value) return tiles;
     for (const QVariant& element : value->toList())
         tiles.append(element.toMap());
     return tiles;
 }
 
-bool isBinaryPlist(const QByteArray& bytes) { return bytes.startsWith("bplist00"); }
+bool isBinaryPlist(const QByteArray& bytes) {
+    return bytes.startsWith("bplist00");
+}
 
 // Tiles the Dock keeps: "book", a GUID, a date and a key this program never names.
 QVariantMap settledTile(const QString& bundleID, const QString& label, qint64 guid) {
@@ -192,7 +194,8 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
     const QList<Row> rows{
         {"missing restoreOnQuit", file(", \"onboardingDone\" : true"), "restoreOnQuit"},
         {"missing onboardingDone", file(", \"restoreOnQuit\" : false"), "onboardingDone"},
-        {"restoreOnQuit as text", file(", \"restoreOnQuit\" : \"false\", \"onboardingDone\" : true"), "restoreOnQuit"},
+        {"restoreOnQuit as text", file(", \"restoreOnQuit\" : \"false\", \"onboardingDone\" : true"),
+         "restoreOnQuit"},
         {"missing modes", R"({"restoreOnQuit" : false, "onboardingDone" : true})", "modes"},
         {"null items",
          R"({"modes" : [{"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
@@ -207,10 +210,12 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
              "tint" : "crimson", "items" : []}], "restoreOnQuit" : false, "onboardingDone" : true})",
          "tint"},
         {"fractional date",
-         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"lastSwerlAt\" : \"2026-01-01T09:00:00.5Z\""),
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"lastSwerlAt\" : "
+              "\"2026-01-01T09:00:00.5Z\""),
          "lastSwerlAt"},
         {"date without zone",
-         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : \"2026-01-01T09:00:00\""),
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : "
+              "\"2026-01-01T09:00:00\""),
          "defaultCapturedAt"},
         {"date as a number",
          file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : 789000000"),
@@ -269,7 +274,8 @@ TEST_F(ModeStoreFilesTest, StateFilesThatLoad) {
         {"a date with an offset", R"({"modes":[],"restoreOnQuit":false,"onboardingDone":true,
              "lastSwerlAt":"2026-01-01T10:00:00+01:00"})",
          std::nullopt, nine, 0},
-        {"escaped slashes", R"({"modes":[{"id":"12345678-9ABC-4DEF-8123-456789ABCDEF","name":"a\/b","symbol":"s",
+        {"escaped slashes",
+         R"({"modes":[{"id":"12345678-9ABC-4DEF-8123-456789ABCDEF","name":"a\/b","symbol":"s",
              "tint":"citrus","items":[]}],"restoreOnQuit":false,"onboardingDone":true,"lastSwerlAt":"2026-01-01T09:00:00Z"})",
          std::nullopt, nine, 1},
     };
@@ -281,8 +287,9 @@ TEST_F(ModeStoreFilesTest, StateFilesThatLoad) {
         EXPECT_EQ(store.activeModeID(), row.active) << row.name;
         EXPECT_EQ(store.lastSwerlAt(), row.lastSwerlAt) << row.name;
         EXPECT_EQ(store.modes().size(), row.modes) << row.name;
-        if (row.active && store.modes().isEmpty())
+        if (row.active && store.modes().isEmpty()) {
             EXPECT_FALSE(store.activeMode()) << row.name;
+        }
     }
     EXPECT_EQ(ModeStore().modes().value(0).name, QStringLiteral("a/b"));
 }
@@ -323,7 +330,8 @@ TEST_F(ModeStoreFilesTest, UnreadableStateFileIsKeptAsideAtTheNextSave) {
     store.createMode(QStringLiteral("Otro"));
 
     const QStringList aside = QDir(folder()).entryList({"estado.json.ilegible-*"});
-    EXPECT_EQ(aside, QStringList{"estado.json.ilegible-20260101T090000Z"}) << "one copy, with the time of the failure";
+    EXPECT_EQ(aside, QStringList{"estado.json.ilegible-20260101T090000Z"})
+        << "one copy, with the time of the failure";
     EXPECT_EQ(readFile(QDir(folder()).filePath(aside.value(0))), broken);
     const auto saved = ModeStore::Snapshot::fromJson(readFile(statePath()));
     ASSERT_TRUE(saved);
@@ -412,9 +420,14 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDockReplacesNoDefault) {
     };
     const QList<Row> rows{
         {"no value", [&] { dock().values.remove("persistent-apps"); }},
-        {"a dictionary", [&] { dock().values.insert("persistent-apps", QVariantMap{{"a", 1}}); }},
+        {"a dictionary",
+         [&] {
+             dock().values.insert("persistent-apps", QVariantMap{{"a", 1}});
+         }},
         {"an element that is no dictionary",
-         [&] { dock().values.insert("persistent-apps", QVariantList{tiles.first(), "x"}); }},
+         [&] {
+             dock().values.insert("persistent-apps", QVariantList{tiles.first(), "x"});
+         }},
         {"a domain that cannot be synchronised", [&] { dock().failSynchronize = true; }},
     };
     for (const Row& row : rows) {

@@ -1,8 +1,8 @@
 // The store's operations on modes and its observation.
 
+#include "engine/ModeStore.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
-#include "engine/ModeStore.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -124,7 +124,8 @@ TEST_F(ModeStoreTest, DuplicateAppendsACopyWithFreshIds) {
     const auto copyOfCopy = store->duplicateMode(copy->id);
     ASSERT_TRUE(copyOfCopy);
     EXPECT_EQ(copyOfCopy->name, QStringLiteral("Trabajo (copia) (copia)"));
-    EXPECT_EQ(names(store->modes()), (QStringList{"Trabajo", "Otro", "Trabajo (copia)", "Trabajo (copia) (copia)"}));
+    EXPECT_EQ(names(store->modes()),
+              (QStringList{"Trabajo", "Otro", "Trabajo (copia)", "Trabajo (copia) (copia)"}));
 }
 
 TEST_F(ModeStoreTest, UnknownIdsChangeNothingButDeleteStillSaves) {
@@ -173,15 +174,9 @@ TEST_F(ModeStoreTest, MoveFollowsListMoveSemantics) {
         QStringList expected;
     };
     const QList<Row> rows{
-        {{0}, 3, {"Y", "Z", "X"}},
-        {{2}, 0, {"Z", "X", "Y"}},
-        {{0}, 2, {"Y", "X", "Z"}},
-        {{1}, 1, {"X", "Y", "Z"}},
-        {{1}, 2, {"X", "Y", "Z"}},
-        {{0, 2}, 1, {"X", "Z", "Y"}},
-        {{0, 1}, 3, {"Z", "X", "Y"}},
-        {{2, 0}, 0, {"X", "Z", "Y"}},
-        {{}, 0, {"X", "Y", "Z"}},
+        {{0}, 3, {"Y", "Z", "X"}},    {{2}, 0, {"Z", "X", "Y"}},    {{0}, 2, {"Y", "X", "Z"}},
+        {{1}, 1, {"X", "Y", "Z"}},    {{1}, 2, {"X", "Y", "Z"}},    {{0, 2}, 1, {"X", "Z", "Y"}},
+        {{0, 1}, 3, {"Z", "X", "Y"}}, {{2, 0}, 0, {"X", "Z", "Y"}}, {{}, 0, {"X", "Y", "Z"}},
     };
     for (const char* name : {"X", "Y", "Z"})
         store->createMode(QString::fromLatin1(name));
@@ -193,7 +188,8 @@ TEST_F(ModeStoreTest, MoveFollowsListMoveSemantics) {
         QStringList offsets;
         for (int o : row.offsets)
             offsets.append(QString::number(o));
-        const std::string label = ("{" + offsets.join(",") + "} -> " + QString::number(row.destination)).toStdString();
+        const std::string label =
+            ("{" + offsets.join(",") + "} -> " + QString::number(row.destination)).toStdString();
 
         fresh.moveModes(row.offsets, row.destination);
         EXPECT_EQ(names(fresh.modes()), row.expected) << label;
@@ -220,7 +216,8 @@ TEST_F(ModeStoreTest, ActiveModeFollowsModesAndActiveId) {
 TEST_F(ModeStoreTest, OnlyChangesNotifyExceptTheTileLists) {
     const DockMode mode = store->createMode(QStringLiteral("A"), {app("com.apple.mail")});
     const QDateTime at(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC);
-    const DockEngine::TileList tiles{testing_support::fileTile("/Applications/Mail.app", "com.apple.mail", "Mail")};
+    const DockEngine::TileList tiles{
+        testing_support::fileTile("/Applications/Mail.app", "com.apple.mail", "Mail")};
     store->setLastSwerlAt(at);
     store->setDefaultCapturedAt(at);
     store->setDefaultTiles(tiles);
@@ -268,10 +265,11 @@ TEST_F(ModeStoreTest, OnlyChangesNotifyExceptTheTileLists) {
 
 TEST_F(ModeStoreTest, ModeMatchingTheDockComparesBundleIdentifiersInOrder) {
     const DockMode empty = store->createMode(QStringLiteral("Vacío"), {spacer()});
-    const DockMode first =
-        store->createMode(QStringLiteral("Primero"), {app("com.apple.mail"), spacer(), app("com.apple.Safari")});
+    const DockMode first = store->createMode(QStringLiteral("Primero"),
+                                             {app("com.apple.mail"), spacer(), app("com.apple.Safari")});
     store->createMode(QStringLiteral("Igual"), {app("com.apple.mail"), app("com.apple.Safari")});
-    const DockMode reversed = store->createMode(QStringLiteral("Al revés"), {app("com.apple.Safari"), app("com.apple.mail")});
+    const DockMode reversed =
+        store->createMode(QStringLiteral("Al revés"), {app("com.apple.Safari"), app("com.apple.mail")});
 
     using testing_support::fileTile;
     using testing_support::spacerTile;
@@ -284,9 +282,11 @@ TEST_F(ModeStoreTest, ModeMatchingTheDockComparesBundleIdentifiersInOrder) {
     };
     const QList<Row> rows{
         {"empty", {}, std::nullopt},
-        {"spacers only, though a mode without applications exists", {spacerTile(), spacerTile("small-spacer-tile")},
+        {"spacers only, though a mode without applications exists",
+         {spacerTile(), spacerTile("small-spacer-tile")},
          std::nullopt},
-        {"the first of two equal modes, whatever the names, paths and spacers", {spacerTile(), mail, safari},
+        {"the first of two equal modes, whatever the names, paths and spacers",
+         {spacerTile(), mail, safari},
          first.id},
         {"order matters", {safari, spacerTile(), mail}, reversed.id},
         {"one application more", {mail, safari, safari}, std::nullopt},
