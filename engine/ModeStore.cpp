@@ -37,8 +37,8 @@ const QStringList developerSample{
 QList<DockItem> sampleItems(const AppCatalog& catalog, const QStringList& bundleIDs) {
     QList<DockItem> items;
     for (const QString& bundleID : bundleIDs) {
-        const auto app = catalog.byID(bundleID);
-        if (!app) continue;
+        const auto app = catalog.byID().constFind(bundleID);
+        if (app == catalog.byID().cend()) continue;
         DockItem item;
         item.kind = DockItem::Kind::app;
         item.bundleID = app->id;
