@@ -1,4 +1,5 @@
 #include "platform/PosixProcessControl.h"
+#include "support/ScopedEnv.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,28 +12,9 @@
 
 using platform::MacPaths;
 using platform::PosixProcessControl;
+using testing_support::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 bool writeExecutable(const QString& path, const QByteArray& script) {
     QDir().mkpath(QFileInfo(path).path());
