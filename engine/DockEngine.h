@@ -97,17 +97,26 @@ struct ApplyResult {
     TileList tiles;
 };
 
+// The tiles for a layout, in item order: a tile of `current` (first one per bundle identifier) is reused
+// unchanged when it points at the bundle's present location, otherwise a new tile is made. Applications
+// that cannot be found are named in `missing` (by name, else identifier) and give no tile.
 BuildResult buildTiles(const QList<DockItem>& items, const TileList& current);
 // Waits for quiet, builds, writes, restarts, verifies and starts the settle watch; returns without
-// waiting for the settle window to end.
+// waiting for the settle window to end. There is no undo: what was written stays written.
 QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current);
+// The same for a ready list (the saved Default), written unchanged; gives the verification.
 QCoro::Task<bool> apply(TileList tiles);
+// True as soon as the Dock lists `expected` in order; false after 8 checks 150 ms apart.
 QCoro::Task<bool> verifyDock(QStringList expected);
 
+// A settle window is open and its deadline has not passed.
 bool isSettling();
 QCoro::Task<> waitForQuiet();
+// Cancels the earlier watch; with nothing pending reports the Dock at once, otherwise opens a 7 s window
+// watched by a task of its own. A cancelled watch changes nothing and reports nothing.
 void startSettleWatch(const TileList& tiles);
-// Blocks the thread; only for the quit path. Never calls the observer.
+// Blocks the thread until no window is open; only for the quit path. Never calls the observer and
+// leaves the watch alone.
 void waitForSettleBlocking();
 
 std::optional<QString> unresolvedBundleID(const Tile& tile);

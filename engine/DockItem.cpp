@@ -18,55 +18,51 @@ constexpr KindRow kinds[] = {
 };
 
 bool fail(QString* error, const QString& why) {
-    if (error)
-        *error = why;
+    if (error) *error = why;
     return false;
 }
 
-// An optional text field: absent is fine, present must be text.
+// An optional text field: absent (or null) is no value, present must be text.
 bool readOptional(const QJsonObject& object, const char* key, std::optional<QString>& out, QString* error) {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined())
-        return true;
-    if (!value.isString())
-        return fail(error, QStringLiteral("\"%1\" no es texto").arg(QLatin1String(key)));
+    if (value.isUndefined() || value.isNull()) return true;
+    if (!value.isString()) return fail(error, QStringLiteral("\"%1\" no es texto").arg(QLatin1String(key)));
     out = value.toString();
     return true;
 }
 } // namespace
 
-QString rawValue(DockItem::Kind kind) { return QString::fromLatin1(kinds[static_cast<int>(kind)].raw); }
+QString rawValue(DockItem::Kind kind) {
+    return QString::fromLatin1(kinds[static_cast<int>(kind)].raw);
+}
 
-QString tileType(DockItem::Kind kind) { return QString::fromLatin1(kinds[static_cast<int>(kind)].tileType); }
+QString tileType(DockItem::Kind kind) {
+    return QString::fromLatin1(kinds[static_cast<int>(kind)].tileType);
+}
 
 std::optional<DockItem::Kind> dockItemKind(const QString& raw) {
     for (const KindRow& row : kinds)
-        if (raw == QLatin1String(row.raw))
-            return row.kind;
+        if (raw == QLatin1String(row.raw)) return row.kind;
     return std::nullopt;
 }
 
 std::optional<DockItem> DockItem::fromTile(const QVariantMap& tile) {
     const QVariant type = tile.value(QStringLiteral("tile-type"));
-    if (type.typeId() != QMetaType::QString)
-        return std::nullopt;
+    if (type.typeId() != QMetaType::QString) return std::nullopt;
     const QString text = type.toString();
     DockItem item;
     if (text == QLatin1String("spacer-tile") || text == QLatin1String("small-spacer-tile")) {
         item.kind = text == QLatin1String("spacer-tile") ? Kind::spacer : Kind::smallSpacer;
         return item;
     }
-    if (text != QLatin1String("file-tile"))
-        return std::nullopt;
+    if (text != QLatin1String("file-tile")) return std::nullopt;
     const QVariant dataValue = tile.value(QStringLiteral("tile-data"));
     const QVariantMap data = dataValue.typeId() == QMetaType::QVariantMap ? dataValue.toMap() : QVariantMap{};
     const QVariant bundle = data.value(QStringLiteral("bundle-identifier"));
-    if (bundle.typeId() != QMetaType::QString)
-        return std::nullopt;
+    if (bundle.typeId() != QMetaType::QString) return std::nullopt;
     item.kind = Kind::app;
     item.bundleID = bundle.toString();
-    if (const auto path = DockEngine::path(tile))
-        item.path = DockEngine::normalizedPath(*path);
+    if (const auto path = DockEngine::path(tile)) item.path = DockEngine::normalizedPath(*path);
     const QVariant label = data.value(QStringLiteral("file-label"));
     item.name = label.typeId() == QMetaType::QString ? label.toString() : *item.bundleID;
     return item;
@@ -74,12 +70,9 @@ std::optional<DockItem> DockItem::fromTile(const QVariantMap& tile) {
 
 QJsonObject DockItem::toJson() const {
     QJsonObject json{{"id", id.toString(QUuid::WithoutBraces).toUpper()}, {"kind", rawValue(kind)}};
-    if (bundleID)
-        json.insert("bundleID", *bundleID);
-    if (path)
-        json.insert("path", *path);
-    if (name)
-        json.insert("name", *name);
+    if (bundleID) json.insert("bundleID", *bundleID);
+    if (path) json.insert("path", *path);
+    if (name) json.insert("name", *name);
     return json;
 }
 
@@ -103,20 +96,15 @@ std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* erro
         return std::nullopt;
     }
     item.kind = *parsedKind;
-    if (!readOptional(object, "bundleID", item.bundleID, error) || !readOptional(object, "path", item.path, error) ||
-        !readOptional(object, "name", item.name, error))
+    if (!readOptional(object, "bundleID", item.bundleID, error) ||
+        !readOptional(object, "path", item.path, error) || !readOptional(object, "name", item.name, error))
         return std::nullopt;
     return item;
 }
 
 size_t qHash(const DockItem& item, size_t seed) {
-    QtPrivate::QHashCombine combine;
-    const auto optionalHash = [&](const std::optional<QString>& value, size_t s) {
-        return value ? combine(combine(s, 1), *value) : combine(s, 0);
-    };
-    seed = combine(seed, item.id);
-    seed = combine(seed, rawValue(item.kind));
-    seed = optionalHash(item.bundleID, seed);
-    seed = optionalHash(item.path, seed);
-    return optionalHash(item.name, seed);
+    // The presence flags keep an absent field apart from a present empty text.
+    return qHashMulti(seed, item.id, rawValue(item.kind), item.bundleID.has_value(),
+                      item.bundleID.value_or(QString()), item.path.has_value(), item.path.value_or(QString()),
+                      item.name.has_value(), item.name.value_or(QString()));
 }

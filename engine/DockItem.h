@@ -22,7 +22,7 @@ struct DockItem {
     // "id" and "kind" always, the optional fields only when present.
     QJsonObject toJson() const;
     // Fails (with a reason) for a missing or malformed "id", a missing "kind" or one that is not a raw value,
-    // and an optional field that is present but not text.
+    // and an optional field that is present but neither text nor null (null reads as no value).
     static std::optional<DockItem> fromJson(const QJsonValue& json, QString* error = nullptr);
 
     friend bool operator==(const DockItem&, const DockItem&) = default;

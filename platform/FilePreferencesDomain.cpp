@@ -1,0 +1,137 @@
+#include "platform/FilePreferencesDomain.h"
+
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// An exclusive flock on a lock file, held until the object is destroyed.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0) return;
+        int rc;
+        do
+            rc = ::flock(m_fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileLock() {
+        if (m_fd >= 0) ::close(m_fd); // closing the last descriptor releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// The stored dictionary; an absent or empty file is an empty one. Nothing when the file cannot be read or
+// holds something else, which the caller must then leave alone.
+std::optional<QVariantMap> readDomain(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return QVariantMap{};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (bytes.isEmpty()) return QVariantMap{};
+    const std::optional<QVariant> value = PropertyList::decode(bytes);
+    if (!value || value->typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return value->toMap();
+}
+
+// Equal as property lists: the same bytes once encoded. QVariant's == would take 15 and 15.0 for one value.
+bool samePropertyList(const QVariant& a, const QVariant& b) {
+    if (a.isValid() != b.isValid()) return false;
+    return !a.isValid() || PropertyList::encodeBinary(a) == PropertyList::encodeBinary(b);
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    // commit() flushes the temporary file to disk before it renames it over the old one.
+    if (!file.commit()) return false;
+    // Make the rename itself durable.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
+FilePreferencesDomain::FilePreferencesDomain(QString name, QString filePath)
+    : m_name(std::move(name)), m_path(std::move(filePath)) {
+    m_cache = readDomain(m_path).value_or(QVariantMap{});
+}
+
+void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) {
+    if (value.isValid() && !PropertyList::encodeBinary(value)) {
+        qWarning("FilePreferencesDomain: %s: \"%s\" is not a property-list value; not set",
+                 qPrintable(m_name), qPrintable(key));
+        return;
+    }
+    m_pending.insert(key, value);
+    if (value.isValid())
+        m_cache.insert(key, value);
+    else
+        m_cache.remove(key);
+}
+
+bool FilePreferencesDomain::synchronize() {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) return false;
+    const FileLock lock(m_path + ".lock");
+    if (!lock.held()) return false;
+
+    const std::optional<QVariantMap> stored = readDomain(m_path);
+    if (!stored) return false;
+
+    QVariantMap merged = *stored;
+    bool changed = false;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (samePropertyList(stored->value(it.key()), it.value())) continue;
+        changed = true;
+        if (it.value().isValid())
+            merged.insert(it.key(), it.value());
+        else
+            merged.remove(it.key());
+    }
+
+    if (changed) {
+        const std::optional<QByteArray> bytes = PropertyList::encodeBinary(merged);
+        if (!bytes || !writeAtomically(m_path, *bytes)) return false;
+        // The cache holds what every reader of the file now sees, with the codec's types.
+        const std::optional<QVariant> written = PropertyList::decode(*bytes);
+        m_cache = written ? written->toMap() : merged;
+    } else {
+        m_cache = *stored;
+    }
+    m_pending.clear();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/MacPaths.h"
+#include "platform/Workspace.h"
+
+#include <QHash>
+
+namespace platform {
+
+// The workspace of a simulated Mac: applications are the bundles in the Mac root's application folders,
+// icons come from the bundle's CFBundleIconFile, and reduce-motion from QUORVANE_REDUCE_MOTION=1.
+class MacRootWorkspace final : public Workspace {
+public:
+    explicit MacRootWorkspace(MacPaths paths);
+
+    // The first bundle with this identifier, in the order of searchFolders(), each folder's entries in
+    // name order with one level of sub-folders; symbolic links resolved. The index is kept between calls
+    // and built again when an identifier is unknown or its bundle has gone, so a moved or newly installed
+    // application is found.
+    std::optional<QString> applicationPath(const QString& bundleID) const override;
+    // The file name of the cleaned path ("/Applications/Safari.app/" gives "Safari.app").
+    QString displayName(const QString& path) const override;
+    // The largest image of Contents/Resources/<CFBundleIconFile> (".icns" added when it has no suffix, a
+    // ".png" of the same name tried next); a null image when there is none that can be read.
+    QImage icon(const QString& bundlePath) const override;
+    bool reduceMotion() const override;
+
+    // The host folders searched for applications, in search order.
+    QStringList searchFolders() const;
+
+private:
+    void rebuildIndex() const;
+
+    MacPaths m_paths;
+    mutable QHash<QString, QString> m_index; // bundle identifier -> bundle path
+};
+
+} // namespace platform

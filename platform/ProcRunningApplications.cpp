@@ -1,0 +1,88 @@
+#include "platform/ProcRunningApplications.h"
+
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The executable of a process, or nothing for a process that has none or that we may not inspect.
+std::optional<QString> executableOf(const QString& procEntry) {
+    char buffer[PATH_MAX];
+    const ssize_t length =
+        ::readlink(QFile::encodeName(procEntry + "/exe").constData(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::nullopt;
+    QString path = QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(length)));
+    // An executable replaced or removed while it runs still belongs to its bundle.
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted)) path.chop(deleted.size());
+    return path;
+}
+
+} // namespace
+
+ProcRunningApplications::ProcRunningApplications(MacPaths paths, QString procFolder)
+    : m_paths(std::move(paths)), m_procFolder(std::move(procFolder)) {}
+
+std::optional<QString> ProcRunningApplications::bundleOfExecutable(const QString& executablePath) {
+    const QString macOS = QFileInfo(QDir::cleanPath(executablePath)).path();
+    if (QFileInfo(macOS).fileName() != QLatin1String("MacOS")) return std::nullopt;
+    const QString contents = QFileInfo(macOS).path();
+    if (QFileInfo(contents).fileName() != QLatin1String("Contents")) return std::nullopt;
+    const QString bundle = QFileInfo(contents).path();
+    if (!bundle.endsWith(QLatin1String(".app")) || QFileInfo(bundle).fileName() == QLatin1String(".app"))
+        return std::nullopt;
+    return bundle;
+}
+
+bool ProcRunningApplications::insideRoot(const QString& path) const {
+    if (m_paths.contains(path)) return true;
+    // /proc shows executables with every symbolic link resolved; the root may have been given through one.
+    const QString canonical = QFileInfo(m_paths.root()).canonicalFilePath();
+    if (canonical.isEmpty() || canonical == m_paths.root()) return false;
+    const QString clean = QDir::cleanPath(path);
+    return clean == canonical || clean.startsWith(canonical + "/");
+}
+
+std::optional<QString> ProcRunningApplications::bundleIdentifier(const QString& bundlePath) const {
+    const QFileInfo info(bundlePath + "/Contents/Info.plist");
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid()) return std::nullopt;
+    if (const auto it = m_identifiers.constFind(bundlePath);
+        it != m_identifiers.cend() && it->infoModified == modified)
+        return it->identifier;
+
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QVariant identifier =
+        PropertyList::decode(file.readAll()).value_or(QVariant()).toMap().value("CFBundleIdentifier");
+    if (identifier.typeId() != QMetaType::QString) return std::nullopt;
+    m_identifiers.insert(bundlePath, {modified, identifier.toString()});
+    return identifier.toString();
+}
+
+QList<qint32> ProcRunningApplications::processIDs(const QString& bundleID) const {
+    QList<qint32> pids;
+    const QStringList entries = QDir(m_procFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint32 pid = entry.toInt(&numeric);
+        if (!numeric || pid <= 0) continue;
+        const std::optional<QString> executable = executableOf(m_procFolder + "/" + entry);
+        if (!executable) continue;
+        const std::optional<QString> bundle = bundleOfExecutable(*executable);
+        if (!bundle || !insideRoot(*bundle)) continue;
+        if (bundleIdentifier(*bundle) == bundleID) pids.append(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+} // namespace platform

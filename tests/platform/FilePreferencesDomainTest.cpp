@@ -1,0 +1,233 @@
+#include "platform/FilePreferencesDomain.h"
+#include "platform/MacPaths.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::FilePreferencesDomain;
+namespace PropertyList = platform::PropertyList;
+
+namespace {
+
+class FilePreferencesDomainTest : public testing::Test {
+protected:
+    FilePreferencesDomain domain() { return FilePreferencesDomain("com.apple.dock", path); }
+
+    QByteArray fileBytes() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(const QByteArray& bytes) const {
+        QDir().mkpath(paths.preferencesFolder());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QVariantMap stored() const { return PropertyList::decode(fileBytes()).value_or(QVariant()).toMap(); }
+    ino_t inode() const {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    QTemporaryDir root;
+    platform::MacPaths paths{root.path(), "tester"};
+    QString path = paths.preferencesFile("com.apple.dock");
+};
+
+QVariantList tiles(int count) {
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list.append(QVariantMap{{"tile-type", "file-tile"},
+                                {"GUID", 100000000 + i},
+                                {"tile-data", QVariantMap{{"bundle-identifier", QString("app.%1").arg(i)},
+                                                          {"book", QByteArray("\x00\x01", 2)}}}});
+    return list;
+}
+
+} // namespace
+
+TEST_F(FilePreferencesDomainTest, SetsCopiesAndRemovesValuesAndStoresThemAtSynchronize) {
+    FilePreferencesDomain dock = domain();
+    EXPECT_EQ(dock.name(), "com.apple.dock");
+    EXPECT_FALSE(dock.copyValue("autohide").isValid());
+
+    dock.setValue("autohide", true);
+    dock.setValue("tilesize", 48);
+    dock.setValue("persistent-apps", tiles(3));
+    EXPECT_EQ(dock.copyValue("tilesize"), 48); // this process sees its own write at once
+    EXPECT_FALSE(QFile::exists(path));
+
+    // The preferences folder does not exist yet: synchronize makes it.
+    ASSERT_TRUE(dock.synchronize());
+    QVariantMap file = stored();
+    EXPECT_EQ(file.keys(), (QStringList{"autohide", "persistent-apps", "tilesize"}));
+    EXPECT_EQ(file.value("tilesize").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(file.value("persistent-apps").toList().size(), 3);
+    EXPECT_TRUE(fileBytes().startsWith("bplist00"));
+
+    dock.setValue("autohide", QVariant());
+    EXPECT_FALSE(dock.copyValue("autohide").isValid());
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_EQ(stored().keys(), (QStringList{"persistent-apps", "tilesize"}));
+    EXPECT_EQ(domain().copyValue("tilesize"), 48); // a new reader starts from the file
+}
+
+TEST_F(FilePreferencesDomainTest, ChangesOfAnotherProcessAppearOnlyAfterSynchronize) {
+    FilePreferencesDomain app = domain();
+    FilePreferencesDomain dock = domain();
+    dock.setValue("persistent-apps", tiles(2));
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_FALSE(app.copyValue("persistent-apps").isValid());
+    ASSERT_TRUE(app.synchronize());
+    EXPECT_EQ(app.copyValue("persistent-apps").toList().size(), 2);
+
+    dock.setValue("persistent-apps", QVariant());
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_TRUE(app.copyValue("persistent-apps").isValid());
+    ASSERT_TRUE(app.synchronize());
+    EXPECT_FALSE(app.copyValue("persistent-apps").isValid());
+}
+
+TEST_F(FilePreferencesDomainTest, TwoWritersOfOneFileKeepEachOthersKeys) {
+    FilePreferencesDomain app = domain();
+    FilePreferencesDomain dock = domain();
+    dock.setValue("persistent-apps", tiles(4));
+    ASSERT_TRUE(dock.synchronize());
+    // The app's cache predates the Dock's write; writing its own key must not put that stale view back.
+    app.setValue("autohide", true);
+    ASSERT_TRUE(app.synchronize());
+    dock.setValue("mod-count", 7);
+    app.setValue("tilesize", 36);
+    ASSERT_TRUE(dock.synchronize());
+    ASSERT_TRUE(app.synchronize());
+    ASSERT_TRUE(dock.synchronize());
+    const QStringList all{"autohide", "mod-count", "persistent-apps", "tilesize"};
+    EXPECT_EQ(stored().keys(), all);
+    EXPECT_EQ(app.copyValue("persistent-apps").toList().size(), 4);
+    EXPECT_EQ(dock.copyValue("tilesize"), 36);
+}
+
+TEST_F(FilePreferencesDomainTest, ReplacesTheFileOnlyWhenItsContentChanges) {
+    {
+        FilePreferencesDomain first = domain();
+        first.setValue("tilesize", 15);
+        first.setValue("orientation", "left");
+        ASSERT_TRUE(first.synchronize());
+    }
+    struct Row {
+        const char* name;
+        const char* key;
+        QVariant value;
+        bool rewritten;
+    } rows[] = {
+        {"same integer, other integer type", "tilesize", qint64(15), false},
+        {"same text", "orientation", "left", false},
+        {"removing a key that is not there", "magnification", QVariant(), false},
+        {"an integer becoming a real", "tilesize", 15.0, true},
+        {"a new key", "autohide", false, true},
+        {"removing a key", "orientation", QVariant(), true},
+    };
+    for (const Row& row : rows) {
+        FilePreferencesDomain dock = domain();
+        const ino_t before = inode();
+        dock.setValue(row.key, row.value);
+        ASSERT_TRUE(dock.synchronize()) << row.name;
+        EXPECT_EQ(inode() != before, row.rewritten) << row.name;
+        EXPECT_EQ(stored().value(row.key).typeId(), dock.copyValue(row.key).typeId()) << row.name;
+    }
+    EXPECT_EQ(stored().value("tilesize").typeId(), QMetaType::Double);
+}
+
+TEST_F(FilePreferencesDomainTest, AFileThatIsNoDictionaryIsLeftUntouchedAndWritesWait) {
+    const QByteArray binaryDict = *PropertyList::encodeBinary(QVariantMap{{"persistent-apps", tiles(3)}});
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"garbage", "not a property list at all"},
+        {"truncated binary", binaryDict.left(binaryDict.size() - 10)},
+        {"an array", *PropertyList::encodeBinary(tiles(1))},
+        {"a text", *PropertyList::encodeXml(QString("persistent-apps"))},
+    };
+    for (const Row& row : rows) {
+        writeFile(row.bytes);
+        FilePreferencesDomain dock = domain();
+        dock.setValue("autohide", true);
+        EXPECT_FALSE(dock.synchronize()) << row.name;
+        EXPECT_EQ(fileBytes(), row.bytes) << row.name;
+        EXPECT_EQ(dock.copyValue("autohide"), true) << row.name;
+
+        // Once the file is readable again the pending write goes through.
+        writeFile(binaryDict);
+        EXPECT_TRUE(dock.synchronize()) << row.name;
+        EXPECT_EQ(stored().keys(), (QStringList{"autohide", "persistent-apps"})) << row.name;
+        QFile::remove(path);
+    }
+}
+
+TEST_F(FilePreferencesDomainTest, AnEmptyFileReadsAsAnEmptyDomain) {
+    writeFile(QByteArray());
+    FilePreferencesDomain dock = domain();
+    dock.setValue("autohide", true);
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_EQ(stored(), (QVariantMap{{"autohide", true}}));
+}
+
+TEST_F(FilePreferencesDomainTest, RefusesAValueNoPropertyListCanHold) {
+    FilePreferencesDomain dock = domain();
+    dock.setValue("good", 1);
+    dock.setValue("bad", QUuid::createUuid());
+    EXPECT_FALSE(dock.copyValue("bad").isValid());
+    ASSERT_TRUE(dock.synchronize());
+    EXPECT_EQ(stored().keys(), QStringList{"good"});
+}
+
+// Two real processes, each writing its own keys and synchronising after every one of them.
+TEST_F(FilePreferencesDomainTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int keysPerProcess = 100;
+    const auto writeKeys = [this](const char* prefix) {
+        FilePreferencesDomain dock = domain();
+        for (int i = 0; i < keysPerProcess; ++i) {
+            dock.setValue(QString("%1-%2").arg(prefix).arg(i), i);
+            if (!dock.synchronize()) return false;
+        }
+        return true;
+    };
+
+    struct Child {
+        pid_t pid = -1;
+        ~Child() {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } child;
+    child.pid = ::fork();
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        ::alarm(20); // a child that hangs ends on its own
+        ::_exit(writeKeys("child") ? 0 : 1);
+    }
+    const bool parentOk = writeKeys("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    child.pid = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(parentOk);
+
+    const QVariantMap all = stored();
+    EXPECT_EQ(all.size(), 2 * keysPerProcess);
+    for (const char* prefix : {"child", "parent"})
+        for (int i = 0; i < keysPerProcess; ++i)
+            EXPECT_EQ(all.value(QString("%1-%2").arg(prefix).arg(i)), i) << prefix << " " << i;
+}

@@ -1,0 +1,195 @@
+#include "platform/MacRootWorkspace.h"
+#include "platform/PropertyList.h"
+#include "support/ScopedEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using platform::MacRootWorkspace;
+using testing_support::ScopedEnv;
+
+namespace {
+
+class MacRootWorkspaceTest : public testing::Test {
+protected:
+    QString host(const QString& macPath) const { return paths.resolve(macPath); }
+    // Where the workspace reports a bundle: its host path with symbolic links resolved.
+    std::optional<QString> found(const QString& macPath) const {
+        return QFileInfo(host(macPath)).canonicalFilePath();
+    }
+
+    void writeFile(const QString& path, const QByteArray& bytes) const {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void makeApp(const QString& macPath, const QString& identifier, QVariantMap info = {}) const {
+        if (!identifier.isEmpty()) info.insert("CFBundleIdentifier", identifier);
+        writeFile(host(macPath) + "/Contents/Info.plist", *platform::PropertyList::encodeXml(info));
+    }
+    void writeImage(const QString& path, int size, const char* format) const {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QImageWriter writer(path, format);
+        ASSERT_TRUE(writer.write(image)) << path.toStdString() << ": " << writer.errorString().toStdString();
+    }
+
+    // An ICNS file holding PNG images of these sizes, smallest first, as bundles often ship them.
+    void writeIcns(const QString& path, const QList<int>& sizes) const {
+        const QHash<int, QByteArray> types{
+            {16, "icp4"}, {32, "icp5"}, {64, "icp6"}, {128, "ic07"}, {256, "ic08"}};
+        QByteArray entries;
+        for (int size : sizes) {
+            QImage image(size, size, QImage::Format_ARGB32);
+            image.fill(Qt::cyan);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(image.save(&buffer, "png"));
+            entries += types.value(size) + bigEndian(8 + png.size()) + png;
+        }
+        writeFile(path, "icns" + bigEndian(8 + entries.size()) + entries);
+    }
+    static QByteArray bigEndian(qsizetype value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(static_cast<quint32>(value), bytes.data());
+        return bytes;
+    }
+
+    QTemporaryDir root;
+    platform::MacPaths paths{root.path(), "tester"};
+    MacRootWorkspace workspace{paths};
+};
+
+} // namespace
+
+TEST_F(MacRootWorkspaceTest, FindsApplicationsInTheMacsFoldersInSearchOrder) {
+    makeApp("/Applications/Dup.app", "com.example.dup");
+    makeApp("/Users/tester/Applications/Dup.app", "com.example.dup");
+    makeApp("/Users/tester/Applications/Mine.app", "com.example.mine");
+    makeApp("/Applications/Utilities/Terminal.app", "com.apple.Terminal");
+    makeApp("/Applications/Folder/Sub/Deep.app", "com.example.deep");
+    makeApp("/Applications/.Hidden.app", "com.example.hidden");
+    makeApp("/Applications/Folder/.Inner.app", "com.example.inner");
+    makeApp("/Applications/Shout.APP", "com.example.shout");
+    makeApp("/Applications/Xcode.app", "com.apple.dt.Xcode");
+    makeApp("/Applications/Xcode.app/Contents/Applications/Instruments.app", "com.apple.dt.Instruments");
+    makeApp("/System/Volumes/Preboot/Cryptexes/App/System/Applications/Safari.app", "com.apple.Safari");
+    makeApp("/System/Library/CoreServices/Finder.app", "com.apple.finder");
+    makeApp("/Applications/NoIdentifier.app", "");
+    makeApp("/Elsewhere/Real.app", "com.example.linked");
+    ASSERT_TRUE(QFile::link(host("/Elsewhere/Real.app"), host("/Applications/Link.app")));
+
+    struct Row {
+        const char* bundleID;
+        std::optional<QString> path;
+    } rows[] = {
+        {"com.example.dup", found("/Applications/Dup.app")},
+        {"com.example.mine", found("/Users/tester/Applications/Mine.app")},
+        {"com.apple.Terminal", found("/Applications/Utilities/Terminal.app")},
+        {"com.example.deep", std::nullopt},
+        {"com.example.hidden", std::nullopt},
+        {"com.example.inner", found("/Applications/Folder/.Inner.app")},
+        {"com.example.shout", std::nullopt},
+        {"com.apple.dt.Xcode", found("/Applications/Xcode.app")},
+        {"com.apple.dt.Instruments", found("/Applications/Xcode.app/Contents/Applications/Instruments.app")},
+        {"com.apple.Safari", found("/System/Volumes/Preboot/Cryptexes/App/System/Applications/Safari.app")},
+        {"com.apple.finder", found("/System/Library/CoreServices/Finder.app")},
+        {"com.example.linked", found("/Elsewhere/Real.app")},
+        {"com.example.nowhere", std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(workspace.applicationPath(row.bundleID), row.path) << row.bundleID;
+}
+
+TEST_F(MacRootWorkspaceTest, FindsAnApplicationAgainAfterItMovedOrWasInstalled) {
+    makeApp("/Applications/Mover.app", "com.example.mover");
+    ASSERT_EQ(workspace.applicationPath("com.example.mover"), found("/Applications/Mover.app"));
+    EXPECT_FALSE(workspace.applicationPath("com.example.late"));
+
+    ASSERT_TRUE(QDir().mkpath(host("/Users/tester/Applications")));
+    ASSERT_TRUE(QDir().rename(host("/Applications/Mover.app"), host("/Users/tester/Applications/Mover.app")));
+    makeApp("/Applications/Late.app", "com.example.late");
+    EXPECT_EQ(workspace.applicationPath("com.example.mover"), found("/Users/tester/Applications/Mover.app"));
+    EXPECT_EQ(workspace.applicationPath("com.example.late"), found("/Applications/Late.app"));
+
+    ASSERT_TRUE(QDir(host("/Users/tester/Applications/Mover.app")).removeRecursively());
+    EXPECT_FALSE(workspace.applicationPath("com.example.mover"));
+}
+
+TEST_F(MacRootWorkspaceTest, DisplayNameIsTheFileNameOfTheCleanedPath) {
+    struct Row {
+        const char* path;
+        const char* name;
+    } rows[] = {
+        {"/Applications/Safari.app", "Safari.app"},
+        {"/Applications/Safari.app/", "Safari.app"},
+        {"/Applications/Utilities/../Mail.app", "Mail.app"},
+        {"/Users/tester/Documents", "Documents"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(workspace.displayName(row.path), row.name) << row.path;
+}
+
+TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
+    ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("icns"))
+        << "Qt's ICNS image-format plugin is missing";
+    struct Row {
+        const char* name;
+        QVariant iconFile;
+        QStringList icns, png; // files in Contents/Resources
+        QByteArray garbage;    // bytes of AppIcon.icns when not empty
+        int size;              // 0: a null image
+        QList<int> sizes = {}; // of a hand-made AppIcon.icns
+    } rows[] = {
+        {"largest of several sizes", "AppIcon", {}, {}, {}, 256, {16, 32, 256, 64}},
+        {"icns named without suffix", "AppIcon", {"AppIcon.icns"}, {}, {}, 128},
+        {"icns named with suffix", "AppIcon.icns", {"AppIcon.icns"}, {}, {}, 128},
+        {"png beside a missing icns", "AppIcon", {}, {"AppIcon.png"}, {}, 48},
+        {"icns before png", "AppIcon", {"AppIcon.icns"}, {"AppIcon.png"}, {}, 128},
+        {"png named with suffix", "Icon.png", {}, {"Icon.png"}, {}, 48},
+        {"no icon file key", QVariant(), {"AppIcon.icns"}, {}, {}, 0},
+        {"icon file key not text", 7, {"AppIcon.icns"}, {}, {}, 0},
+        {"named file missing", "Missing", {"AppIcon.icns"}, {}, {}, 0},
+        {"unreadable icon", "AppIcon", {}, {}, "not an image at all", 0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const QString bundle = QString("/Applications/App%1.app").arg(n++);
+        QVariantMap info;
+        if (row.iconFile.isValid()) info.insert("CFBundleIconFile", row.iconFile);
+        makeApp(bundle, "com.example.app", info);
+        const QString resources = host(bundle) + "/Contents/Resources/";
+        for (const QString& file : row.icns)
+            writeImage(resources + file, 128, "icns");
+        for (const QString& file : row.png)
+            writeImage(resources + file, 48, "png");
+        if (!row.sizes.isEmpty()) writeIcns(resources + "AppIcon.icns", row.sizes);
+        if (!row.garbage.isEmpty()) writeFile(resources + "AppIcon.icns", row.garbage);
+
+        const QImage icon = workspace.icon(host(bundle) + "/");
+        EXPECT_EQ(icon.isNull(), row.size == 0) << row.name;
+        EXPECT_EQ(icon.width(), row.size) << row.name;
+    }
+    EXPECT_TRUE(workspace.icon(host("/Applications/Absent.app")).isNull());
+}
+
+TEST_F(MacRootWorkspaceTest, ReducesMotionOnlyWhenAsked) {
+    struct Row {
+        std::optional<QByteArray> value;
+        bool reduce;
+    } rows[] = {{std::nullopt, false}, {"1", true}, {"0", false}, {"", false}};
+    for (const Row& row : rows) {
+        const ScopedEnv env =
+            row.value ? ScopedEnv("QUORVANE_REDUCE_MOTION", *row.value) : ScopedEnv("QUORVANE_REDUCE_MOTION");
+        EXPECT_EQ(workspace.reduceMotion(), row.reduce) << (row.value ? row.value->constData() : "unset");
+    }
+}

@@ -1,0 +1,269 @@
+#include "platform/PropertyList.h"
+
+#include <QDateTime>
+#include <QPoint>
+#include <QTimeZone>
+#include <QUrl>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace PropertyList = platform::PropertyList;
+
+namespace {
+
+using Encoder = std::optional<QByteArray> (*)(const QVariant&);
+
+struct Format {
+    const char* name;
+    Encoder encode;
+};
+const Format formats[] = {{"binary", PropertyList::encodeBinary}, {"xml", PropertyList::encodeXml}};
+
+QDateTime utc(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+}
+
+// What the codec gives back for a value: every integer type as qint64 (quint64 above the signed range),
+// float as double, a string list as a variant list.
+QVariant normalised(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        QVariantMap out;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out.insert(it.key(), normalised(it.value()));
+        return out;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QVariantList out;
+        for (const QVariant& element : value.toList())
+            out.append(normalised(element));
+        return out;
+    }
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QVariant(value.toLongLong());
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return QVariant(value.toULongLong());
+        return QVariant(value.toLongLong());
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    default:
+        return value;
+    }
+}
+
+// Empty when `got` has exactly the type and value of `want` all the way down; otherwise where it differs.
+// QVariant's own == compares numbers across types, which would hide an integer that came back as a real.
+std::string difference(const QVariant& want, const QVariant& got, const std::string& path = "root") {
+    if (want.typeId() != got.typeId())
+        return path + ": type " + want.typeName() + " became " + (got.isValid() ? got.typeName() : "invalid");
+    if (want.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap w = want.toMap(), g = got.toMap();
+        if (w.keys() != g.keys())
+            return path + ": keys " + w.keys().join(',').toStdString() + " became " +
+                   g.keys().join(',').toStdString();
+        for (auto it = w.cbegin(); it != w.cend(); ++it)
+            if (std::string d =
+                    difference(it.value(), g.value(it.key()), path + "." + it.key().toStdString());
+                !d.empty())
+                return d;
+        return {};
+    }
+    if (want.typeId() == QMetaType::QVariantList) {
+        const QVariantList w = want.toList(), g = got.toList();
+        if (w.size() != g.size())
+            return path + ": " + std::to_string(w.size()) + " elements became " + std::to_string(g.size());
+        for (qsizetype i = 0; i < w.size(); ++i)
+            if (std::string d = difference(w[i], g[i], path + "[" + std::to_string(i) + "]"); !d.empty())
+                return d;
+        return {};
+    }
+    if (want != got)
+        return path + ": " + want.toString().toStdString() + " became " + got.toString().toStdString();
+    return {};
+}
+
+QVariantMap dockTile() {
+    QByteArray book("book\0\x01\x02\xff\xfe mark", 15);
+    return QVariantMap{
+        {"tile-type", "file-tile"},
+        {"GUID", 1843234567},
+        {"tile-data",
+         QVariantMap{
+             {"bundle-identifier", "com.apple.Safari"},
+             {"file-label", "Safari"},
+             {"file-type", 41},
+             {"file-mod-date", qint64(3728191234LL)},
+             {"parent-mod-date", qint64(3728191234LL)},
+             {"book", book},
+             {"file-data",
+              QVariantMap{{"_CFURLString", "file:///Applications/Safari.app/"}, {"_CFURLStringType", 15}}},
+             {"dock-extra", false},
+         }},
+    };
+}
+
+// Every kind of value a property list holds; dates to the millisecond, which only the binary form keeps.
+QVariantMap everyKind(bool subsecondDates) {
+    const char* before2001 = subsecondDates ? "2000-12-31T23:59:59.250Z" : "2000-12-31T23:59:59Z";
+    const char* recent = subsecondDates ? "2024-05-17T08:30:12.345Z" : "2024-05-17T08:30:12Z";
+    return QVariantMap{
+        {"persistent-apps",
+         QVariantList{dockTile(), dockTile(),
+                      QVariantMap{{"tile-type", "spacer-tile"}, {"tile-data", QVariantMap{}}}}},
+        {"above 2^32", qint64(4294967296LL + 5)},
+        {"int64 max", std::numeric_limits<qint64>::max()},
+        {"int64 min", std::numeric_limits<qint64>::min()},
+        {"minus one", -1},
+        {"negative", qint64(-123456789012LL)},
+        {"uint64 just above", quint64(std::numeric_limits<qint64>::max()) + 1},
+        {"uint64 max", std::numeric_limits<quint64>::max()},
+        {"zero", 0},
+        {"small unsigned", 7u},
+        {"reals", QVariantList{0.1, -2.5e-10, 1e300, 15.0, -0.0, 3.141592653589793, 1.5f}},
+        {"dates", QVariantList{utc(recent), utc(before2001), utc("2001-01-01T00:00:00Z"),
+                               utc("2100-03-01T12:00:00Z"), utc("1900-06-01T00:00:00Z")}},
+        {"booleans", QVariantList{true, false}},
+        {"texts", QStringList{"", "<&>\"' in XML", "Ñandú — 日本 🍎", "  spaced  "}},
+        {"empty data", QByteArray()},
+        {"empty list", QVariantList{}},
+        {"empty map", QVariantMap{}},
+        {"nested",
+         QVariantMap{{"a", QVariantList{QVariantList{QVariantMap{{"b", QVariantList{1, 2.5, "c"}}}}}}}},
+    };
+}
+
+} // namespace
+
+TEST(PropertyList, EveryKindOfValueSurvivesARoundTripInBothFormats) {
+    for (const Format& format : formats) {
+        const QVariant original = everyKind(format.encode == PropertyList::encodeBinary);
+        const std::optional<QByteArray> bytes = format.encode(original);
+        ASSERT_TRUE(bytes) << format.name;
+        const std::optional<QVariant> decoded = PropertyList::decode(*bytes);
+        ASSERT_TRUE(decoded) << format.name;
+        EXPECT_EQ(difference(normalised(original), *decoded), "") << format.name;
+    }
+}
+
+TEST(PropertyList, WritesTheFormatItIsAskedFor) {
+    const QVariant tile = dockTile();
+    EXPECT_TRUE(PropertyList::encodeBinary(tile)->startsWith("bplist00"));
+    EXPECT_TRUE(PropertyList::encodeXml(tile)->startsWith("<?xml"));
+    // A decoded value encodes to the very same bytes again: nothing is added, dropped or retyped.
+    for (const Format& format : formats) {
+        const QByteArray first = *format.encode(tile);
+        EXPECT_EQ(*format.encode(*PropertyList::decode(first)), first) << format.name;
+    }
+}
+
+TEST(PropertyList, NumbersKeepTheirKindThroughARoundTrip) {
+    struct Row {
+        const char* name;
+        QVariant value;
+        int type;
+    } rows[] = {
+        {"URL string type", 15, QMetaType::LongLong},
+        {"GUID", 1999999999, QMetaType::LongLong},
+        {"negative int", -15, QMetaType::LongLong},
+        {"small quint64", quint64(41), QMetaType::LongLong},
+        {"huge quint64", std::numeric_limits<quint64>::max() - 1, QMetaType::ULongLong},
+        {"whole real", 15.0, QMetaType::Double},
+        {"true", true, QMetaType::Bool},
+        {"false", false, QMetaType::Bool},
+    };
+    for (const Format& format : formats)
+        for (const Row& row : rows) {
+            const std::optional<QVariant> back =
+                PropertyList::decode(*format.encode(QVariantList{row.value}));
+            ASSERT_TRUE(back) << format.name << " " << row.name;
+            const QVariant element = back->toList().value(0);
+            EXPECT_EQ(element.typeId(), row.type) << format.name << " " << row.name;
+            EXPECT_EQ(difference(normalised(row.value), element), "") << format.name << " " << row.name;
+        }
+}
+
+TEST(PropertyList, ReadsSignedAndUnsignedIntegersWrittenElsewhere) {
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<plist version=\"1.0\"><array>"
+                           "<integer>-5</integer><integer>18446744073709551615</integer>"
+                           "<integer>9223372036854775807</integer><integer>-9223372036854775808</integer>"
+                           "<real>2</real><true/><date>2001-01-01T00:01:40Z</date>"
+                           "</array></plist>";
+    const QVariant want = QVariantList{qint64(-5),
+                                       std::numeric_limits<quint64>::max(),
+                                       std::numeric_limits<qint64>::max(),
+                                       std::numeric_limits<qint64>::min(),
+                                       2.0,
+                                       true,
+                                       utc("2001-01-01T00:01:40Z")};
+    const std::optional<QVariant> fromXml = PropertyList::decode(xml);
+    ASSERT_TRUE(fromXml);
+    EXPECT_EQ(difference(want, *fromXml), "");
+    const std::optional<QVariant> fromBinary = PropertyList::decode(*PropertyList::encodeBinary(*fromXml));
+    ASSERT_TRUE(fromBinary);
+    EXPECT_EQ(difference(want, *fromBinary), "");
+}
+
+TEST(PropertyList, BytesThatAreNoPropertyListGiveNoValue) {
+    const QByteArray binary = *PropertyList::encodeBinary(everyKind(true));
+    const QByteArray xml = *PropertyList::encodeXml(everyKind(false));
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"empty", QByteArray()},
+        {"text", "this is not a property list"},
+        {"binary header only", "bplist00"},
+        {"binary header and noise", QByteArray("bplist00\x01\x02\x03\xff", 12)},
+        {"binary without its trailer", binary.left(binary.size() - 32)},
+        {"binary cut in half", binary.left(binary.size() / 2)},
+        {"xml cut in half", xml.left(xml.size() / 2)},
+        {"other xml", "<?xml version=\"1.0\"?><html><body/></html>"},
+        {"nul bytes", QByteArray(64, '\0')},
+    };
+    for (const Row& row : rows)
+        EXPECT_FALSE(PropertyList::decode(row.bytes)) << row.name;
+}
+
+TEST(PropertyList, SurvivesEveryTruncationAndCorruptionOfABinaryList) {
+    const QByteArray binary = *PropertyList::encodeBinary(dockTile());
+    for (qsizetype length = 0; length < binary.size(); ++length)
+        EXPECT_FALSE(PropertyList::decode(binary.left(length))) << "cut at " << length;
+    // A flipped byte may still read as some property list; it must only never crash or read out of bounds.
+    for (qsizetype i = 0; i < binary.size(); ++i) {
+        QByteArray corrupt = binary;
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0xa5);
+        (void)PropertyList::decode(corrupt);
+    }
+}
+
+TEST(PropertyList, ValuesAPropertyListCannotHoldEncodeToNothing) {
+    struct Row {
+        const char* name;
+        QVariant value;
+    } rows[] = {
+        {"invalid", QVariant()},
+        {"null", QVariant::fromValue(nullptr)},
+        {"uuid", QUuid::createUuid()},
+        {"url", QUrl("file:///Applications/")},
+        {"point", QPoint(1, 2)},
+        {"invalid date", QDateTime()},
+        {"text with a NUL", QString(QChar(0)) + "tail"},
+        {"deep in a map", QVariantMap{{"tile-data", QVariantMap{{"book", QVariant()}}}}},
+        {"deep in a list", QVariantList{1, QVariantList{"a", QUuid::createUuid()}}},
+        {"key with a NUL", QVariantMap{{QString("a") + QChar(0), 1}}},
+    };
+    for (const Format& format : formats)
+        for (const Row& row : rows)
+            EXPECT_FALSE(format.encode(row.value)) << format.name << " " << row.name;
+}
