@@ -1,5 +1,7 @@
 #include "platform/LoginItem.h"
 
+#include "support/ScopedEnv.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -183,32 +185,6 @@ TEST_F(XdgLoginItemTest, FailuresAreDescribedAndLeaveTheFileSystemAlone) {
     }
 }
 
-namespace {
-// Sets environment variables for one scope and puts the earlier values back.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::optional<QByteArray>& value) {
-        m_saved.push_back(
-            {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second)
-                qputenv(it->first, *it->second);
-            else
-                qunsetenv(it->first);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
-};
-} // namespace
-
 TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironment) {
     const QString program = QCoreApplication::applicationFilePath();
     const QString cwd = QDir::currentPath();
@@ -241,9 +217,10 @@ TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironmen
          {program}},
     };
     for (const Row& row : rows) {
-        ScopedEnvironment env;
-        env.set("XDG_CONFIG_HOME", row.configHome);
-        env.set("QUORVANE_MAC_ROOT", row.macRoot);
+        std::optional<testing_support::ScopedEnv> config, root;
+        row.configHome ? config.emplace("XDG_CONFIG_HOME", *row.configHome)
+                       : config.emplace("XDG_CONFIG_HOME");
+        row.macRoot ? root.emplace("QUORVANE_MAC_ROOT", *row.macRoot) : root.emplace("QUORVANE_MAC_ROOT");
         const auto item = XdgAutostartLoginItem::fromEnvironment();
         EXPECT_EQ(str(item->entryPath()), str(row.entry)) << row.name;
         const auto exec = desktop_entry::execArguments(item->execLine());
