@@ -8,14 +8,10 @@ TEST(OnboardingStep, NumbersOrderAndProgressPositions) {
         std::optional<OnboardingStep> step;
         std::optional<int> progress;
     } rows[] = {
-        {-1, std::nullopt, std::nullopt},
-        {0, OnboardingStep::intro, std::nullopt},
-        {1, OnboardingStep::yourDock, 0},
-        {2, OnboardingStep::modes, 1},
-        {3, OnboardingStep::menuBar, 2},
-        {4, OnboardingStep::tweaks, 3},
-        {5, OnboardingStep::ready, 4},
-        {6, std::nullopt, std::nullopt},
+        {-1, std::nullopt, std::nullopt}, {0, OnboardingStep::intro, std::nullopt},
+        {1, OnboardingStep::yourDock, 0}, {2, OnboardingStep::modes, 1},
+        {3, OnboardingStep::menuBar, 2},  {4, OnboardingStep::tweaks, 3},
+        {5, OnboardingStep::ready, 4},    {6, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(onboardingStep(row.raw), row.step) << "raw " << row.raw;
