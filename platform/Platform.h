@@ -2,11 +2,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Haptics.h"
+#include "platform/LoginItem.h"
 #include "platform/MacPaths.h"
 #include "platform/PreferencesDomain.h"
 #include "platform/ProcessControl.h"
 #include "platform/RunningApplications.h"
 #include "platform/SystemLog.h"
+#include "platform/UpdateFramework.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -37,6 +39,8 @@ public:
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<SystemLog> log;
+    std::unique_ptr<LoginItem> loginItem;
+    std::unique_ptr<UpdateFramework> updates; // null: no update framework serves
     DomainFactory makeDomain;
 
 private:

@@ -62,18 +62,21 @@ FakePlatform::FakePlatform() {
     auto workspace = std::make_unique<FakeWorkspace>();
     auto haptics = std::make_unique<FakeHaptics>();
     auto log = std::make_unique<FakeSystemLog>();
+    auto loginItem = std::make_unique<FakeLoginItem>();
     m_clock = clock.get();
     m_running = running.get();
     m_processes = processes.get();
     m_workspace = workspace.get();
     m_haptics = haptics.get();
     m_log = log.get();
+    m_loginItem = loginItem.get();
     p->clock = std::move(clock);
     p->running = std::move(running);
     p->processes = std::move(processes);
     p->workspace = std::move(workspace);
     p->haptics = std::move(haptics);
     p->log = std::move(log);
+    p->loginItem = std::move(loginItem);
     p->makeDomain = [this](const QString& domain) {
         return std::make_unique<FakePreferencesDomain>(domain, storePtr(domain));
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "support/FakeShell.h"
 #include "support/VirtualClock.h"
 
 #include <QHash>
@@ -102,6 +103,7 @@ public:
     FakeWorkspace& workspace() { return *m_workspace; }
     FakeHaptics& haptics() { return *m_haptics; }
     FakeSystemLog& log() { return *m_log; }
+    FakeLoginItem& loginItem() { return *m_loginItem; }
     // The stored side of a domain, made on first use.
     FakeDomainStore& store(const QString& domain);
     std::shared_ptr<FakeDomainStore> storePtr(const QString& domain);
@@ -115,6 +117,7 @@ private:
     FakeWorkspace* m_workspace;
     FakeHaptics* m_haptics;
     FakeSystemLog* m_log;
+    FakeLoginItem* m_loginItem;
     QHash<QString, std::shared_ptr<FakeDomainStore>> m_stores;
 };
 

@@ -1,0 +1,84 @@
+#include "onboarding/OnboardingModel.h"
+
+#include "engine/AppCatalog.h"
+#include "engine/ModeStore.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+
+namespace {
+void playHaptic(platform::HapticPattern pattern) {
+    platform::current().haptics->perform(pattern);
+}
+} // namespace
+
+OnboardingModel::OnboardingModel(ModeStore& store, const AppCatalog& catalog, QObject* parent)
+    : QObject(parent), m_store(store), m_catalog(catalog) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_defaultCaptured = !m_store.defaultTiles().isEmpty();
+}
+
+void OnboardingModel::setOnFinish(FinishHandler handler) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_onFinish = handler ? std::move(handler) : FinishHandler([](bool) {});
+    emit onFinishChanged();
+}
+
+void OnboardingModel::next() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_step == OnboardingStep::ready) {
+        finish(true);
+        return;
+    }
+    playHaptic(platform::HapticPattern::alignment);
+    setStep(static_cast<OnboardingStep>(static_cast<int>(m_step) + 1));
+}
+
+void OnboardingModel::back() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    // The intro is never shown again once left.
+    if (static_cast<int>(m_step) < static_cast<int>(OnboardingStep::modes)) return;
+    setStep(static_cast<OnboardingStep>(static_cast<int>(m_step) - 1));
+}
+
+void OnboardingModel::captureDefault() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    const bool captured = m_store.captureDefault();
+    playHaptic(platform::HapticPattern::levelChange);
+    // A Dock that could not be read saved nothing: the page keeps offering the capture.
+    if (captured) setDefaultCaptured(true);
+}
+
+void OnboardingModel::createExamples() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_store.seedSampleModes(m_catalog);
+    playHaptic(platform::HapticPattern::alignment);
+    setExamplesCreated(true);
+}
+
+void OnboardingModel::finish(bool openEditor) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_store.defaultTiles().isEmpty()) m_store.captureDefault();
+    m_store.setOnboardingDone(true);
+    m_store.save();
+    // A copy: the handler may replace itself or end the model's window.
+    const FinishHandler handler = m_onFinish;
+    handler(openEditor);
+}
+
+void OnboardingModel::setStep(OnboardingStep step) {
+    if (m_step == step) return;
+    m_step = step;
+    emit stepChanged();
+}
+
+void OnboardingModel::setDefaultCaptured(bool captured) {
+    if (m_defaultCaptured == captured) return;
+    m_defaultCaptured = captured;
+    emit defaultCapturedChanged();
+}
+
+void OnboardingModel::setExamplesCreated(bool created) {
+    if (m_examplesCreated == created) return;
+    m_examplesCreated = created;
+    emit examplesCreatedChanged();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "onboarding/OnboardingStep.h"
+
+#include <QObject>
+#include <functional>
+
+class AppCatalog;
+class ModeStore;
+
+// One run of the first-run walkthrough: the page showing, whether the Default and the example modes were
+// made, and the callback through which the walkthrough window is told to close. Lasting effects go to the
+// mode store. Main thread only. The views animate the changes they observe (the page spring for the step,
+// the pop spring for the two flags).
+class OnboardingModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(OnboardingStep step READ step NOTIFY stepChanged)
+    Q_PROPERTY(bool defaultCaptured READ defaultCaptured NOTIFY defaultCapturedChanged)
+    Q_PROPERTY(bool examplesCreated READ examplesCreated NOTIFY examplesCreatedChanged)
+
+public:
+    using FinishHandler = std::function<void(bool openEditor)>;
+
+    // The store and catalogue must outlive the model. defaultCaptured starts true when the store already
+    // holds Default tiles.
+    OnboardingModel(ModeStore& store, const AppCatalog& catalog, QObject* parent = nullptr);
+
+    OnboardingStep step() const { return m_step; }
+    bool defaultCaptured() const { return m_defaultCaptured; }
+    bool examplesCreated() const { return m_examplesCreated; }
+
+    const FinishHandler& onFinish() const { return m_onFinish; }
+    // Called with openEditor each time the walkthrough ends; announces a change on every write.
+    void setOnFinish(FinishHandler handler);
+
+    // The following page; from the last one, finish(true).
+    void next();
+    // The previous page, never back onto the intro.
+    void back();
+    // Saves the current Dock as the Default, on every call; defaultCaptured turns true once a capture
+    // succeeded (a Dock whose list cannot be read saves nothing).
+    void captureDefault();
+    // The two example modes, when the store holds none yet.
+    void createExamples();
+    // Ends the walkthrough: a Default is captured when the store has none, the walkthrough is recorded as
+    // done and saved, then onFinish runs.
+    void finish(bool openEditor);
+
+signals:
+    void stepChanged();
+    void defaultCapturedChanged();
+    void examplesCreatedChanged();
+    void onFinishChanged();
+
+private:
+    void setStep(OnboardingStep step);
+    void setDefaultCaptured(bool captured);
+    void setExamplesCreated(bool created);
+
+    ModeStore& m_store;
+    const AppCatalog& m_catalog;
+    OnboardingStep m_step = OnboardingStep::intro;
+    bool m_defaultCaptured = false;
+    bool m_examplesCreated = false;
+    FinishHandler m_onFinish = [](bool) {};
+};

@@ -1,0 +1,13 @@
+#include "platform/LinuxShell.h"
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+void installLinuxShellPieces(Platform& platform) {
+    platform.loginItem = XdgAutostartLoginItem::fromEnvironment();
+    // No software-update framework serves here: the updater's controller stays absent.
+    platform.updates.reset();
+}
+
+} // namespace platform

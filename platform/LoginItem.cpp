@@ -1,0 +1,240 @@
+#include "platform/LoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace desktop_entry {
+
+namespace {
+
+// The characters that make an argument need quotes.
+bool needsQuotes(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    if (argument.isEmpty()) return true;
+    for (const QChar c : argument)
+        if (reserved.contains(c)) return true;
+    return false;
+}
+
+QString quoted(const QString& argument) {
+    QString text = argument;
+    text.replace('%', "%%");
+    if (!needsQuotes(argument)) return text;
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+// The escapes every string value of a desktop entry carries, applied after the quoting.
+QString escapedString(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == '\\')
+            out += QStringLiteral("\\\\");
+        else if (c == '\n')
+            out += QStringLiteral("\\n");
+        else if (c == '\t')
+            out += QStringLiteral("\\t");
+        else if (c == '\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    if (out.startsWith(' ')) out.replace(0, 1, QStringLiteral("\\s"));
+    return out;
+}
+
+QString unescapedString(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        if (next == 's')
+            out += ' ';
+        else if (next == 'n')
+            out += '\n';
+        else if (next == 't')
+            out += '\t';
+        else if (next == 'r')
+            out += '\r';
+        else if (next == '\\')
+            out += '\\';
+        else
+            out += QStringLiteral("\\") + next;
+    }
+    return out;
+}
+
+} // namespace
+
+QString execValue(const QStringList& arguments) {
+    QStringList parts;
+    for (const QString& argument : arguments)
+        parts += quoted(argument);
+    return escapedString(parts.join(' '));
+}
+
+std::optional<QStringList> execArguments(const QString& value) {
+    const QString text = unescapedString(value);
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == '"') {
+                inQuotes = false;
+            } else if (c == '\\' && i + 1 < text.size()) {
+                current += text[++i];
+            } else {
+                current += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inArgument) arguments += current;
+            current.clear();
+            inArgument = false;
+        } else if (c == '"') {
+            inQuotes = true;
+            inArgument = true;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+        // "%%" stands for one '%' inside and outside quotes.
+        if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    if (inQuotes) return std::nullopt;
+    if (inArgument) arguments += current;
+    return arguments;
+}
+
+} // namespace desktop_entry
+
+namespace {
+
+const QString entryFileName = QStringLiteral("quorvane.desktop");
+
+// The key-value lines of the "[Desktop Entry]" group; nothing when the file has no such group.
+std::optional<QHash<QString, QString>> readDesktopEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QHash<QString, QString> keys;
+    bool inGroup = false;
+    bool sawGroup = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            inGroup = line == QStringLiteral("[Desktop Entry]");
+            sawGroup = sawGroup || inGroup;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inGroup && equals > 0 && !keys.contains(line.left(equals).trimmed()))
+            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    if (!sawGroup) return std::nullopt;
+    return keys;
+}
+
+// The program an Exec line starts, looking through "env NAME=value ...".
+QString programOf(const QStringList& arguments) {
+    qsizetype i = 0;
+    if (!arguments.isEmpty() && QFileInfo(arguments[0]).fileName() == QStringLiteral("env")) {
+        i = 1;
+        while (i < arguments.size() && arguments[i].contains('='))
+            ++i;
+    }
+    return i < arguments.size() ? arguments[i] : QString();
+}
+
+bool canRun(const QString& program) {
+    if (program.isEmpty()) return false;
+    if (!program.contains('/')) return !QStandardPaths::findExecutable(program).isEmpty();
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartFolder, QString program,
+                                             std::optional<QString> macRoot)
+    : m_folder(std::move(autostartFolder)), m_program(std::move(program)), m_macRoot(std::move(macRoot)) {}
+
+std::unique_ptr<XdgAutostartLoginItem> XdgAutostartLoginItem::fromEnvironment() {
+    // The base directory specification ignores a relative $XDG_CONFIG_HOME.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    std::optional<QString> macRoot;
+    // The session starts the entry from another working folder, so a relative root is made absolute now.
+    if (const QString root = qEnvironmentVariable("QUORVANE_MAC_ROOT"); !root.isEmpty())
+        macRoot = QDir::cleanPath(QDir(root).absolutePath());
+    return std::make_unique<XdgAutostartLoginItem>(config + QStringLiteral("/autostart"),
+                                                   QCoreApplication::applicationFilePath(), macRoot);
+}
+
+QString XdgAutostartLoginItem::entryPath() const {
+    return m_folder + '/' + entryFileName;
+}
+
+QString XdgAutostartLoginItem::execLine() const {
+    QStringList arguments;
+    if (m_macRoot) arguments << QStringLiteral("env") << QStringLiteral("QUORVANE_MAC_ROOT=") + *m_macRoot;
+    arguments << m_program;
+    return desktop_entry::execValue(arguments);
+}
+
+std::optional<QString> XdgAutostartLoginItem::registerItem() {
+    if (m_program.isEmpty()) return QStringLiteral("no se conoce la ruta del programa");
+    if (!QDir().mkpath(m_folder)) return QStringLiteral("no se pudo crear la carpeta ") + m_folder;
+    const QString content = QStringLiteral("[Desktop Entry]\n"
+                                           "Type=Application\n"
+                                           "Name=Quorvane\n"
+                                           "Exec=%1\n"
+                                           "Terminal=false\n"
+                                           "X-GNOME-Autostart-enabled=true\n")
+                                .arg(execLine());
+    QSaveFile file(entryPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
+        return QStringLiteral("no se pudo escribir ") + entryPath() + QStringLiteral(": ") +
+               file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> XdgAutostartLoginItem::unregisterItem() {
+    QFile file(entryPath());
+    if (!QFileInfo::exists(entryPath()) && !QFileInfo(entryPath()).isSymLink()) return std::nullopt;
+    if (!file.remove())
+        return QStringLiteral("no se pudo borrar ") + entryPath() + QStringLiteral(": ") + file.errorString();
+    return std::nullopt;
+}
+
+LoginItemStatus XdgAutostartLoginItem::status() const {
+    const QFileInfo info(entryPath());
+    if (!info.exists() && !info.isSymLink()) return LoginItemStatus::notRegistered;
+    const auto keys = readDesktopEntry(entryPath());
+    if (!keys) return LoginItemStatus::notFound;
+    if (keys->value(QStringLiteral("Hidden")) == QStringLiteral("true") ||
+        keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
+        return LoginItemStatus::requiresApproval;
+    const auto arguments = desktop_entry::execArguments(keys->value(QStringLiteral("Exec")));
+    if (!arguments || !canRun(programOf(*arguments))) return LoginItemStatus::notFound;
+    return LoginItemStatus::enabled;
+}
+
+} // namespace platform
