@@ -5,7 +5,6 @@
 AnimatedButton::AnimatedButton(const Spring& spring, QWidget* parent)
     : QAbstractButton(parent), m_hover(spring, this), m_press(spring, this) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setCursor(Qt::PointingHandCursor);
     connect(&m_hover, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_press, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::pressed, this, [this] { m_press.animateTo(1); });
