@@ -1,0 +1,164 @@
+#pragma once
+
+#include "engine/DockEngine.h"
+#include "engine/DockItem.h"
+#include "engine/DockMode.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+class AppCatalog;
+
+// The user's modes and the state that outlives a run, kept in three files of its own folder. One store for
+// the whole run, on the main thread.
+//
+// Every field notifies its observers when it is written with a different value; a write of an equal value
+// is stored silently. The two tile lists hold untyped property-list values and notify on every write.
+// Writing a field never saves: the operations below save where they say so, and code that writes a field
+// directly calls save() when the change must survive the run.
+class ModeStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<DockMode> modes READ modes WRITE setModes NOTIFY modesChanged)
+    Q_PROPERTY(
+        std::optional<QUuid> activeModeID READ activeModeID WRITE setActiveModeID NOTIFY activeModeIDChanged)
+    Q_PROPERTY(bool restoreOnQuit READ restoreOnQuit WRITE setRestoreOnQuit NOTIFY restoreOnQuitChanged)
+    Q_PROPERTY(bool onboardingDone READ onboardingDone WRITE setOnboardingDone NOTIFY onboardingDoneChanged)
+    Q_PROPERTY(
+        std::optional<QDateTime> lastSwerlAt READ lastSwerlAt WRITE setLastSwerlAt NOTIFY lastSwerlAtChanged)
+    Q_PROPERTY(
+        DockEngine::TileList defaultTiles READ defaultTiles WRITE setDefaultTiles NOTIFY defaultTilesChanged)
+    Q_PROPERTY(
+        QList<DockItem> defaultItems READ defaultItems WRITE setDefaultItems NOTIFY defaultItemsChanged)
+    Q_PROPERTY(std::optional<QDateTime> defaultCapturedAt READ defaultCapturedAt WRITE setDefaultCapturedAt
+                   NOTIFY defaultCapturedAtChanged)
+    Q_PROPERTY(DockEngine::TileList knownTiles READ knownTiles WRITE setKnownTiles NOTIFY knownTilesChanged)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+    Q_PROPERTY(std::optional<DockMode> activeMode READ activeMode NOTIFY activeModeChanged)
+
+public:
+    // The record of the state file.
+    struct Snapshot {
+        QList<DockMode> modes;
+        std::optional<QUuid> activeModeID;
+        bool restoreOnQuit = true;
+        bool onboardingDone = false;
+        std::optional<QDateTime> defaultCapturedAt;
+        std::optional<QDateTime> lastSwerlAt;
+
+        // The exact text of the state file (see StateJson.h); optional values that are absent are left out.
+        QByteArray toJson() const;
+        // Nothing for text that is not a whole snapshot: not JSON, a required key missing or null, a value of
+        // the wrong type, a mode or item that does not decode, a bad date or UUID. `error` says which.
+        static std::optional<Snapshot> fromJson(const QByteArray& bytes, QString* error = nullptr);
+
+        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    };
+
+    static inline const QString folderName = QStringLiteral("Quorvane");
+    static inline const QString stateFileName = QStringLiteral("estado.json");
+    static inline const QString defaultFileName = QStringLiteral("dock-default.plist");
+    static inline const QString knownTilesFileName = QStringLiteral("tiles-conocidos.plist");
+    // A state file that could not be read is renamed to this prefix and the UTC time of the failure before
+    // the next save writes a new one, so the modes in it can still be recovered by hand.
+    static inline const QString unreadableSuffix = QStringLiteral(".ilegible-");
+
+    // Creates the folder under the platform's application-support folder and loads the three files.
+    explicit ModeStore(QObject* parent = nullptr);
+
+    const QList<DockMode>& modes() const { return m_modes; }
+    void setModes(const QList<DockMode>& modes);
+    // None: the Dock is in the Default.
+    const std::optional<QUuid>& activeModeID() const { return m_activeModeID; }
+    void setActiveModeID(const std::optional<QUuid>& id);
+    bool restoreOnQuit() const { return m_restoreOnQuit; }
+    void setRestoreOnQuit(bool on);
+    bool onboardingDone() const { return m_onboardingDone; }
+    void setOnboardingDone(bool done);
+    const std::optional<QDateTime>& lastSwerlAt() const { return m_lastSwerlAt; }
+    void setLastSwerlAt(const std::optional<QDateTime>& at);
+    const DockEngine::TileList& defaultTiles() const { return m_defaultTiles; }
+    void setDefaultTiles(const DockEngine::TileList& tiles);
+    const QList<DockItem>& defaultItems() const { return m_defaultItems; }
+    void setDefaultItems(const QList<DockItem>& items);
+    const std::optional<QDateTime>& defaultCapturedAt() const { return m_defaultCapturedAt; }
+    void setDefaultCapturedAt(const std::optional<QDateTime>& at);
+    const DockEngine::TileList& knownTiles() const { return m_knownTiles; }
+    void setKnownTiles(const DockEngine::TileList& tiles);
+    const QString& folder() const { return m_folder; }
+
+    // The first mode whose id is activeModeID; none in the Default or when no mode has that id.
+    // activeModeChanged follows both modesChanged and activeModeIDChanged.
+    std::optional<DockMode> activeMode() const;
+    std::optional<DockMode> mode(const QUuid& id) const;
+
+    // Saving operations on modes. A new mode takes the symbol and tint at position n mod 6 for a store of
+    // n modes, and without a name "Modo n+1".
+    DockMode createMode(const std::optional<QString>& name = std::nullopt, const QList<DockItem>& items = {});
+    // A copy at the end, named "<name> (copia)", every item with a fresh id; nothing for an unknown id.
+    std::optional<DockMode> duplicateMode(const QUuid& id);
+    // The modes at `offsets` go, in their order, before the mode that stood at `destination`, or to the end
+    // when `destination` is the number of modes. Saves also when nothing moved.
+    void moveModes(const QSet<int>& offsets, int destination);
+    // Leaves activeModeID alone, also when it named the deleted mode. Saves also for an unknown id.
+    void deleteMode(const QUuid& id);
+    // Replaces the mode with the same id; an unknown id changes and saves nothing.
+    void updateMode(const DockMode& mode);
+    // The first mode whose bundle identifiers equal the running Dock's, in order; none for a Dock without
+    // applications.
+    std::optional<DockMode> modeMatchingCurrentDock() const;
+    // Up to two example modes from the installed applications, only into an empty store.
+    void seedSampleModes(const AppCatalog& catalog);
+
+    // --- Files -----------------------------------------------------------------------------------------
+
+    // Reads the three files; a file that fails leaves its fields as they are. Called by the constructor.
+    void load();
+    // Rewrites the state file atomically. Failures are silent and leave the old file.
+    void save();
+    // Takes the running Dock as the Default, writes "dock-default.plist" and saves. A Dock whose preference
+    // cannot be read replaces nothing: the stored Default, its file and its date stay, and the result is
+    // false. A Dock that lists nothing is a Default like any other.
+    bool captureDefault();
+    // Merges the Dock's settled tiles (those whose data holds "book" and a bundle identifier) into
+    // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist".
+    void rememberTiles(const DockEngine::TileList& tiles);
+
+    QString stateFilePath() const;
+    QString defaultFilePath() const;
+    QString knownTilesFilePath() const;
+
+signals:
+    void modesChanged();
+    void activeModeIDChanged();
+    void restoreOnQuitChanged();
+    void onboardingDoneChanged();
+    void lastSwerlAtChanged();
+    void defaultTilesChanged();
+    void defaultItemsChanged();
+    void defaultCapturedAtChanged();
+    void knownTilesChanged();
+    void activeModeChanged();
+
+private:
+    Snapshot snapshot() const;
+    // Moves an unreadable state file aside; false when it could not, so it must not be overwritten.
+    bool keepUnreadableStateFile();
+
+    QList<DockMode> m_modes;
+    std::optional<QUuid> m_activeModeID;
+    bool m_restoreOnQuit = true;
+    bool m_onboardingDone = false;
+    std::optional<QDateTime> m_lastSwerlAt;
+    DockEngine::TileList m_defaultTiles;
+    QList<DockItem> m_defaultItems;
+    std::optional<QDateTime> m_defaultCapturedAt;
+    DockEngine::TileList m_knownTiles;
+    QString m_folder;
+    // When the state file failed to load: the time of the failure, for the name it is kept under.
+    std::optional<QDateTime> m_unreadableStateSince;
+};

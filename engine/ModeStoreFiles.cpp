@@ -1,0 +1,243 @@
+// The store's three files: the state file "estado.json" and the two tile lists as property lists.
+
+#include "engine/ModeStore.h"
+
+#include "engine/StateJson.h"
+#include "platform/Platform.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+// The bytes replace the file in one step, or the old file stays as it was.
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+// An array of dictionaries, in any property-list format.
+std::optional<DockEngine::TileList> readTileFile(const QString& path) {
+    const auto bytes = readWhole(path);
+    if (!bytes) return std::nullopt;
+    const auto value = platform::PropertyList::decode(*bytes);
+    if (!value || value->typeId() != QMetaType::QVariantList) return std::nullopt;
+    DockEngine::TileList tiles;
+    for (const QVariant& element : value->toList()) {
+        if (element.typeId() != QMetaType::QVariantMap) return std::nullopt;
+        tiles.append(element.toMap());
+    }
+    return tiles;
+}
+
+void writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
+    if (const auto bytes = DockEngine::binaryPlist(tiles)) writeAtomically(path, *bytes);
+}
+
+bool fail(QString* error, const QString& why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error) {
+    const QJsonValue value = object.value(key);
+    if (!value.isBool()) return fail(error, QStringLiteral("falta \"%1\" o no es booleano").arg(key));
+    out = value.toBool();
+    return true;
+}
+
+// Missing and null both give none; anything present must be a date text of the exact form.
+bool readDate(const QJsonObject& object, const QString& key, std::optional<QDateTime>& out, QString* error) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        out.reset();
+        return true;
+    }
+    const auto date = value.isString() ? StateJson::parseDate(value.toString()) : std::nullopt;
+    if (!date)
+        return fail(error, QStringLiteral("\"%1\" no es una fecha ISO 8601 con segundos enteros").arg(key));
+    out = date;
+    return true;
+}
+
+} // namespace
+
+// --- Snapshot ------------------------------------------------------------------------------------------
+
+QByteArray ModeStore::Snapshot::toJson() const {
+    QJsonArray modeArray;
+    for (const DockMode& mode : modes)
+        modeArray.append(mode.toJson());
+    QJsonObject object{
+        {"modes", modeArray},
+        {"restoreOnQuit", restoreOnQuit},
+        {"onboardingDone", onboardingDone},
+    };
+    if (activeModeID) object.insert("activeModeID", StateJson::uuidText(*activeModeID));
+    if (defaultCapturedAt) object.insert("defaultCapturedAt", StateJson::dateText(*defaultCapturedAt));
+    if (lastSwerlAt) object.insert("lastSwerlAt", StateJson::dateText(*lastSwerlAt));
+    return StateJson::write(object);
+}
+
+std::optional<ModeStore::Snapshot> ModeStore::Snapshot::fromJson(const QByteArray& bytes, QString* error) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        fail(error, QStringLiteral("no es JSON: ") + parseError.errorString());
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        fail(error, QStringLiteral("no es un objeto"));
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    Snapshot snapshot;
+
+    const QJsonValue modes = object.value("modes");
+    if (!modes.isArray()) {
+        fail(error, QStringLiteral("falta \"modes\" o no es una lista"));
+        return std::nullopt;
+    }
+    for (const QJsonValue& element : modes.toArray()) {
+        QString why;
+        const auto mode = DockMode::fromJson(element, &why);
+        if (!mode) {
+            fail(error, QStringLiteral("un modo no se pudo leer: ") + why);
+            return std::nullopt;
+        }
+        snapshot.modes.append(*mode);
+    }
+
+    const QJsonValue active = object.value("activeModeID");
+    if (!active.isUndefined() && !active.isNull()) {
+        snapshot.activeModeID = active.isString() ? StateJson::parseUuid(active.toString()) : std::nullopt;
+        if (!snapshot.activeModeID) {
+            fail(error, QStringLiteral("\"activeModeID\" no es un UUID"));
+            return std::nullopt;
+        }
+    }
+
+    if (!readBool(object, "restoreOnQuit", snapshot.restoreOnQuit, error) ||
+        !readBool(object, "onboardingDone", snapshot.onboardingDone, error) ||
+        !readDate(object, "defaultCapturedAt", snapshot.defaultCapturedAt, error) ||
+        !readDate(object, "lastSwerlAt", snapshot.lastSwerlAt, error))
+        return std::nullopt;
+    return snapshot;
+}
+
+// --- Files ---------------------------------------------------------------------------------------------
+
+QString ModeStore::stateFilePath() const {
+    return QDir(m_folder).filePath(stateFileName);
+}
+QString ModeStore::defaultFilePath() const {
+    return QDir(m_folder).filePath(defaultFileName);
+}
+QString ModeStore::knownTilesFilePath() const {
+    return QDir(m_folder).filePath(knownTilesFileName);
+}
+
+ModeStore::Snapshot ModeStore::snapshot() const {
+    return {m_modes, m_activeModeID, m_restoreOnQuit, m_onboardingDone, m_defaultCapturedAt, m_lastSwerlAt};
+}
+
+void ModeStore::load() {
+    if (const auto known = readTileFile(knownTilesFilePath())) setKnownTiles(*known);
+
+    if (const auto tiles = readTileFile(defaultFilePath())) {
+        setDefaultTiles(*tiles);
+        setDefaultItems(DockEngine::dockItems(*tiles));
+    }
+
+    const QString statePath = stateFilePath();
+    if (!QFileInfo::exists(statePath)) return;
+    const auto bytes = readWhole(statePath);
+    const auto snapshot = bytes ? Snapshot::fromJson(*bytes) : std::nullopt;
+    if (!snapshot) {
+        m_unreadableStateSince = platform::current().clock->wallNow();
+        return;
+    }
+    setModes(snapshot->modes);
+    setActiveModeID(snapshot->activeModeID);
+    setRestoreOnQuit(snapshot->restoreOnQuit);
+    setOnboardingDone(snapshot->onboardingDone);
+    setDefaultCapturedAt(snapshot->defaultCapturedAt);
+    setLastSwerlAt(snapshot->lastSwerlAt);
+}
+
+bool ModeStore::keepUnreadableStateFile() {
+    if (!m_unreadableStateSince) return true;
+    const QString statePath = stateFilePath();
+    if (!QFileInfo::exists(statePath)) {
+        m_unreadableStateSince.reset();
+        return true;
+    }
+    const QString stamp = m_unreadableStateSince->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = statePath + unreadableSuffix + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(statePath, aside)) return false;
+    m_unreadableStateSince.reset();
+    return true;
+}
+
+void ModeStore::save() {
+    // Until the unreadable file is safe elsewhere, the new state stays in memory only.
+    if (!keepUnreadableStateFile()) return;
+    writeAtomically(stateFilePath(), snapshot().toJson());
+}
+
+bool ModeStore::captureDefault() {
+    const auto tiles = DockEngine::readPersistentAppsIfReadable();
+    if (!tiles) return false;
+    setDefaultTiles(*tiles);
+    setDefaultItems(DockEngine::dockItems(*tiles));
+    setDefaultCapturedAt(platform::current().clock->wallNow());
+    writeTileFile(defaultFilePath(), m_defaultTiles);
+    save();
+    return true;
+}
+
+void ModeStore::rememberTiles(const DockEngine::TileList& tiles) {
+    // Kept in the order each identifier was first seen; a later tile replaces an earlier one in place.
+    DockEngine::TileList merged;
+    QHash<QString, qsizetype> position;
+    for (const DockEngine::TileList* source :
+         std::initializer_list<const DockEngine::TileList*>{&m_knownTiles, &tiles}) {
+        for (const DockEngine::Tile& tile : *source) {
+            const QVariant dataValue = tile.value(QStringLiteral("tile-data"));
+            if (dataValue.typeId() != QMetaType::QVariantMap) continue;
+            const QVariantMap data = dataValue.toMap();
+            const QVariant bundle = data.value(QStringLiteral("bundle-identifier"));
+            if (!data.contains(QStringLiteral("book")) || bundle.typeId() != QMetaType::QString) continue;
+            const QString bundleID = bundle.toString();
+            const auto it = position.constFind(bundleID);
+            if (it != position.cend()) {
+                merged[*it] = tile;
+            } else {
+                position.insert(bundleID, merged.size());
+                merged.append(tile);
+            }
+        }
+    }
+    setKnownTiles(merged);
+    writeTileFile(knownTilesFilePath(), m_knownTiles);
+}

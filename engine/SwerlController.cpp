@@ -1,0 +1,159 @@
+#include "engine/SwerlController.h"
+
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlDisplay.h"
+#include "platform/Platform.h"
+
+namespace {
+
+void haptic(platform::HapticPattern pattern) {
+    if (auto& haptics = platform::current().haptics) haptics->perform(pattern);
+}
+
+QVariantList asPropertyListArray(const DockEngine::TileList& tiles) {
+    QVariantList list;
+    list.reserve(tiles.size());
+    for (const DockEngine::Tile& tile : tiles)
+        list.append(tile);
+    return list;
+}
+
+} // namespace
+
+SwerlController::SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent)
+    : QObject(parent), m_store(store), m_hud(hud) {
+    Q_ASSERT_X(store, "SwerlController", "a controller needs the store");
+    DockEngine::setOnDockSettled([weakStore = QPointer<ModeStore>(store)](const DockEngine::TileList& tiles) {
+        if (weakStore) weakStore->rememberTiles(tiles);
+    });
+}
+
+void SwerlController::setSwerling(bool busy) {
+    if (m_isSwerling == busy) return;
+    m_isSwerling = busy;
+    emit isSwerlingChanged();
+}
+
+void SwerlController::setLastProblem(const std::optional<QString>& problem) {
+    if (m_lastProblem == problem) return;
+    m_lastProblem = problem;
+    emit lastProblemChanged();
+}
+
+void SwerlController::show(const QString& title, const QString& symbol, const QList<QColor>& tint) {
+    if (m_hud) m_hud->show(title, symbol, tint);
+}
+
+void SwerlController::finish(bool ok) {
+    if (m_hud) m_hud->finish(ok, m_lastProblem.value_or(QString()));
+}
+
+QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
+    // Everything up to the engine's first wait runs in one piece, so two requests cannot both pass here.
+    if (m_isSwerling || !m_store) co_return;
+    ModeStore* store = m_store;
+    if (target == store->activeModeID()) co_return;
+    setSwerling(true);
+    setLastProblem(std::nullopt);
+
+    // Before the Dock leaves the Default, keep it as the user left it, hand-made changes included; a Dock
+    // that already shows a mode is that mode, not a Default.
+    if (!store->activeModeID() || store->defaultTiles().isEmpty()) {
+        if (const auto showing = store->modeMatchingCurrentDock())
+            store->setActiveModeID(showing->id);
+        else
+            store->captureDefault();
+    }
+
+    const std::optional<DockMode> mode = target ? store->mode(*target) : std::nullopt;
+    if (mode)
+        show(mode->name, mode->symbol, ModeTints::colors(mode->tint));
+    else
+        show(defaultTitle, defaultSymbol, brandPair);
+    haptic(platform::HapticPattern::levelChange);
+
+    // Writing an empty Default would empty the user's Dock. With no Default kept (the running Dock showed a
+    // mode, so nothing was captured), take the running Dock as the Default; when it cannot be read or lists
+    // nothing, leave the Dock alone and say so.
+    if (!mode && store->defaultTiles().isEmpty()) {
+        const auto running = DockEngine::readPersistentAppsIfReadable();
+        if (!running || running->isEmpty() || !store->captureDefault() || store->defaultTiles().isEmpty()) {
+            setLastProblem(noDefaultProblem);
+            finish(false);
+            haptic(platform::HapticPattern::alignment);
+            setSwerling(false);
+            co_return;
+        }
+    }
+
+    // The state file names the target before the Dock is touched.
+    store->setActiveModeID(target);
+    store->save();
+
+    const QPointer<SwerlController> self(this);
+    bool verified = false;
+    QStringList missing;
+    if (!mode) {
+        verified = co_await DockEngine::apply(store->defaultTiles());
+    } else {
+        DockEngine::TileList pool = DockEngine::readPersistentApps();
+        pool += store->defaultTiles();
+        pool += store->knownTiles();
+        const DockEngine::ApplyResult result = co_await DockEngine::apply(mode->items, pool);
+        verified = result.verified;
+        missing = result.missing;
+    }
+    if (!self) co_return;
+
+    if (!missing.isEmpty())
+        setLastProblem(missingPrefix + missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    // A re-apply may have replaced the active id while the engine worked; the switch says what the Dock
+    // shows.
+    if (ModeStore* s = m_store) {
+        s->setActiveModeID(target);
+        s->setLastSwerlAt(platform::current().clock->wallNow());
+        s->save();
+    }
+    if (!verified && !m_lastProblem) setLastProblem(unconfirmedProblem);
+    finish(verified);
+    haptic(platform::HapticPattern::alignment);
+    setSwerling(false);
+}
+
+QCoro::Task<> SwerlController::reapplyCurrentMode() {
+    if (!m_store) co_return;
+    const std::optional<QUuid> active = m_store->activeModeID();
+    if (!active) co_return;
+    // A fresh id that names no mode, so the switch does not take the mode as already active.
+    m_store->setActiveModeID(QUuid::createUuid());
+    co_await swerl(active);
+}
+
+QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString title) {
+    if (m_isSwerling) co_return;
+    setSwerling(true);
+    show(title, tweakSymbol, brandPair);
+
+    const QPointer<SwerlController> self(this);
+    co_await DockEngine::waitForQuiet();
+    if (!self) co_return;
+    if (write) write();
+    co_await DockEngine::restartDockAndWait();
+    if (!self) co_return;
+
+    if (m_hud) m_hud->finish(true, QString());
+    setSwerling(false);
+}
+
+void SwerlController::restoreDefault() {
+    ModeStore* store = m_store;
+    if (!store || !store->restoreOnQuit() || !store->activeModeID() || store->defaultTiles().isEmpty())
+        return;
+    DockEngine::waitForSettleBlocking();
+    DockEngine::setValue(asPropertyListArray(store->defaultTiles()), QStringLiteral("persistent-apps"));
+    DockEngine::synchronize();
+    DockEngine::killDock();
+    store->setActiveModeID(std::nullopt);
+    store->save();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/DockMode.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ModeStore;
+class SwerlDisplay;
+
+// Runs every rewrite of the Dock, one at a time: mode switches, the application of one hidden Dock
+// preference, and the return to the Default at quit. A request that comes while one runs is refused
+// without a trace. One controller for the whole run, on the main thread.
+class SwerlController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isSwerling READ isSwerling NOTIFY isSwerlingChanged)
+    Q_PROPERTY(std::optional<QString> lastProblem READ lastProblem NOTIFY lastProblemChanged)
+
+public:
+    // The colours the display shows for the Default and for a hidden preference.
+    static inline const QList<QColor> brandPair{QColor::fromRgbF(0.757f, 0.647f, 1.0f),
+                                                QColor::fromRgbF(0.42f, 0.22f, 0.827f)};
+
+    static inline const QString defaultTitle = QStringLiteral("Default");
+    static inline const QString defaultSymbol = QStringLiteral("dock.rectangle");
+    static inline const QString tweakSymbol = QStringLiteral("slider.horizontal.3");
+    static inline const QString missingPrefix = QStringLiteral("No encontré: ");
+    static inline const QString unconfirmedProblem =
+        QStringLiteral("El Dock tardó en tomar el cambio. Revisa que se vea bien.");
+    // A switch to the Default with no Default to write leaves the Dock as it is rather than empty it.
+    static inline const QString noDefaultProblem =
+        QStringLiteral("No hay un Default guardado; dejé el Dock como estaba.");
+
+    // Neither is owned. `store` must outlive the controller's work; `hud` may be null (no display) and
+    // must outlive the controller when it is not. Installs the engine's settle observer, which feeds the
+    // store's known tiles for as long as the store lives, replacing any observer set before.
+    SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent = nullptr);
+
+    ModeStore* store() const { return m_store; }
+    SwerlDisplay* hud() const { return m_hud; }
+    bool isSwerling() const { return m_isSwerling; }
+    // The problem of the most recent switch; kept until the next switch starts.
+    const std::optional<QString>& lastProblem() const { return m_lastProblem; }
+
+    // Switches the Dock to a mode, or to the Default for none. Refused while a switch runs and when the
+    // target is already the active mode; to write the active target again, set the store's activeModeID
+    // to a fresh random id first. The outcome shows in the store, lastProblem and the display.
+    QCoro::Task<> swerl(std::optional<QUuid> target);
+    // Writes the active mode into the Dock again; nothing in the Default.
+    QCoro::Task<> reapplyCurrentMode();
+    // Runs `write` (which sets one hidden preference of the Dock) between the end of any settle window and
+    // a restart of the Dock, with `title` on the display. Refused, without calling `write`, while busy.
+    QCoro::Task<> applyTweak(std::function<void()> write, QString title);
+    // Blocking: writes the Default back and signals the Dock, when restoreOnQuit is on, a mode is active
+    // and a Default exists. For the quit and power-off paths only.
+    void restoreDefault();
+
+signals:
+    void isSwerlingChanged();
+    void lastProblemChanged();
+
+private:
+    void setSwerling(bool busy);
+    void setLastProblem(const std::optional<QString>& problem);
+    void show(const QString& title, const QString& symbol, const QList<QColor>& tint);
+    void finish(bool ok);
+
+    QPointer<ModeStore> m_store;
+    SwerlDisplay* m_hud;
+    bool m_isSwerling = false;
+    std::optional<QString> m_lastProblem;
+};

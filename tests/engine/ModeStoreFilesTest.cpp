@@ -1,0 +1,535 @@
+// The store's three files: their exact formats, what loads and what does not, and the tile caches.
+
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/StateJson.h"
+#include "platform/PropertyList.h"
+#include "support/FakeDock.h"
+#include "support/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using testing_support::FakePlatform;
+using testing_support::fileTile;
+using testing_support::spacerTile;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+DockEngine::TileList decodeTiles(const QByteArray& bytes) {
+    DockEngine::TileList tiles;
+    const auto value = platform::PropertyList::decode(bytes);
+    if (!value) return tiles;
+    for (const QVariant& element : value->toList())
+        tiles.append(element.toMap());
+    return tiles;
+}
+
+bool isBinaryPlist(const QByteArray& bytes) {
+    return bytes.startsWith("bplist00");
+}
+
+// Tiles the Dock keeps: "book", a GUID, a date and a key this program never names.
+QVariantMap settledTile(const QString& bundleID, const QString& label, qint64 guid) {
+    QVariantMap tile = fileTile("/Applications/" + label + ".app", bundleID, label, true, guid);
+    QVariantMap data = tile.value("tile-data").toMap();
+    data.insert("dock-extra", QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9), Qt::UTC));
+    data.insert("parent-mod-date", qint64(3800000000LL));
+    tile.insert("tile-data", data);
+    return tile;
+}
+
+class ModeStoreFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { DockEngine::resetState(); }
+    void TearDown() override { DockEngine::resetState(); }
+
+    QString folder() const { return QDir(fake.paths().applicationSupport()).filePath("Quorvane"); }
+    QString statePath() const { return QDir(folder()).filePath("estado.json"); }
+    QString defaultPath() const { return QDir(folder()).filePath("dock-default.plist"); }
+    QString knownPath() const { return QDir(folder()).filePath("tiles-conocidos.plist"); }
+    testing_support::FakeDomainStore& dock() { return fake.store(DockEngine::dockDomain()); }
+    void setDock(const QVariantList& tiles) { dock().values.insert("persistent-apps", tiles); }
+
+    FakePlatform fake;
+};
+
+void expectAtCreation(const ModeStore& store, const std::string& label) {
+    EXPECT_TRUE(store.modes().isEmpty()) << label;
+    EXPECT_FALSE(store.activeModeID()) << label;
+    EXPECT_TRUE(store.restoreOnQuit()) << label;
+    EXPECT_FALSE(store.onboardingDone()) << label;
+    EXPECT_FALSE(store.lastSwerlAt()) << label;
+    EXPECT_FALSE(store.defaultCapturedAt()) << label;
+}
+
+TEST_F(ModeStoreFilesTest, FirstRunCreatesTheFolderAndNoFile) {
+    ASSERT_FALSE(QFileInfo::exists(folder()));
+    ModeStore store;
+    EXPECT_EQ(store.folder(), folder());
+    EXPECT_TRUE(QFileInfo(folder()).isDir());
+    expectAtCreation(store, "first run");
+    EXPECT_TRUE(store.defaultTiles().isEmpty());
+    EXPECT_TRUE(store.knownTiles().isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+// The whole text, byte for byte: sorted keys at every level, " : ", two-space indent, "\/", UTF-8,
+// upper-case UUIDs, UTC dates with whole seconds.
+TEST_F(ModeStoreFilesTest, SavedStateFileHasTheExactLayout) {
+    ModeStore store;
+    DockItem mail;
+    mail.id = QUuid::fromString(QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+    mail.kind = DockItem::Kind::app;
+    mail.bundleID = QStringLiteral("com.apple.mail");
+    mail.path = QStringLiteral("/Applications/Correo Ñandú.app");
+    mail.name = QStringLiteral("Correo \"Ñandú\"");
+    DockItem gap;
+    gap.id = QUuid::fromString(QStringLiteral("ffffffff-0000-4000-a000-00000000000b"));
+    gap.kind = DockItem::Kind::smallSpacer;
+    DockMode mode;
+    mode.id = QUuid::fromString(QStringLiteral("12345678-9abc-4def-8123-456789abcdef"));
+    mode.name = QStringLiteral("Café");
+    mode.symbol = QStringLiteral("cup.and.saucer.fill");
+    mode.tint = ModeTint::ember;
+    mode.items = {mail, gap};
+    DockMode bare;
+    bare.id = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-000000000001"));
+    bare.name = QString();
+    bare.symbol = QStringLiteral("music.note");
+    bare.tint = ModeTint::graphite;
+    store.setModes({mode, bare});
+    store.setActiveModeID(mode.id);
+    store.setOnboardingDone(true);
+    store.setDefaultCapturedAt(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890), Qt::UTC));
+    // A local time is written in UTC.
+    store.setLastSwerlAt(QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0), QTimeZone(3600)));
+    store.save();
+
+    const QByteArray expected = QByteArray(R"({
+  "activeModeID" : "12345678-9ABC-4DEF-8123-456789ABCDEF",
+  "defaultCapturedAt" : "2026-03-04T05:06:07Z",
+  "lastSwerlAt" : "2026-03-04T09:00:00Z",
+  "modes" : [
+    {
+      "id" : "12345678-9ABC-4DEF-8123-456789ABCDEF",
+      "items" : [
+        {
+          "bundleID" : "com.apple.mail",
+          "id" : "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D",
+          "kind" : "app",
+          "name" : "Correo \"Ñandú\"",
+          "path" : "\/Applications\/Correo Ñandú.app"
+        },
+        {
+          "id" : "FFFFFFFF-0000-4000-A000-00000000000B",
+          "kind" : "smallSpacer"
+        }
+      ],
+      "name" : "Café",
+      "symbol" : "cup.and.saucer.fill",
+      "tint" : "ember"
+    },
+    {
+      "id" : "00000000-0000-4000-8000-000000000001",
+      "items" : [],
+      "name" : "",
+      "symbol" : "music.note",
+      "tint" : "graphite"
+    }
+  ],
+  "onboardingDone" : true,
+  "restoreOnQuit" : true
+})");
+    EXPECT_EQ(readFile(statePath()).toStdString(), expected.toStdString());
+
+    // And it reads back as the same state, the dropped fraction aside.
+    ModeStore reloaded;
+    EXPECT_EQ(reloaded.modes(), store.modes());
+    EXPECT_EQ(reloaded.activeModeID(), mode.id);
+    EXPECT_TRUE(reloaded.onboardingDone());
+    EXPECT_EQ(reloaded.defaultCapturedAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(reloaded.lastSwerlAt(), QDateTime(QDate(2026, 3, 4), QTime(9, 0, 0), Qt::UTC));
+}
+
+TEST_F(ModeStoreFilesTest, OptionalKeysAreLeftOutNotWrittenAsNull) {
+    ModeStore store;
+    store.save();
+    EXPECT_EQ(readFile(statePath()).toStdString(), std::string("{\n"
+                                                               "  \"modes\" : [],\n"
+                                                               "  \"onboardingDone\" : false,\n"
+                                                               "  \"restoreOnQuit\" : true\n"
+                                                               "}"));
+}
+
+// Each of these is not used at all, for the reason given: the store starts at its values at creation
+// although the rest of the file is intact.
+TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
+    const QByteArray mode = R"({"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
+                               "tint" : "aurora", "items" : []})";
+    const auto file = [&](const QByteArray& members) {
+        return "{\"modes\" : [" + mode + "], \"activeModeID\" : \"12345678-9ABC-4DEF-8123-456789ABCDEF\"" +
+               members + "}";
+    };
+    struct Row {
+        const char* name;
+        QByteArray text;
+        const char* reason; // a part of the error text
+    };
+    const QList<Row> rows{
+        {"missing restoreOnQuit", file(", \"onboardingDone\" : true"), "restoreOnQuit"},
+        {"missing onboardingDone", file(", \"restoreOnQuit\" : false"), "onboardingDone"},
+        {"restoreOnQuit as text", file(", \"restoreOnQuit\" : \"false\", \"onboardingDone\" : true"),
+         "restoreOnQuit"},
+        {"missing modes", R"({"restoreOnQuit" : false, "onboardingDone" : true})", "modes"},
+        {"null items",
+         R"({"modes" : [{"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
+             "tint" : "aurora", "items" : null}], "restoreOnQuit" : false, "onboardingDone" : true})",
+         "items"},
+        {"wrong-case tint",
+         R"({"modes" : [{"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
+             "tint" : "Aurora", "items" : []}], "restoreOnQuit" : false, "onboardingDone" : true})",
+         "tint"},
+        {"a seventh tint",
+         R"({"modes" : [{"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
+             "tint" : "crimson", "items" : []}], "restoreOnQuit" : false, "onboardingDone" : true})",
+         "tint"},
+        {"fractional date",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"lastSwerlAt\" : "
+              "\"2026-01-01T09:00:00.5Z\""),
+         "lastSwerlAt"},
+        {"date without zone",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : "
+              "\"2026-01-01T09:00:00\""),
+         "defaultCapturedAt"},
+        {"date as a number",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : 789000000"),
+         "defaultCapturedAt"},
+        {"bad active UUID",
+         R"({"modes" : [], "activeModeID" : "12345678-9ABC-4DEF-8123-456789ABCDEG", "restoreOnQuit" : false,
+             "onboardingDone" : true})",
+         "activeModeID"},
+        {"braced active UUID",
+         R"({"modes" : [], "activeModeID" : "{12345678-9ABC-4DEF-8123-456789ABCDEF}", "restoreOnQuit" : false,
+             "onboardingDone" : true})",
+         "activeModeID"},
+        {"bad item UUID",
+         R"({"modes" : [{"id" : "12345678-9ABC-4DEF-8123-456789ABCDEF", "name" : "A", "symbol" : "s",
+             "tint" : "aurora", "items" : [{"id" : "nope", "kind" : "app"}]}], "restoreOnQuit" : false,
+             "onboardingDone" : true})",
+         "\"id\" no es un UUID"},
+        {"not JSON", "{\"modes\" : [", "JSON"},
+        {"an array", "[]", "objeto"},
+    };
+    for (const Row& row : rows) {
+        QString error;
+        EXPECT_FALSE(ModeStore::Snapshot::fromJson(row.text, &error)) << row.name;
+        EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << row.name << ": " << error.toStdString();
+
+        writeFile(statePath(), row.text);
+        ModeStore store;
+        expectAtCreation(store, row.name);
+        QFile::remove(statePath());
+        for (const QString& aside : QDir(folder()).entryList({"estado.json.ilegible-*"}))
+            QFile::remove(QDir(folder()).filePath(aside));
+    }
+}
+
+TEST_F(ModeStoreFilesTest, StateFilesThatLoad) {
+    const QString id = "12345678-9ABC-4DEF-8123-456789ABCDEF";
+    struct Row {
+        const char* name;
+        QByteArray text;
+        std::optional<QUuid> active;
+        std::optional<QDateTime> lastSwerlAt;
+        int modes;
+    };
+    const QDateTime nine(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    const QList<Row> rows{
+        {"null active id", R"({"modes":[],"activeModeID":null,"restoreOnQuit":false,"onboardingDone":true})",
+         std::nullopt, std::nullopt, 0},
+        {"active id of no mode",
+         R"({"modes":[],"activeModeID":"AAAAAAAA-0000-4000-8000-000000000000","restoreOnQuit":false,"onboardingDone":true})",
+         QUuid::fromString(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000000")), std::nullopt, 0},
+        {"lower-case id, null dates, unknown keys",
+         R"({"modes":[{"id":"12345678-9abc-4def-8123-456789abcdef","name":"A","symbol":"s","tint":"lagoon",
+             "items":[],"color":"red"}],"activeModeID":"12345678-9abc-4def-8123-456789abcdef",
+             "restoreOnQuit":false,"onboardingDone":true,"lastSwerlAt":null,"defaultCapturedAt":null,"version":3})",
+         QUuid::fromString(id), std::nullopt, 1},
+        {"a date with an offset", R"({"modes":[],"restoreOnQuit":false,"onboardingDone":true,
+             "lastSwerlAt":"2026-01-01T10:00:00+01:00"})",
+         std::nullopt, nine, 0},
+        {"escaped slashes",
+         R"({"modes":[{"id":"12345678-9ABC-4DEF-8123-456789ABCDEF","name":"a\/b","symbol":"s",
+             "tint":"citrus","items":[]}],"restoreOnQuit":false,"onboardingDone":true,"lastSwerlAt":"2026-01-01T09:00:00Z"})",
+         std::nullopt, nine, 1},
+    };
+    for (const Row& row : rows) {
+        writeFile(statePath(), row.text);
+        ModeStore store;
+        EXPECT_FALSE(store.restoreOnQuit()) << row.name;
+        EXPECT_TRUE(store.onboardingDone()) << row.name;
+        EXPECT_EQ(store.activeModeID(), row.active) << row.name;
+        EXPECT_EQ(store.lastSwerlAt(), row.lastSwerlAt) << row.name;
+        EXPECT_EQ(store.modes().size(), row.modes) << row.name;
+        if (row.active && store.modes().isEmpty()) {
+            EXPECT_FALSE(store.activeMode()) << row.name;
+        }
+    }
+    EXPECT_EQ(ModeStore().modes().value(0).name, QStringLiteral("a/b"));
+}
+
+TEST_F(ModeStoreFilesTest, SnapshotRoundTrips) {
+    ModeStore::Snapshot snapshot;
+    DockMode mode;
+    mode.id = QUuid::createUuid();
+    mode.name = QStringLiteral("Ünïcode / \\ \"quoted\"\n\ttab\x01");
+    mode.symbol = QStringLiteral("briefcase.fill");
+    mode.tint = ModeTint::orchid;
+    DockItem item;
+    item.bundleID = QStringLiteral("com.example.a");
+    item.path = QStringLiteral("/Applications/A/B.app/");
+    mode.items = {item};
+    snapshot.modes = {mode};
+    snapshot.activeModeID = QUuid::createUuid();
+    snapshot.restoreOnQuit = false;
+    snapshot.defaultCapturedAt = QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const auto back = ModeStore::Snapshot::fromJson(snapshot.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, snapshot);
+}
+
+// A file that cannot be read keeps the user's modes recoverable: it is moved aside, named with the time
+// of the failure, before the next save replaces it.
+TEST_F(ModeStoreFilesTest, UnreadableStateFileIsKeptAsideAtTheNextSave) {
+    const QByteArray broken = R"({"modes" : [], "onboardingDone" : true})";
+    writeFile(statePath(), broken);
+    {
+        ModeStore store;
+        expectAtCreation(store, "unreadable");
+        EXPECT_EQ(readFile(statePath()), broken) << "nothing happens to the file before a save";
+    }
+    ModeStore store;
+    fake.clock().advance(std::chrono::seconds(5));
+    store.createMode(QStringLiteral("Nuevo"));
+    store.createMode(QStringLiteral("Otro"));
+
+    const QStringList aside = QDir(folder()).entryList({"estado.json.ilegible-*"});
+    EXPECT_EQ(aside, QStringList{"estado.json.ilegible-20260101T090000Z"})
+        << "one copy, with the time of the failure";
+    EXPECT_EQ(readFile(QDir(folder()).filePath(aside.value(0))), broken);
+    const auto saved = ModeStore::Snapshot::fromJson(readFile(statePath()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->modes.size(), 2);
+}
+
+TEST_F(ModeStoreFilesTest, AMissingStateFileIsNotKeptAside) {
+    ModeStore store;
+    store.save();
+    store.save();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"estado.json"});
+}
+
+TEST_F(ModeStoreFilesTest, LostDefaultFileKeepsTheCaptureDate) {
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001), spacerTile()};
+    setDock(QVariantList(tiles.cbegin(), tiles.cend()));
+    {
+        ModeStore store;
+        ASSERT_TRUE(store.captureDefault());
+    }
+    {
+        ModeStore store;
+        EXPECT_EQ(store.defaultTiles(), tiles) << "every key of every tile survives the file";
+        ASSERT_EQ(store.defaultItems().size(), 2);
+        EXPECT_EQ(store.defaultItems()[0].bundleID, QStringLiteral("com.apple.mail"));
+        EXPECT_EQ(store.defaultCapturedAt(), fake.clock().wallNow());
+    }
+    QFile::remove(defaultPath());
+    ModeStore store;
+    EXPECT_TRUE(store.defaultTiles().isEmpty());
+    EXPECT_TRUE(store.defaultItems().isEmpty());
+    EXPECT_EQ(store.defaultCapturedAt(), fake.clock().wallNow());
+}
+
+TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
+    const QVariantMap tile = settledTile("com.apple.mail", "Mail", 200000001);
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        int expected;
+    };
+    const QList<Row> rows{
+        {"binary array", *platform::PropertyList::encodeBinary(QVariantList{tile}), 1},
+        {"XML array", *platform::PropertyList::encodeXml(QVariantList{tile, tile}), 2},
+        {"a dictionary", *platform::PropertyList::encodeBinary(tile), 0},
+        {"an array holding a text", *platform::PropertyList::encodeBinary(QVariantList{tile, "x"}), 0},
+        {"not a property list", "garbage", 0},
+    };
+    for (const Row& row : rows) {
+        writeFile(knownPath(), row.bytes);
+        writeFile(defaultPath(), row.bytes);
+        ModeStore store;
+        EXPECT_EQ(store.knownTiles().size(), row.expected) << row.name;
+        EXPECT_EQ(store.defaultTiles().size(), row.expected) << row.name;
+        EXPECT_EQ(store.defaultItems().size(), row.expected) << row.name;
+    }
+}
+
+TEST_F(ModeStoreFilesTest, CaptureOfAnEmptyDockStoresAnEmptyDefault) {
+    setDock({settledTile("com.apple.mail", "Mail", 200000001)});
+    ModeStore store;
+    ASSERT_TRUE(store.captureDefault());
+    fake.clock().advance(std::chrono::minutes(1));
+    setDock({});
+    int notified = 0;
+    QObject::connect(&store, &ModeStore::defaultTilesChanged, [&] { ++notified; });
+
+    EXPECT_TRUE(store.captureDefault());
+    EXPECT_TRUE(store.defaultTiles().isEmpty());
+    EXPECT_TRUE(store.defaultItems().isEmpty());
+    EXPECT_EQ(notified, 1);
+    const QByteArray bytes = readFile(defaultPath());
+    EXPECT_TRUE(isBinaryPlist(bytes));
+    EXPECT_EQ(platform::PropertyList::decode(bytes), QVariant(QVariantList{}));
+    const auto saved = ModeStore::Snapshot::fromJson(readFile(statePath()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->defaultCapturedAt, fake.clock().wallNow());
+}
+
+// The Dock's preference may be missing or broken for a moment; that is not the user's Default.
+TEST_F(ModeStoreFilesTest, AnUnreadableDockReplacesNoDefault) {
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
+    struct Row {
+        const char* name;
+        std::function<void()> breakDock;
+    };
+    const QList<Row> rows{
+        {"no value", [&] { dock().values.remove("persistent-apps"); }},
+        {"a dictionary",
+         [&] {
+             dock().values.insert("persistent-apps", QVariantMap{{"a", 1}});
+         }},
+        {"an element that is no dictionary",
+         [&] {
+             dock().values.insert("persistent-apps", QVariantList{tiles.first(), "x"});
+         }},
+        {"a domain that cannot be synchronised", [&] { dock().failSynchronize = true; }},
+    };
+    for (const Row& row : rows) {
+        DockEngine::resetState();
+        dock().failSynchronize = false;
+        setDock(QVariantList(tiles.cbegin(), tiles.cend()));
+        ModeStore store;
+        ASSERT_TRUE(store.captureDefault()) << row.name;
+        const QDateTime capturedAt = *store.defaultCapturedAt();
+        const QByteArray defaultFile = readFile(defaultPath());
+        const QByteArray stateFile = readFile(statePath());
+        fake.clock().advance(std::chrono::minutes(1));
+
+        row.breakDock();
+        int notified = 0;
+        QObject::connect(&store, &ModeStore::defaultTilesChanged, [&] { ++notified; });
+        EXPECT_FALSE(store.captureDefault()) << row.name;
+        EXPECT_EQ(store.defaultTiles(), tiles) << row.name;
+        EXPECT_EQ(store.defaultItems().size(), 1) << row.name;
+        EXPECT_EQ(store.defaultCapturedAt(), capturedAt) << row.name;
+        EXPECT_EQ(notified, 0) << row.name;
+        EXPECT_EQ(readFile(defaultPath()), defaultFile) << row.name;
+        EXPECT_EQ(readFile(statePath()), stateFile) << row.name;
+    }
+}
+
+TEST_F(ModeStoreFilesTest, CaptureTouchesNeitherKnownTilesNorModes) {
+    ModeStore store;
+    const DockMode mode = store.createMode();
+    store.setActiveModeID(mode.id);
+    store.rememberTiles({settledTile("com.apple.Safari", "Safari", 200000002)});
+    const QByteArray known = readFile(knownPath());
+    setDock({settledTile("com.apple.mail", "Mail", 200000001)});
+    ASSERT_TRUE(store.captureDefault());
+    EXPECT_EQ(store.knownTiles().size(), 1);
+    EXPECT_EQ(readFile(knownPath()), known);
+    EXPECT_EQ(store.modes(), QList<DockMode>{mode});
+    EXPECT_EQ(store.activeModeID(), mode.id);
+}
+
+TEST_F(ModeStoreFilesTest, RememberKeepsOneSettledTilePerIdentifierTheLaterWinning) {
+    ModeStore store;
+    const QVariantMap mailOld = settledTile("com.apple.mail", "Mail", 200000001);
+    const QVariantMap mailNew = settledTile("com.apple.mail", "Mail", 200000009);
+    const QVariantMap safari = settledTile("com.apple.Safari", "Safari", 200000002);
+    const QVariantMap notesUnsettled = fileTile("/Applications/Notes.app", "com.apple.Notes", "Notes", false);
+    QVariantMap noIdentifier = safari;
+    QVariantMap data = noIdentifier.value("tile-data").toMap();
+    data.remove("bundle-identifier");
+    noIdentifier.insert("tile-data", data);
+    QVariantMap dataNotADictionary = safari;
+    dataNotADictionary.insert("tile-data", QVariantList{});
+
+    store.setKnownTiles({mailOld, notesUnsettled}); // an entry without "book" goes at the next merge
+    store.rememberTiles({spacerTile(), safari, notesUnsettled, noIdentifier, dataNotADictionary, mailNew});
+    EXPECT_EQ(store.knownTiles(), (DockEngine::TileList{mailNew, safari}));
+    EXPECT_EQ(decodeTiles(readFile(knownPath())), store.knownTiles());
+    EXPECT_TRUE(isBinaryPlist(readFile(knownPath())));
+
+    const QVariantMap safariLater = settledTile("com.apple.Safari", "Safari", 200000003);
+    store.rememberTiles({safariLater, safari, safariLater});
+    EXPECT_EQ(store.knownTiles(), (DockEngine::TileList{mailNew, safariLater}));
+    EXPECT_FALSE(QFileInfo::exists(statePath())) << "remembering tiles does not save the state file";
+
+    ModeStore reloaded;
+    EXPECT_EQ(reloaded.knownTiles(), store.knownTiles());
+}
+
+TEST_F(ModeStoreFilesTest, RememberingNothingStillRewritesTheFile) {
+    ModeStore store;
+    store.rememberTiles({settledTile("com.apple.mail", "Mail", 200000001)});
+    QFile::remove(knownPath());
+    int notified = 0;
+    QObject::connect(&store, &ModeStore::knownTilesChanged, [&] { ++notified; });
+    store.rememberTiles({});
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(decodeTiles(readFile(knownPath())).size(), 1);
+}
+
+TEST(StateJsonTest, Dates) {
+    struct Row {
+        const char* text;
+        std::optional<QDateTime> expected;
+    };
+    const QDateTime nine(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    const QList<Row> rows{
+        {"2026-01-01T09:00:00Z", nine},
+        {"2026-01-01T10:30:00+01:30", nine},
+        {"2026-01-01T04:00:00-05:00", nine},
+        {"2026-01-01T09:00:00.000Z", std::nullopt},
+        {"2026-01-01T09:00Z", std::nullopt},
+        {"2026-01-01 09:00:00Z", std::nullopt},
+        {"2026-01-01T09:00:00z", std::nullopt},
+        {"2026-02-30T09:00:00Z", std::nullopt},
+        {"2026-01-01T24:00:00Z", std::nullopt},
+        {"20260101T090000Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(StateJson::parseDate(QString::fromLatin1(row.text)), row.expected) << row.text;
+    EXPECT_EQ(StateJson::dateText(QDateTime(QDate(2026, 1, 1), QTime(9, 0, 0, 999), Qt::UTC)),
+              QStringLiteral("2026-01-01T09:00:00Z"));
+}
+
+} // namespace
