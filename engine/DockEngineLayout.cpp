@@ -2,7 +2,6 @@
 
 #include "platform/Platform.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <memory>

@@ -50,22 +50,21 @@ std::optional<DockItem> DockItem::fromTile(const QVariantMap& tile) {
     const QVariant type = tile.value(QStringLiteral("tile-type"));
     if (type.typeId() != QMetaType::QString) return std::nullopt;
     const QString text = type.toString();
-    DockItem item;
     if (text == QLatin1String("spacer-tile") || text == QLatin1String("small-spacer-tile")) {
-        item.kind = text == QLatin1String("spacer-tile") ? Kind::spacer : Kind::smallSpacer;
-        return item;
+        const Kind kind = text == QLatin1String("spacer-tile") ? Kind::spacer : Kind::smallSpacer;
+        return DockItem{QUuid::createUuid(), kind, std::nullopt, std::nullopt, std::nullopt};
     }
     if (text != QLatin1String("file-tile")) return std::nullopt;
     const QVariant dataValue = tile.value(QStringLiteral("tile-data"));
     const QVariantMap data = dataValue.typeId() == QMetaType::QVariantMap ? dataValue.toMap() : QVariantMap{};
     const QVariant bundle = data.value(QStringLiteral("bundle-identifier"));
     if (bundle.typeId() != QMetaType::QString) return std::nullopt;
-    item.kind = Kind::app;
-    item.bundleID = bundle.toString();
-    if (const auto path = DockEngine::path(tile)) item.path = DockEngine::normalizedPath(*path);
+    const QString bundleID = bundle.toString();
+    std::optional<QString> path = DockEngine::path(tile);
+    if (path) path = DockEngine::normalizedPath(*path);
     const QVariant label = data.value(QStringLiteral("file-label"));
-    item.name = label.typeId() == QMetaType::QString ? label.toString() : *item.bundleID;
-    return item;
+    const QString name = label.typeId() == QMetaType::QString ? label.toString() : bundleID;
+    return DockItem{QUuid::createUuid(), Kind::app, bundleID, std::move(path), name};
 }
 
 QJsonObject DockItem::toJson() const {

@@ -1,0 +1,270 @@
+#include "engine/AppCatalog.h"
+
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "platform/PropertyList.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QThreadPool>
+#include <algorithm>
+#include <coroutine>
+#include <dirent.h>
+
+namespace {
+
+const QString appSuffix = QStringLiteral(".app");
+const QString fallbackSymbol = QStringLiteral("app.dashed");
+
+// One entry of a folder, with what the directory entry tells of its type (no stat needed).
+struct Entry {
+    QString name;
+    unsigned char type; // DT_DIR, DT_LNK, DT_REG, … or DT_UNKNOWN
+};
+
+// A folder's entries, "." and ".." left out, in the order the file system gives them; nothing when the
+// folder cannot be listed. Plain readdir: the scan lists thousands of folders and needs no file
+// information for most entries.
+std::optional<QList<Entry>> listFolder(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return std::nullopt;
+    QList<Entry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        entries.append({QFile::decodeName(name), entry->d_type});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// Symbolic links followed.
+bool isFolder(const Entry& entry, const QString& path) {
+    if (entry.type == DT_DIR) return true;
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return false;
+    return QFileInfo(path).isDir();
+}
+
+// The entry's path with links resolved, from its folder's resolved path: only a link (or an entry of
+// unknown type) needs the file system, since the folder is resolved already.
+QString resolvedPath(const Entry& entry, const QString& path, const QString& resolvedFolder) {
+    if (entry.type == DT_LNK || entry.type == DT_UNKNOWN || resolvedFolder.isEmpty())
+        return QFileInfo(path).canonicalFilePath();
+    return resolvedFolder + QLatin1Char('/') + entry.name;
+}
+
+// The bundle at a path whose links are resolved already (an empty path is none).
+std::optional<InstalledApp> readBundle(const QString& resolved) {
+    if (resolved.isEmpty()) return std::nullopt;
+    // Opening Contents/Info.plist also tells that the path is a folder.
+    QFile plist(resolved + QStringLiteral("/Contents/Info.plist"));
+    if (!plist.open(QIODevice::ReadOnly)) return std::nullopt;
+    const auto decoded = platform::PropertyList::decode(plist.readAll());
+    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap infoDictionary = decoded->toMap();
+
+    const QVariant identifier = infoDictionary.value(QStringLiteral("CFBundleIdentifier"));
+    if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
+    const QVariant background = infoDictionary.value(QStringLiteral("LSBackgroundOnly"));
+    if (background.typeId() == QMetaType::Bool && background.toBool()) return std::nullopt;
+
+    InstalledApp app;
+    app.id = identifier.toString();
+    // The file manager shows a bundle by its folder name; every ".app" goes, not only the last.
+    app.name = resolved.mid(resolved.lastIndexOf(QLatin1Char('/')) + 1).remove(appSuffix);
+    app.path = resolved;
+    if (app.id.startsWith(QLatin1String("com.apple.")))
+        app.source = InstalledApp::Source::apple;
+    else if (QFileInfo::exists(resolved + QStringLiteral("/Contents/_MASReceipt/receipt")))
+        app.source = InstalledApp::Source::appStore;
+    else
+        app.source = InstalledApp::Source::other;
+    return app;
+}
+
+struct ScanState {
+    QList<InstalledApp> result;
+    QSet<QString> seen;
+};
+
+void consider(const QString& resolved, ScanState& state) {
+    auto app = readBundle(resolved);
+    if (!app || state.seen.contains(app->id) || AppCatalog::excludedBundleIDs().contains(app->id)) return;
+    state.seen.insert(app->id);
+    state.result.append(std::move(*app));
+}
+
+// Finder-like: letter case ignored, digit runs by their numeric value, in the current locale. Qt compares
+// plain code units under the C locale (a C.UTF-8 session) and ignores numeric mode there, so that
+// locale collates as English instead.
+QCollator finderCollator() {
+    const QLocale current;
+    QCollator collator(current.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                        : current);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+// Sort keys: one collation per name instead of one per comparison.
+void sortByName(QList<InstalledApp>& apps) {
+    const QCollator collator = finderCollator();
+    struct Keyed {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(apps.size()));
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        keyed.push_back({collator.sortKey(apps[i].name), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
+    QList<InstalledApp> sorted;
+    sorted.reserve(apps.size());
+    for (const Keyed& k : keyed)
+        sorted.append(std::move(apps[k.index]));
+    apps = std::move(sorted);
+}
+
+// Runs the scan on a pool thread and resumes the awaiting coroutine from the main thread's event loop
+// with the result, handed over by value. It always suspends: load() returns to its caller first, with
+// isLoading set. The coroutine frame that holds the awaiter stays alive until it is resumed.
+struct ScanOffMainThread {
+    QStringList folders;
+    QList<InstalledApp> result;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting) {
+        QObject* mainThread = QCoreApplication::instance();
+        Q_ASSERT_X(mainThread, "AppCatalog::load", "the scan hands its result back through the event loop");
+        QThreadPool::globalInstance()->start([this, awaiting, mainThread] {
+            result = AppCatalog::scan(folders);
+            QMetaObject::invokeMethod(
+                mainThread, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    QList<InstalledApp> await_resume() { return std::move(result); }
+};
+
+} // namespace
+
+AppCatalog::AppCatalog(QObject* parent) : QObject(parent) {}
+
+QStringList AppCatalog::searchFolders() {
+    const platform::MacPaths& paths = platform::current().paths;
+    return {
+        paths.resolve("/Applications"),
+        paths.resolve("/System/Applications"),
+        paths.resolve("/System/Applications/Utilities"),
+        paths.resolve("/System/Volumes/Preboot/Cryptexes/App/System/Applications"),
+        paths.resolve("/Applications/Utilities"),
+        paths.userApplications(),
+        paths.resolve("/Applications/Xcode.app/Contents/Applications"),
+    };
+}
+
+const QSet<QString>& AppCatalog::excludedBundleIDs() {
+    static const QSet<QString> excluded{QStringLiteral("com.apple.finder"),
+                                        QStringLiteral("com.apple.systemuiserver"),
+                                        QStringLiteral("com.apple.dock")};
+    return excluded;
+}
+
+QList<InstalledApp> AppCatalog::scan(const QStringList& folders) {
+    ScanState state;
+    for (const QString& folder : folders) {
+        auto entries = listFolder(folder);
+        if (!entries) continue;
+        // Code-unit order, independent of the locale: it decides which copy of a duplicate wins.
+        std::sort(entries->begin(), entries->end(),
+                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+        for (const Entry& entry : *entries) {
+            if (entry.name.startsWith(QLatin1Char('.'))) continue;
+            const QString path = folder + QLatin1Char('/') + entry.name;
+            if (entry.name.endsWith(appSuffix)) {
+                consider(resolvedPath(entry, path, resolvedFolder), state);
+                continue;
+            }
+            if (!isFolder(entry, path)) continue;
+            // One level down only, in the file system's order, dot entries included.
+            const QString resolvedSub = resolvedPath(entry, path, resolvedFolder);
+            for (const Entry& inner : listFolder(path).value_or(QList<Entry>{}))
+                if (inner.name.endsWith(appSuffix))
+                    consider(resolvedPath(inner, path + QLatin1Char('/') + inner.name, resolvedSub), state);
+        }
+    }
+    sortByName(state.result);
+    return std::move(state.result);
+}
+
+std::optional<InstalledApp> AppCatalog::readApp(const QString& path) {
+    return readBundle(QFileInfo(path).canonicalFilePath());
+}
+
+QCoro::Task<> AppCatalog::load() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_isLoading) co_return;
+    setIsLoading(true);
+    QPointer<AppCatalog> self(this);
+    // A named awaiter: GCC 12 destroys temporaries inside a co_await operand twice.
+    ScanOffMainThread scan{searchFolders(), {}};
+    QList<InstalledApp> found = co_await scan;
+    if (!self) co_return;
+    QUORVANE_ASSERT_MAIN_THREAD();
+    publish(std::move(found));
+}
+
+void AppCatalog::setIsLoading(bool isLoading) {
+    if (m_isLoading == isLoading) return;
+    m_isLoading = isLoading;
+    emit isLoadingChanged();
+}
+
+void AppCatalog::publish(QList<InstalledApp> apps) {
+    InstalledAppsByID byID;
+    byID.reserve(apps.size());
+    for (const InstalledApp& app : apps)
+        if (!byID.contains(app.id)) // the first one wins
+            byID.insert(app.id, app);
+    // Every member is stored before any observer hears of it, so none sees a half-published catalogue.
+    const bool appsChange = m_apps != apps;
+    const bool byIDChange = m_byID != byID;
+    const bool loadingChange = m_isLoading;
+    m_apps = std::move(apps);
+    m_byID = std::move(byID);
+    m_isLoading = false;
+    if (appsChange) emit appsChanged();
+    if (byIDChange) emit byIDChanged();
+    if (loadingChange) emit isLoadingChanged();
+}
+
+QHash<QString, AppIcon>& AppCatalog::iconCache() {
+    static QHash<QString, AppIcon> cache;
+    return cache;
+}
+
+AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    const QString key = path ? *path : bundleID ? *bundleID : QStringLiteral("?");
+    QHash<QString, AppIcon>& cache = iconCache();
+    if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+
+    platform::Platform& p = platform::current();
+    std::optional<QString> file;
+    if (path && QFileInfo::exists(*path))
+        file = QFileInfo(*path).canonicalFilePath();
+    else if (bundleID)
+        file = p.workspace->applicationPath(*bundleID);
+
+    AppIcon icon;
+    if (file) icon.image = p.workspace->icon(*file);
+    if (icon.image.isNull()) icon.symbol = fallbackSymbol;
+    cache.insert(key, icon);
+    return icon;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/InstalledApp.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// An application's icon: the bundle's image, or, when none was found, the system symbol to draw instead.
+struct AppIcon {
+    QImage image;
+    QString symbol; // "app.dashed" when no image was found, else empty
+
+    bool isFallback() const { return !symbol.isEmpty(); }
+};
+
+// The applications installed on the Mac, found by one scan of the application folders at start-up.
+// Lives on the main thread; only load() writes its properties, and a write of an equal value notifies
+// nobody.
+class AppCatalog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<InstalledApp> apps READ apps NOTIFY appsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(InstalledAppsByID byID READ byID NOTIFY byIDChanged)
+
+public:
+    explicit AppCatalog(QObject* parent = nullptr);
+
+    // Sorted by name; no two share an id; no excluded identifier.
+    const QList<InstalledApp>& apps() const { return m_apps; }
+    bool isLoading() const { return m_isLoading; }
+    // The same applications keyed by id.
+    const InstalledAppsByID& byID() const { return m_byID; }
+
+    // Scans the folders on a worker thread and publishes the result here, the three properties in one
+    // step. A call while a scan runs returns at once without waiting for it. Safe to outlive the
+    // catalogue: a result that arrives after it is gone is dropped.
+    QCoro::Task<> load();
+
+    // The seven application folders of the current platform's Mac, in scan order (the first copy of an
+    // identifier found wins).
+    static QStringList searchFolders();
+    // Never listed.
+    static const QSet<QString>& excludedBundleIDs();
+
+    // The sorted applications of the given folders, each with one level of sub-folders. Runs on any
+    // thread: it touches only the file system and its own data.
+    static QList<InstalledApp> scan(const QStringList& folders);
+    static QList<InstalledApp> scan() { return scan(searchFolders()); }
+    // The application bundle at `path`, or none for what is not an application bundle with an identifier
+    // or is background-only. Runs on any thread.
+    static std::optional<InstalledApp> readApp(const QString& path);
+
+    // The icon of an application by bundle path or identifier (pass both when known), cached for the run
+    // under the path, else the identifier, else "?". Main thread only.
+    static AppIcon icon(const std::optional<QString>& path, const std::optional<QString>& bundleID);
+    // The icon cache itself: the program never clears it (tests do).
+    static QHash<QString, AppIcon>& iconCache();
+
+signals:
+    void appsChanged();
+    void isLoadingChanged();
+    void byIDChanged();
+
+private:
+    void setIsLoading(bool isLoading);
+    void publish(QList<InstalledApp> apps);
+
+    QList<InstalledApp> m_apps;
+    bool m_isLoading = false;
+    InstalledAppsByID m_byID;
+};
