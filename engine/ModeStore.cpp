@@ -2,6 +2,7 @@
 
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -37,8 +38,8 @@ const QStringList developerSample{
 QList<DockItem> sampleItems(const AppCatalog& catalog, const QStringList& bundleIDs) {
     QList<DockItem> items;
     for (const QString& bundleID : bundleIDs) {
-        const auto app = catalog.byID(bundleID);
-        if (!app) continue;
+        const auto app = catalog.byID().constFind(bundleID);
+        if (app == catalog.byID().cend()) continue;
         DockItem item;
         item.kind = DockItem::Kind::app;
         item.bundleID = app->id;
@@ -61,39 +62,48 @@ ModeStore::ModeStore(QObject* parent)
 }
 
 void ModeStore::setModes(const QList<DockMode>& modes) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_modes, modes)) emit modesChanged();
 }
 
 void ModeStore::setActiveModeID(const std::optional<QUuid>& id) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_activeModeID, id)) emit activeModeIDChanged();
 }
 
 void ModeStore::setRestoreOnQuit(bool on) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_restoreOnQuit, on)) emit restoreOnQuitChanged();
 }
 
 void ModeStore::setOnboardingDone(bool done) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_onboardingDone, done)) emit onboardingDoneChanged();
 }
 
 void ModeStore::setLastSwerlAt(const std::optional<QDateTime>& at) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_lastSwerlAt, at)) emit lastSwerlAtChanged();
 }
 
 void ModeStore::setDefaultTiles(const DockEngine::TileList& tiles) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     m_defaultTiles = tiles;
     emit defaultTilesChanged();
 }
 
 void ModeStore::setDefaultItems(const QList<DockItem>& items) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_defaultItems, items)) emit defaultItemsChanged();
 }
 
 void ModeStore::setDefaultCapturedAt(const std::optional<QDateTime>& at) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (assign(m_defaultCapturedAt, at)) emit defaultCapturedAtChanged();
 }
 
 void ModeStore::setKnownTiles(const DockEngine::TileList& tiles) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     m_knownTiles = tiles;
     emit knownTilesChanged();
 }
@@ -111,6 +121,7 @@ std::optional<DockMode> ModeStore::mode(const QUuid& id) const {
 }
 
 DockMode ModeStore::createMode(const std::optional<QString>& name, const QList<DockItem>& items) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     const auto n = static_cast<std::size_t>(m_modes.size());
     DockMode created;
     created.id = QUuid::createUuid();
@@ -126,6 +137,7 @@ DockMode ModeStore::createMode(const std::optional<QString>& name, const QList<D
 }
 
 std::optional<DockMode> ModeStore::duplicateMode(const QUuid& id) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     const auto original = mode(id);
     if (!original) return std::nullopt;
     DockMode copy = *original;
@@ -141,6 +153,7 @@ std::optional<DockMode> ModeStore::duplicateMode(const QUuid& id) {
 }
 
 void ModeStore::moveModes(const QSet<int>& offsets, int destination) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     QList<DockMode> moved;
     QList<DockMode> rest;
     int insertAt = 0;
@@ -159,6 +172,7 @@ void ModeStore::moveModes(const QSet<int>& offsets, int destination) {
 }
 
 void ModeStore::deleteMode(const QUuid& id) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     QList<DockMode> modes = m_modes;
     modes.removeIf([&](const DockMode& m) { return m.id == id; });
     setModes(modes);
@@ -166,6 +180,7 @@ void ModeStore::deleteMode(const QUuid& id) {
 }
 
 void ModeStore::updateMode(const DockMode& updated) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     const auto it =
         std::find_if(m_modes.cbegin(), m_modes.cend(), [&](const DockMode& m) { return m.id == updated.id; });
     if (it == m_modes.cend()) return;
@@ -176,6 +191,7 @@ void ModeStore::updateMode(const DockMode& updated) {
 }
 
 std::optional<DockMode> ModeStore::modeMatchingCurrentDock() const {
+    QUORVANE_ASSERT_MAIN_THREAD();
     const QStringList dock = signature(DockEngine::dockItems(DockEngine::readPersistentApps()));
     if (dock.isEmpty()) return std::nullopt;
     for (const DockMode& m : m_modes)
@@ -184,6 +200,7 @@ std::optional<DockMode> ModeStore::modeMatchingCurrentDock() const {
 }
 
 void ModeStore::seedSampleModes(const AppCatalog& catalog) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (!m_modes.isEmpty()) return;
     // Both lists before any mode exists, so the second does not see the first.
     const QList<DockItem> work = sampleItems(catalog, workSample);

@@ -3,6 +3,7 @@
 #include "engine/ModeStore.h"
 
 #include "engine/StateJson.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
 
@@ -159,6 +160,7 @@ ModeStore::Snapshot ModeStore::snapshot() const {
 }
 
 void ModeStore::load() {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (const auto known = readTileFile(knownTilesFilePath())) setKnownTiles(*known);
 
     if (const auto tiles = readTileFile(defaultFilePath())) {
@@ -200,12 +202,14 @@ bool ModeStore::keepUnreadableStateFile() {
 }
 
 void ModeStore::save() {
+    QUORVANE_ASSERT_MAIN_THREAD();
     // Until the unreadable file is safe elsewhere, the new state stays in memory only.
     if (!keepUnreadableStateFile()) return;
     writeAtomically(stateFilePath(), snapshot().toJson());
 }
 
 bool ModeStore::captureDefault() {
+    QUORVANE_ASSERT_MAIN_THREAD();
     const auto tiles = DockEngine::readPersistentAppsIfReadable();
     if (!tiles) return false;
     setDefaultTiles(*tiles);
@@ -217,6 +221,7 @@ bool ModeStore::captureDefault() {
 }
 
 void ModeStore::rememberTiles(const DockEngine::TileList& tiles) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     // Kept in the order each identifier was first seen; a later tile replaces an earlier one in place.
     DockEngine::TileList merged;
     QHash<QString, qsizetype> position;

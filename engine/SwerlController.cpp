@@ -3,6 +3,7 @@
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlDisplay.h"
+#include "platform/MainThread.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -25,6 +26,7 @@ SwerlController::SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* p
     : QObject(parent), m_store(store), m_hud(hud) {
     Q_ASSERT_X(store, "SwerlController", "a controller needs the store");
     DockEngine::setOnDockSettled([weakStore = QPointer<ModeStore>(store)](const DockEngine::TileList& tiles) {
+        QUORVANE_ASSERT_MAIN_ACTOR("MainActor");
         if (weakStore) weakStore->rememberTiles(tiles);
     });
 }
@@ -50,6 +52,7 @@ void SwerlController::finish(bool ok) {
 }
 
 QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     // Everything up to the engine's first wait runs in one piece, so two requests cannot both pass here.
     if (m_isSwerling || !m_store) co_return;
     ModeStore* store = m_store;
@@ -122,6 +125,7 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
 }
 
 QCoro::Task<> SwerlController::reapplyCurrentMode() {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (!m_store) co_return;
     const std::optional<QUuid> active = m_store->activeModeID();
     if (!active) co_return;
@@ -131,6 +135,7 @@ QCoro::Task<> SwerlController::reapplyCurrentMode() {
 }
 
 QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString title) {
+    QUORVANE_ASSERT_MAIN_THREAD();
     if (m_isSwerling) co_return;
     setSwerling(true);
     show(title, tweakSymbol, brandPair);
@@ -147,6 +152,7 @@ QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString t
 }
 
 void SwerlController::restoreDefault() {
+    QUORVANE_ASSERT_MAIN_THREAD();
     ModeStore* store = m_store;
     if (!store || !store->restoreOnQuit() || !store->activeModeID() || store->defaultTiles().isEmpty())
         return;

@@ -3,11 +3,15 @@
 #include "engine/ModeStore.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
+#include "platform/PropertyList.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testing_support::FakePlatform;
@@ -298,6 +302,88 @@ TEST_F(ModeStoreTest, ModeMatchingTheDockComparesBundleIdentifiersInOrder) {
         EXPECT_EQ(found ? std::optional<QUuid>(found->id) : std::nullopt, row.expected) << row.dock;
     }
     Q_UNUSED(empty);
+}
+
+// A catalogue of the fake Mac holding bundles with these identifiers, each in /Applications under its name.
+class SampleCatalog {
+public:
+    SampleCatalog(const FakePlatform& fake, const QList<QPair<QString, QString>>& apps) {
+        for (const auto& [bundleID, name] : apps) {
+            const QString bundle = fake.paths().resolve("/Applications/" + name + ".app");
+            QDir().mkpath(bundle + "/Contents");
+            QFile info(bundle + "/Contents/Info.plist");
+            EXPECT_TRUE(info.open(QIODevice::WriteOnly));
+            info.write(
+                platform::PropertyList::encodeXml(QVariantMap{{"CFBundleIdentifier", bundleID}}).value());
+        }
+        // The scan runs on a worker thread and hands its result back through the event loop.
+        QEventLoop loop;
+        QCoro::connect(catalog.load(), &loop, [&] { loop.quit(); });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (catalog.isLoading()) loop.exec();
+        EXPECT_FALSE(catalog.isLoading());
+    }
+    AppCatalog catalog;
+};
+
+QStringList bundleIDs(const DockMode& mode) {
+    QStringList ids;
+    for (const DockItem& item : mode.items)
+        ids.append(item.bundleID.value_or("?"));
+    return ids;
+}
+
+TEST_F(ModeStoreTest, SampleModesFromTheInstalledApplications) {
+    SampleCatalog installed(fake, {{"com.apple.Terminal", "Terminal"},
+                                   {"com.apple.dt.Xcode", "Xcode"},
+                                   {"com.apple.mail", "Mail"},
+                                   {"com.apple.Safari", "Safari"},
+                                   {"com.example.other", "Otra"}});
+    store->seedSampleModes(installed.catalog);
+    ASSERT_EQ(store->modes().size(), 2);
+    const DockMode work = store->modes()[0];
+    EXPECT_EQ(work.name, "Trabajo");
+    EXPECT_EQ(work.symbol, "briefcase.fill");
+    EXPECT_EQ(work.tint, ModeTint::aurora);
+    EXPECT_EQ(bundleIDs(work), (QStringList{"com.apple.Safari", "com.apple.mail"}));
+    const DockItem& safari = work.items[0];
+    EXPECT_EQ(safari.kind, DockItem::Kind::app);
+    EXPECT_EQ(safari.name, "Safari");
+    EXPECT_EQ(safari.path, installed.catalog.byID().value("com.apple.Safari").path);
+    const DockMode developer = store->modes()[1];
+    EXPECT_EQ(developer.name, "Developer");
+    EXPECT_EQ(developer.symbol, "chevron.left.forwardslash.chevron.right");
+    EXPECT_EQ(developer.tint, ModeTint::lagoon);
+    EXPECT_EQ(bundleIDs(developer),
+              (QStringList{"com.apple.Safari", "com.apple.dt.Xcode", "com.apple.Terminal"}));
+    EXPECT_NE(developer.items[0].id, safari.id) << "each item has its own id";
+    EXPECT_EQ(ModeStore::Snapshot::fromJson(stateBytes())->modes, store->modes());
+}
+
+TEST_F(ModeStoreTest, SampleModesWithOnlyDeveloperTools) {
+    SampleCatalog installed(fake, {{"com.apple.Terminal", "Terminal"}, {"com.apple.dt.Xcode", "Xcode"}});
+    store->seedSampleModes(installed.catalog);
+    ASSERT_EQ(store->modes().size(), 1);
+    EXPECT_EQ(store->modes()[0].name, "Developer");
+    EXPECT_EQ(store->modes()[0].symbol, "chevron.left.forwardslash.chevron.right");
+    EXPECT_EQ(store->modes()[0].tint, ModeTint::lagoon);
+    EXPECT_EQ(bundleIDs(store->modes()[0]), (QStringList{"com.apple.dt.Xcode", "com.apple.Terminal"}));
+}
+
+TEST_F(ModeStoreTest, SampleModesOnlyIntoAnEmptyStoreAndOnlyFromListedApplications) {
+    AppCatalog notLoaded;
+    store->seedSampleModes(notLoaded);
+    EXPECT_TRUE(store->modes().isEmpty());
+    EXPECT_FALSE(stateFileExists());
+
+    SampleCatalog unlisted(fake, {{"com.example.other", "Otra"}});
+    store->seedSampleModes(unlisted.catalog);
+    EXPECT_TRUE(store->modes().isEmpty());
+
+    SampleCatalog installed(fake, {{"com.apple.Safari", "Safari"}});
+    store->createMode(QStringLiteral("Mío"));
+    store->seedSampleModes(installed.catalog);
+    EXPECT_EQ(names(store->modes()), QStringList{"Mío"});
 }
 
 } // namespace

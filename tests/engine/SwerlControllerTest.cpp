@@ -1,0 +1,581 @@
+// The switch controller against the fake Dock, in virtual time.
+
+#include "engine/SwerlController.h"
+
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlDisplay.h"
+#include "support/FakeDock.h"
+#include "support/FakePlatform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace testing_support;
+using platform::HapticPattern;
+
+namespace {
+
+class RecordingDisplay final : public SwerlDisplay {
+public:
+    struct Event {
+        QString what; // "show" or "finish"
+        QString title;
+        QString symbol;
+        QList<QColor> tint;
+        bool ok = false;
+        QString note;
+    };
+    void show(const QString& title, const QString& symbol, const QList<QColor>& tint) override {
+        events.append({"show", title, symbol, tint, false, {}});
+    }
+    void finish(bool ok, const QString& note) override { events.append({"finish", {}, {}, {}, ok, note}); }
+    QList<Event> events;
+};
+
+QStringList signature(const QVariantList& tiles) {
+    DockEngine::TileList list;
+    for (const QVariant& tile : tiles)
+        list.append(tile.toMap());
+    return DockEngine::bundleIDs(list);
+}
+
+DockEngine::TileList tileList(const QVariantList& tiles) {
+    DockEngine::TileList list;
+    for (const QVariant& tile : tiles)
+        list.append(tile.toMap());
+    return list;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SwerlControllerTest : public ::testing::Test {
+protected:
+    SwerlControllerTest() {
+        DockEngine::resetState();
+        mailPath = installApplication(fake, "/System/Applications/Mail.app", "com.apple.mail");
+        safariPath = installApplication(fake, "/Applications/Safari.app", "com.apple.Safari");
+        notesPath = installApplication(fake, "/System/Applications/Notes.app", "com.apple.Notes");
+        terminalPath =
+            installApplication(fake, "/System/Applications/Utilities/Terminal.app", "com.apple.Terminal");
+        userDock = {fileTile(mailPath, "com.apple.mail", "Mail", true, 100000001), spacerTile(),
+                    fileTile(safariPath, "com.apple.Safari", "Safari", true, 100000002)};
+        fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", userDock);
+        dock = std::make_unique<FakeDock>(fake);
+        store = std::make_unique<ModeStore>();
+        controller = std::make_unique<SwerlController>(store.get(), &display);
+        QObject::connect(controller.get(), &SwerlController::isSwerlingChanged, [this] { ++busyChanges; });
+    }
+    ~SwerlControllerTest() override {
+        // Let the engine's watch and the fake Dock's delayed work end before their objects go.
+        fake.clock().runAll(30s);
+        controller.reset();
+        store.reset();
+        dock.reset();
+        DockEngine::resetState();
+    }
+
+    DockItem appItem(const QString& bundleID, const QString& name, const QString& path) const {
+        DockItem item;
+        item.kind = DockItem::Kind::app;
+        item.bundleID = bundleID;
+        item.name = name;
+        item.path = path;
+        return item;
+    }
+    DockItem mail() const { return appItem("com.apple.mail", "Mail", mailPath); }
+    DockItem safari() const { return appItem("com.apple.Safari", "Safari", safariPath); }
+    DockItem notes() const { return appItem("com.apple.Notes", "Notes", notesPath); }
+    DockItem terminal() const { return appItem("com.apple.Terminal", "Terminal", terminalPath); }
+    DockItem notInstalled(const QString& name) const {
+        return appItem("com.example." + name, name, fake.paths().resolve("/Applications/" + name + ".app"));
+    }
+
+    bool run(QCoro::Task<> task) { return runToEnd(fake.clock(), std::move(task)); }
+    // Settles the Dock: the fake Dock's "book" and the engine's watch.
+    void settle() { fake.clock().runAll(10s); }
+    // A mode active with a captured Default, as after an ordinary first switch.
+    DockMode switchedTo(const QList<DockItem>& items, const QString& name = "Trabajo") {
+        const DockMode mode = store->createMode(name, items);
+        EXPECT_TRUE(run(controller->swerl(mode.id)));
+        settle();
+        display.events.clear();
+        fake.haptics().patterns.clear();
+        busyChanges = 0;
+        return mode;
+    }
+    std::optional<ModeStore::Snapshot> savedState() const {
+        return ModeStore::Snapshot::fromJson(readFile(store->stateFilePath()));
+    }
+
+    FakePlatform fake;
+    QString mailPath, safariPath, notesPath, terminalPath;
+    QVariantList userDock;
+    std::unique_ptr<FakeDock> dock;
+    std::unique_ptr<ModeStore> store;
+    RecordingDisplay display;
+    std::unique_ptr<SwerlController> controller;
+    int busyChanges = 0;
+};
+
+TEST_F(SwerlControllerTest, FirstSwitchKeepsTheUsersDockAsTheDefaultThenWritesTheMode) {
+    const DockMode mode = store->createMode("Trabajo", {notes(), mail()});
+    ASSERT_TRUE(store->defaultTiles().isEmpty());
+
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+
+    EXPECT_EQ(store->defaultTiles(), tileList(userDock)) << "captured before the mode was written";
+    EXPECT_TRUE(QFileInfo::exists(store->defaultFilePath()));
+    EXPECT_EQ(signature(dock->tiles()), (QStringList{"com.apple.Notes", "com.apple.mail"}));
+    EXPECT_EQ(dock->tiles().value(1).toMap(), userDock.first().toMap())
+        << "the Dock's own Mail tile is reused";
+    EXPECT_EQ(store->activeModeID(), mode.id);
+    EXPECT_EQ(store->lastSwerlAt(), fake.clock().wallNow());
+    EXPECT_FALSE(controller->isSwerling());
+    EXPECT_EQ(busyChanges, 2);
+    EXPECT_FALSE(controller->lastProblem());
+
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_EQ(display.events[0].what, "show");
+    EXPECT_EQ(display.events[0].title, "Trabajo");
+    EXPECT_EQ(display.events[0].symbol, "briefcase.fill");
+    EXPECT_EQ(display.events[0].tint, ModeTints::colors(ModeTint::aurora));
+    EXPECT_EQ(display.events[1].what, "finish");
+    EXPECT_TRUE(display.events[1].ok);
+    EXPECT_EQ(display.events[1].note, QString());
+    EXPECT_EQ(fake.haptics().patterns,
+              (QList<HapticPattern>{HapticPattern::levelChange, HapticPattern::alignment}));
+
+    const auto saved = savedState();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->activeModeID, mode.id);
+    // The file keeps whole seconds.
+    EXPECT_EQ(saved->lastSwerlAt->toSecsSinceEpoch(), fake.clock().wallNow().toSecsSinceEpoch());
+    EXPECT_EQ(saved->defaultCapturedAt->toSecsSinceEpoch(), store->defaultCapturedAt()->toSecsSinceEpoch());
+
+    // When the window ends the settled tiles, the new Notes tile with its "book" among them, are known.
+    settle();
+    QStringList known;
+    for (const DockEngine::Tile& tile : store->knownTiles())
+        known.append(DockEngine::bundleID(tile).value_or("?"));
+    known.sort();
+    EXPECT_EQ(known, (QStringList{"com.apple.Notes", "com.apple.mail"}));
+}
+
+TEST_F(SwerlControllerTest, ADockThatShowsAModeIsThatModeNotADefault) {
+    const DockMode showing = store->createMode("Correo", {safari(), mail()});
+    const DockMode target = store->createMode("Notas", {notes()});
+    dock->setTiles(
+        {fileTile(safariPath, "com.apple.Safari", "Safari"), fileTile(mailPath, "com.apple.mail", "Mail")});
+
+    ASSERT_TRUE(run(controller->swerl(target.id)));
+    EXPECT_TRUE(store->defaultTiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(store->defaultFilePath()));
+    EXPECT_EQ(store->activeModeID(), target.id);
+    EXPECT_EQ(signature(dock->tiles()), QStringList{"com.apple.Notes"});
+    Q_UNUSED(showing);
+}
+
+TEST_F(SwerlControllerTest, RequestsForWhatIsActiveDoNothing) {
+    struct Row {
+        const char* name;
+        bool modeActive;
+    };
+    for (const Row& row : {Row{"the Default while in the Default", false}, Row{"the active mode", true}}) {
+        std::optional<QUuid> target;
+        if (row.modeActive) target = switchedTo({notes()}).id;
+        const QByteArray state = readFile(store->stateFilePath());
+        const int starts = dock->starts();
+
+        ASSERT_TRUE(run(controller->swerl(target))) << row.name;
+        EXPECT_TRUE(display.events.isEmpty()) << row.name;
+        EXPECT_TRUE(fake.haptics().patterns.isEmpty()) << row.name;
+        EXPECT_EQ(busyChanges, 0) << row.name;
+        EXPECT_EQ(readFile(store->stateFilePath()), state) << row.name;
+        EXPECT_EQ(dock->starts(), starts) << row.name;
+        EXPECT_TRUE(store->defaultTiles().isEmpty() == !row.modeActive) << row.name << ": nothing captured";
+    }
+}
+
+TEST_F(SwerlControllerTest, ASecondRequestWhileOneRunsLeavesNoTrace) {
+    const DockMode first = store->createMode("Uno", {notes()});
+    const DockMode second = store->createMode("Dos", {terminal()});
+    QCoro::Task<> running = controller->swerl(first.id);
+    ASSERT_FALSE(running.isReady());
+    ASSERT_TRUE(controller->isSwerling());
+
+    QCoro::Task<> refused = controller->swerl(second.id);
+    EXPECT_TRUE(refused.isReady());
+    ASSERT_TRUE(run(std::move(running)));
+    EXPECT_EQ(store->activeModeID(), first.id);
+    EXPECT_EQ(signature(dock->tiles()), QStringList{"com.apple.Notes"});
+    EXPECT_EQ(display.events.size(), 2) << "one show, one finish";
+}
+
+TEST_F(SwerlControllerTest, LeavingAModeCapturesNothingEvenAfterHandMadeChanges) {
+    switchedTo({notes()});
+    const DockEngine::TileList captured = store->defaultTiles();
+    const QDateTime capturedAt = *store->defaultCapturedAt();
+    dock->setTiles({fileTile(terminalPath, "com.apple.Terminal", "Terminal")}); // the user's hand
+    const DockMode other = store->createMode("Otro", {safari()});
+    fake.clock().advance(1min);
+
+    ASSERT_TRUE(run(controller->swerl(other.id)));
+    EXPECT_EQ(store->defaultTiles(), captured);
+    EXPECT_EQ(store->defaultCapturedAt(), capturedAt);
+    EXPECT_EQ(store->activeModeID(), other.id);
+}
+
+TEST_F(SwerlControllerTest, BackToTheDefaultWritesTheCapturedTilesTileForTile) {
+    switchedTo({notes(), terminal()});
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    EXPECT_EQ(tileList(dock->tiles()), store->defaultTiles());
+    EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(savedState()->activeModeID);
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_EQ(display.events[0].title, "Default");
+    EXPECT_EQ(display.events[0].symbol, "dock.rectangle");
+    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_TRUE(display.events[1].ok);
+}
+
+TEST_F(SwerlControllerTest, TheDefaultWithoutACaptureTakesTheRunningDockFirst) {
+    // A mode is taken as active (the store says so) but no Default was ever captured.
+    const DockMode mode = store->createMode("Otro", {terminal()});
+    store->setActiveModeID(mode.id);
+
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    EXPECT_EQ(store->defaultTiles(), tileList(userDock));
+    EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(controller->lastProblem());
+}
+
+TEST_F(SwerlControllerTest, AnUnknownTargetIsShownAsTheDefaultAndRecorded) {
+    switchedTo({notes()});
+    const QUuid unknown = QUuid::createUuid();
+    ASSERT_TRUE(run(controller->swerl(unknown)));
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_EQ(display.events[0].title, "Default");
+    EXPECT_EQ(display.events[0].symbol, "dock.rectangle");
+    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
+    EXPECT_EQ(store->activeModeID(), unknown);
+}
+
+TEST_F(SwerlControllerTest, ProblemTexts) {
+    struct Row {
+        const char* name;
+        QList<DockItem> items;
+        std::optional<QString> drop; // the Dock loses this application's tile
+        bool ok;
+        std::optional<QString> problem;
+    };
+    const QList<Row> rows{
+        {"all found and confirmed", {notes(), mail()}, std::nullopt, true, std::nullopt},
+        {"two missing, confirmed",
+         {notInstalled("Alfa"), notes(), notInstalled("Beta")},
+         std::nullopt,
+         true,
+         "No encontré: Alfa, Beta."},
+        {"unconfirmed",
+         {notes(), mail()},
+         "com.apple.Notes",
+         false,
+         "El Dock tardó en tomar el cambio. Revisa que se vea bien."},
+        {"missing wins over unconfirmed",
+         {notInstalled("Alfa"), notes(), mail()},
+         "com.apple.Notes",
+         false,
+         "No encontré: Alfa."},
+    };
+    for (const Row& row : rows) {
+        dock->behaviour().drop = row.drop;
+        const DockMode mode = store->createMode(row.name, row.items);
+        display.events.clear();
+        ASSERT_TRUE(run(controller->swerl(mode.id))) << row.name;
+        EXPECT_EQ(controller->lastProblem(), row.problem) << row.name;
+        ASSERT_EQ(display.events.size(), 2) << row.name;
+        EXPECT_EQ(display.events[1].ok, row.ok) << row.name;
+        EXPECT_EQ(display.events[1].note, row.problem.value_or(QString())) << row.name;
+        EXPECT_EQ(store->activeModeID(), mode.id) << row.name << ": recorded whatever the outcome";
+        EXPECT_EQ(store->lastSwerlAt(), fake.clock().wallNow()) << row.name;
+        EXPECT_EQ(savedState()->lastSwerlAt.value_or(QDateTime()).toSecsSinceEpoch(),
+                  fake.clock().wallNow().toSecsSinceEpoch())
+            << row.name;
+        dock->behaviour().drop.reset();
+        settle();
+    }
+    // The next switch starts with a clean slate.
+    const DockMode clean = store->createMode("Limpio", {safari()});
+    QCoro::Task<> next = controller->swerl(clean.id);
+    EXPECT_FALSE(controller->lastProblem());
+    ASSERT_TRUE(run(std::move(next)));
+}
+
+TEST_F(SwerlControllerTest, ReapplyWritesTheActiveModeAgain) {
+    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
+    EXPECT_TRUE(display.events.isEmpty()) << "nothing to re-apply in the Default";
+    EXPECT_FALSE(store->activeModeID());
+
+    const DockMode mode = switchedTo({notes()});
+    const int starts = dock->starts();
+    dock->setTiles(userDock); // changed by hand meanwhile
+    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
+    EXPECT_GT(dock->starts(), starts);
+    EXPECT_EQ(signature(dock->tiles()), QStringList{"com.apple.Notes"});
+    EXPECT_EQ(store->activeModeID(), mode.id);
+    EXPECT_EQ(savedState()->activeModeID, mode.id);
+    EXPECT_EQ(display.events.value(0).title, "Trabajo");
+}
+
+TEST_F(SwerlControllerTest, ReapplyDuringASwitchIsOvertakenByIt) {
+    const DockMode first = switchedTo({notes()});
+    const DockMode second = store->createMode("Dos", {terminal()});
+    QCoro::Task<> running = controller->swerl(second.id);
+    ASSERT_EQ(store->activeModeID(), second.id);
+
+    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
+    ASSERT_TRUE(store->activeModeID());
+    EXPECT_NE(store->activeModeID(), second.id);
+    EXPECT_FALSE(store->activeMode()) << "a fresh id that names no mode";
+
+    ASSERT_TRUE(run(std::move(running)));
+    EXPECT_EQ(store->activeModeID(), second.id);
+    EXPECT_EQ(display.events.size(), 2);
+    Q_UNUSED(first);
+}
+
+TEST_F(SwerlControllerTest, ReapplyDuringATweakLeavesTheFreshIdUntilTheNextSwitch) {
+    const DockMode mode = switchedTo({notes()});
+    QCoro::Task<> tweak = controller->applyTweak([] {}, "Sin retraso");
+    ASSERT_TRUE(controller->isSwerling());
+    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
+    ASSERT_TRUE(run(std::move(tweak)));
+    ASSERT_TRUE(store->activeModeID());
+    EXPECT_NE(store->activeModeID(), mode.id);
+    EXPECT_FALSE(store->activeMode());
+}
+
+TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDock) {
+    dock->behaviour().bookDelay = std::nullopt; // the new tile never settles: the window runs its 7 s
+    const DockMode mode = store->createMode("Uno", {notInstalled("Alfa"), notes()});
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+    ASSERT_TRUE(DockEngine::isSettling());
+    const auto windowEnd = *DockEngine::settleDeadline();
+    const std::optional<QString> problem = controller->lastProblem();
+    ASSERT_TRUE(problem);
+    display.events.clear();
+    fake.haptics().patterns.clear();
+
+    std::optional<std::chrono::nanoseconds> writtenAt;
+    const int starts = dock->starts();
+    QCoro::Task<> tweak = controller->applyTweak(
+        [&] {
+            writtenAt = fake.clock().now();
+            DockEngine::setValue(true, "autohide");
+            DockEngine::synchronize();
+        },
+        "Ocultar el Dock");
+    ASSERT_TRUE(run(std::move(tweak)));
+
+    ASSERT_TRUE(writtenAt);
+    EXPECT_GE(*writtenAt, windowEnd);
+    EXPECT_GT(dock->starts(), starts);
+    EXPECT_EQ(fake.store(DockEngine::dockDomain()).values.value("autohide"), QVariant(true));
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_EQ(display.events[0].title, "Ocultar el Dock");
+    EXPECT_EQ(display.events[0].symbol, "slider.horizontal.3");
+    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_TRUE(display.events[1].ok);
+    EXPECT_EQ(display.events[1].note, QString());
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty());
+    EXPECT_EQ(controller->lastProblem(), problem) << "a tweak keeps the last switch's problem";
+    EXPECT_FALSE(controller->isSwerling());
+}
+
+TEST_F(SwerlControllerTest, ATweakLeavesTheStoreAlone) {
+    switchedTo({notes()});
+    const QByteArray state = readFile(store->stateFilePath());
+    const auto active = store->activeModeID();
+    ASSERT_TRUE(run(controller->applyTweak([] {}, "Efecto")));
+    EXPECT_EQ(readFile(store->stateFilePath()), state);
+    EXPECT_EQ(store->activeModeID(), active);
+}
+
+TEST_F(SwerlControllerTest, ATweakWhileASwitchRunsDoesNothing) {
+    const DockMode mode = store->createMode("Uno", {notes()});
+    QCoro::Task<> running = controller->swerl(mode.id);
+    bool written = false;
+    QCoro::Task<> tweak = controller->applyTweak([&] { written = true; }, "Efecto");
+    EXPECT_TRUE(tweak.isReady());
+    ASSERT_TRUE(run(std::move(running)));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(display.events.size(), 2);
+
+    // And a switch is refused while a tweak runs.
+    QCoro::Task<> busy = controller->applyTweak([] {}, "Efecto");
+    QCoro::Task<> refused = controller->swerl(std::nullopt);
+    EXPECT_TRUE(refused.isReady());
+    ASSERT_TRUE(run(std::move(busy)));
+    EXPECT_EQ(store->activeModeID(), mode.id);
+}
+
+TEST_F(SwerlControllerTest, RestoreAtQuitWritesTheDefaultAndSignalsTheDock) {
+    const DockMode mode = switchedTo({notes(), terminal()});
+    ASSERT_EQ(store->activeModeID(), mode.id);
+    const qint32 pid = *dock->pid();
+    fake.processes().signals_.clear();
+
+    controller->restoreDefault();
+    EXPECT_EQ(tileList(fake.store(DockEngine::dockDomain()).values.value("persistent-apps").toList()),
+              tileList(userDock));
+    ASSERT_EQ(fake.processes().signals_.size(), 1);
+    EXPECT_EQ(fake.processes().signals_[0].pid, pid);
+    EXPECT_EQ(fake.processes().signals_[0].signal, SIGTERM);
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(savedState()->activeModeID);
+    EXPECT_TRUE(display.events.isEmpty());
+}
+
+TEST_F(SwerlControllerTest, RestoreAtQuitWaitsForAnOpenSettleWindow) {
+    dock->behaviour().bookDelay = std::nullopt;
+    const DockMode mode = store->createMode("Uno", {notes()});
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+    ASSERT_TRUE(DockEngine::isSettling());
+    const auto before = fake.clock().totalBlocked();
+    controller->restoreDefault();
+    EXPECT_GT(fake.clock().totalBlocked(), before);
+    EXPECT_FALSE(DockEngine::isSettling());
+    EXPECT_EQ(tileList(fake.store(DockEngine::dockDomain()).values.value("persistent-apps").toList()),
+              tileList(userDock));
+}
+
+TEST_F(SwerlControllerTest, RestoreAtQuitSkipsUnlessAllThreeHold) {
+    struct Row {
+        const char* name;
+        bool restoreOnQuit;
+        bool modeActive;
+        bool defaultKept;
+    };
+    const QList<Row> rows{
+        {"restore on quit off", false, true, true},
+        {"the Default is active", true, false, true},
+        {"no Default tiles", true, true, false},
+    };
+    for (const Row& row : rows) {
+        const DockMode mode = switchedTo({notes()}, row.name);
+        if (!row.modeActive) {
+            ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+        }
+        settle();
+        store->setRestoreOnQuit(row.restoreOnQuit);
+        if (!row.defaultKept) store->setDefaultTiles({});
+        const QVariantList dockBefore = dock->tiles();
+        const QByteArray state = readFile(store->stateFilePath());
+        const auto active = store->activeModeID();
+        fake.processes().signals_.clear();
+
+        controller->restoreDefault();
+        EXPECT_EQ(dock->tiles(), dockBefore) << row.name;
+        EXPECT_TRUE(fake.processes().signals_.isEmpty()) << row.name;
+        EXPECT_EQ(store->activeModeID(), active) << row.name;
+        EXPECT_EQ(readFile(store->stateFilePath()), state) << row.name;
+
+        // Back to a known start for the next row.
+        store->setRestoreOnQuit(true);
+        store->setActiveModeID(std::nullopt);
+        store->setDefaultTiles({});
+        dock->setTiles(userDock);
+        Q_UNUSED(mode);
+    }
+}
+
+// The Dock shows a mode (so nothing was captured) and there is no Default: the Default is never written
+// empty. A readable Dock becomes the Default; otherwise the Dock is left as it is.
+TEST_F(SwerlControllerTest, TheDefaultIsNeverWrittenEmpty) {
+    const DockMode showing = store->createMode("Correo", {safari(), mail()});
+    const QVariantList showingTiles{fileTile(safariPath, "com.apple.Safari", "Safari", true, 100000003),
+                                    fileTile(mailPath, "com.apple.mail", "Mail", true, 100000004)};
+    dock->setTiles(showingTiles);
+    // What the settings screen does to restore the saved Default.
+    store->setActiveModeID(QUuid::createUuid());
+
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    EXPECT_EQ(store->defaultTiles(), tileList(showingTiles));
+    EXPECT_EQ(tileList(dock->tiles()), tileList(showingTiles));
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(controller->lastProblem());
+    Q_UNUSED(showing);
+}
+
+TEST_F(SwerlControllerTest, WithNothingToWriteAsTheDefaultTheDockIsLeftAlone) {
+    struct Row {
+        const char* name;
+        QVariant stored; // the Dock's "persistent-apps"; invalid: none
+    };
+    const QList<Row> rows{
+        {"an unreadable Dock", QVariantMap{{"broken", true}}},
+        {"a missing preference", QVariant()},
+        {"a Dock that lists nothing", QVariantList{}},
+    };
+    for (const Row& row : rows) {
+        DockEngine::resetState();
+        QVariantMap& values = fake.store(DockEngine::dockDomain()).values;
+        if (row.stored.isValid())
+            values.insert("persistent-apps", row.stored);
+        else
+            values.remove("persistent-apps");
+        store->setDefaultTiles({});
+        const QUuid forced = QUuid::createUuid();
+        store->setActiveModeID(forced);
+        const int starts = dock->starts();
+        display.events.clear();
+
+        ASSERT_TRUE(run(controller->swerl(std::nullopt))) << row.name;
+        EXPECT_EQ(values.value("persistent-apps"), row.stored) << row.name;
+        EXPECT_EQ(dock->starts(), starts) << row.name << ": the Dock was not restarted";
+        EXPECT_EQ(controller->lastProblem(), SwerlController::noDefaultProblem) << row.name;
+        ASSERT_EQ(display.events.size(), 2) << row.name;
+        EXPECT_FALSE(display.events[1].ok) << row.name;
+        EXPECT_EQ(display.events[1].note, SwerlController::noDefaultProblem) << row.name;
+        EXPECT_EQ(store->activeModeID(), forced) << row.name << ": the Default is not recorded as active";
+        EXPECT_FALSE(controller->isSwerling()) << row.name;
+    }
+}
+
+TEST_F(SwerlControllerTest, TheSettleObserverHoldsTheStoreWeakly) {
+    const DockEngine::TileList settled{userDock[0].toMap()};
+    DockEngine::startSettleWatch(settled); // nothing pending: the observer hears the Dock at once
+    EXPECT_EQ(store->knownTiles().size(), 2) << "Mail and Safari, both with \"book\"";
+
+    store.reset();
+    DockEngine::startSettleWatch(settled);
+    SUCCEED() << "a gone store is not touched";
+}
+
+TEST_F(SwerlControllerTest, AControllerGoneDuringASwitchIsNotTouched) {
+    const DockMode mode = store->createMode("Uno", {notes()});
+    QCoro::Task<> running = controller->swerl(mode.id);
+    ASSERT_FALSE(running.isReady());
+    controller.reset();
+    EXPECT_TRUE(run(std::move(running)));
+    EXPECT_EQ(store->activeModeID(), mode.id) << "set before the Dock was touched";
+}
+
+TEST_F(SwerlControllerTest, WorksWithoutADisplay) {
+    SwerlController headless(store.get(), nullptr);
+    const DockMode mode = store->createMode("Uno", {notes()});
+    ASSERT_TRUE(run(headless.swerl(mode.id)));
+    ASSERT_TRUE(run(headless.applyTweak([] {}, "Efecto")));
+    EXPECT_EQ(store->activeModeID(), mode.id);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// A switch and a restore at quit against the simulated Dock, with real processes and the real clock.
+
+#include "SimulatedMac.h"
+
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/StateJson.h"
+#include "engine/SwerlController.h"
+#include "platform/Platform.h"
+#include "sim/DemoMac.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace integration;
+
+namespace {
+
+// Runs the task on the event loop, at most `timeout`; true when it finished.
+bool runFor(QCoro::Task<> task, std::chrono::milliseconds timeout) {
+    if (task.isReady()) return true;
+    QEventLoop loop;
+    bool finished = false;
+    QCoro::connect(std::move(task), &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    if (!finished) loop.exec();
+    return finished;
+}
+
+DockItem demoItem(const platform::MacPaths& paths, const QString& bundleID) {
+    DockItem item;
+    item.kind = DockItem::Kind::app;
+    item.bundleID = bundleID;
+    for (const DemoMac::App& app : DemoMac::apps()) {
+        if (app.bundleID == bundleID) {
+            item.name = app.name;
+            item.path = DemoMac::bundlePath(paths, app);
+        }
+    }
+    EXPECT_TRUE(item.path) << "no demo application " << bundleID.toStdString();
+    return item;
+}
+
+DockEngine::TileList tileList(const QVariantList& tiles) {
+    DockEngine::TileList list;
+    for (const QVariant& tile : tiles)
+        list.append(tile.toMap());
+    return list;
+}
+
+// A demo Mac with its keeper and Dock running, the program's Linux platform installed on it, and the
+// program's store and controller.
+class SwitchIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mac.buildDemo());
+        mac.startKeeper();
+        ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+        userDock = mac.storedTiles();
+        ASSERT_FALSE(userDock.isEmpty());
+
+        platform = platform::Platform::makeLinux(mac.paths());
+        platform::install(platform.get());
+        DockEngine::resetState();
+        store = std::make_unique<ModeStore>();
+        controller = std::make_unique<SwerlController>(store.get(), nullptr);
+        const QList<DockItem> items{demoItem(mac.paths(), "com.apple.Terminal"), spacerItem(),
+                                    demoItem(mac.paths(), "com.apple.Safari"),
+                                    demoItem(mac.paths(), "com.apple.dt.Xcode")};
+        mode = store->createMode(QStringLiteral("Desarrollo"), items);
+    }
+    void TearDown() override {
+        // The engine's settle watch outlives a switch by a poll and a pause; let it end on the event loop so
+        // no coroutine is left waiting on a timer.
+        QEventLoop loop;
+        QTimer::singleShot(DockEngine::Timing::watchPoll + DockEngine::Timing::watchFinalPause + 500ms, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+        controller.reset();
+        store.reset();
+        DockEngine::resetState();
+        platform.reset();
+    }
+
+    static DockItem spacerItem() {
+        DockItem item;
+        item.kind = DockItem::Kind::spacer;
+        return item;
+    }
+    std::optional<ModeStore::Snapshot> savedState() const {
+        QFile file(store->stateFilePath());
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return ModeStore::Snapshot::fromJson(file.readAll());
+    }
+    void switchToTheMode() {
+        ASSERT_TRUE(runFor(controller->swerl(mode.id), 10s)) << "the switch did not end";
+        EXPECT_FALSE(controller->lastProblem()) << controller->lastProblem().value_or("").toStdString();
+        EXPECT_EQ(bundleIDs(mac.storedTiles()),
+                  (QStringList{"com.apple.Terminal", "com.apple.Safari", "com.apple.dt.Xcode"}));
+        EXPECT_EQ(store->activeModeID(), mode.id);
+        EXPECT_EQ(tileList(userDock), store->defaultTiles()) << "the user's Dock was kept as the Default";
+    }
+
+    SimulatedMac mac;
+    QVariantList userDock;
+    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<ModeStore> store;
+    std::unique_ptr<SwerlController> controller;
+    DockMode mode;
+};
+
+TEST_F(SwitchIntegrationTest, ToAModeAndBackToTheDefault) {
+    switchToTheMode();
+    // Safari's tile is the Dock's own, "book" and all; the two new ones get theirs from the Dock.
+    const QVariantList written = mac.storedTiles();
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[2], [&] {
+        for (const QVariant& tile : userDock)
+            if (bundleIDs({tile}) == QStringList{"com.apple.Safari"}) return tile;
+        return QVariant();
+    }());
+    EXPECT_TRUE(waitUntil([&] {
+        const QVariantList now = mac.storedTiles();
+        return now.size() == 4 && hasBook(now[0]) && hasBook(now[3]);
+    })) << "the Dock never settled the new tiles";
+
+    ASSERT_TRUE(runFor(controller->swerl(std::nullopt), 15s)) << "the switch back did not end";
+    EXPECT_FALSE(controller->lastProblem()) << controller->lastProblem().value_or("").toStdString();
+    EXPECT_EQ(tileList(mac.storedTiles()), store->defaultTiles()) << "the Default, tile for tile";
+    EXPECT_EQ(mac.storedTiles(), userDock);
+    EXPECT_FALSE(store->activeModeID());
+    const auto saved = savedState();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->activeModeID);
+    EXPECT_TRUE(saved->lastSwerlAt);
+}
+
+TEST_F(SwitchIntegrationTest, RestoreAtQuit) {
+    switchToTheMode();
+    const auto modeDock = mac.waitForDock();
+    ASSERT_TRUE(modeDock);
+
+    // Blocks through the settle window of the switch, writes the Default and signals the Dock.
+    controller->restoreDefault();
+    EXPECT_EQ(mac.storedTiles(), userDock);
+    EXPECT_FALSE(store->activeModeID());
+    const auto saved = savedState();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->activeModeID);
+
+    // The keeper starts a new Dock, which takes the Default as it is.
+    ASSERT_TRUE(mac.waitForDock(modeDock)) << "no new Dock after the restore";
+    EXPECT_EQ(mac.storedTiles(), userDock);
+}
+
+} // namespace
