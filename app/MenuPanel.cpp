@@ -293,7 +293,7 @@ bool MenuPanel::event(QEvent* event) {
 }
 
 QPoint MenuPanel::placement(const QRect& anchor, const QSize& size, const QRect& available) {
-    int x = anchor.center().x() - size.width() / 2;
+    int x = anchor.x() + (anchor.width() - size.width()) / 2;
     int y = anchor.bottom() + 1 + m::anchorGap;
     if (y + size.height() > available.bottom() + 1 &&
         anchor.top() - m::anchorGap - size.height() >= available.top())
