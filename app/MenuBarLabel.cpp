@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSystemTrayIcon>
+#include <QtMath>
 
 namespace m = Metrics::menuBarLabel;
 

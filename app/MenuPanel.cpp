@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
+#include <algorithm>
 
 namespace m = Metrics::menuPanel;
 
@@ -165,10 +167,10 @@ void MenuPanel::refresh() {
         order.append(card);
     }
     // A card may be gone while its own press is being handled; deleting it later lets that return.
-    for (ModeCard* gone : std::as_const(m_cards))
-        gone->deleteLater();
-    for (ModeCard* gone : std::as_const(m_cards))
+    for (ModeCard* gone : std::as_const(m_cards)) {
         gone->hide();
+        gone->deleteLater();
+    }
     m_cards = kept;
     m_order = order;
 

@@ -8,7 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <cmath>
+#include <QtMath>
 
 namespace m = Metrics::modeCard;
 
@@ -120,8 +120,8 @@ QRectF ModeCard::keyCapRect() const {
 QRectF ModeCard::miniDockRect() const {
     const QSizeF size = MiniDock::size();
     const QRectF key = keyCapRect();
-    return {key.left() - m::spacing - size.width(), rect().center().y() + 0.5 - size.height() / 2,
-            size.width(), size.height()};
+    return {key.left() - m::spacing - size.width(), rect().center().y() - size.height() / 2, size.width(),
+            size.height()};
 }
 
 QRectF ModeCard::textRect() const {
@@ -155,11 +155,11 @@ void ModeCard::paintLabel(QPainter& painter, const QRectF&) {
 }
 
 void ModeCard::paintBackground(QPainter& painter, const QRectF& card, const ModeCardLook& look) const {
-    // The border is stroked inside the edge, so the shape is inset by half the line.
     const QPainterPath shape = cardShape(card);
     paintGlass(painter, shape, m_content.tint.first(), look.glassTintOpacity,
                GlassInteraction{hoverProgress(), pressProgress()});
     if (look.borderWidth <= 0) return;
+    // The border lies inside the edge: its path is inset by half the line.
     const qreal half = look.borderWidth / 2;
     const QRectF inner = card.adjusted(half, half, -half, -half);
     QPainterPath border;

@@ -21,6 +21,9 @@ inline constexpr qreal pressedScale = 0.98;
 inline constexpr qreal titleSize = 13;
 inline constexpr qreal subtitleSize = 11;
 inline constexpr qreal textSpacing = 1;
+// The text column's width in a card of its preferred size, and the least it may shrink to.
+inline constexpr qreal textPreferredWidth = 120;
+inline constexpr qreal textMinimumWidth = 40;
 inline constexpr qreal keyCapSize = 18;
 inline constexpr qreal keyCapRadius = 5;
 inline constexpr qreal keyCapTextSize = 10;
