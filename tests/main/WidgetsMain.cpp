@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Widget tests draw off screen whoever starts them: the build lists the tests by running this
-    // program, often where there is no display.
+    // Widget tests never need a display; the build also runs this to list the tests, where none is set.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

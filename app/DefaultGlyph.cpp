@@ -1,0 +1,12 @@
+#include "app/DefaultGlyph.h"
+
+#include "app/Metrics.h"
+#include "app/Theme.h"
+
+GlyphDisc DefaultGlyph::disc() {
+    return {QStringLiteral("dock.rectangle"), Metrics::modeGlyph::defaultSymbolFactor, Theme::brandPair,
+            Theme::deepViolet};
+}
+
+DefaultGlyph::DefaultGlyph(qreal size, bool active, QWidget* parent)
+    : ModeGlyph(disc(), size, active, parent) {}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <optional>
+
+class QPainter;
+
+// How far the pointer engages interactive glass, each from 0 to 1 (usually spring progresses).
+struct GlassInteraction {
+    qreal hover = 0;
+    qreal press = 0;
+};
+
+// Glass painted where the platform has no backdrop blur: a translucent light fill, the tint at
+// `tintOpacity`, a soft highlight falling from the top and a hairline border, all inside `shape`.
+// Interaction brightens the fill.
+void paintGlass(QPainter& painter, const QPainterPath& shape, const std::optional<QColor>& tint,
+                qreal tintOpacity, GlassInteraction interaction = {});
+
+// The look's glass card in a rounded rectangle of `cornerRadius`: tinted at 0.18 when a tint is given;
+// interactive glass follows `interaction`, other glass ignores it.
+void glassCard(QPainter& painter, const QRectF& rect, const std::optional<QColor>& tint, bool interactive,
+               qreal cornerRadius, GlassInteraction interaction = {});
+
+// The rounded rectangle the look draws cards in; a radius of half the height or more gives a capsule.
+QPainterPath roundedRect(const QRectF& rect, qreal radius);
+QPainterPath capsule(const QRectF& rect);

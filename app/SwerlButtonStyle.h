@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/AnimatedButton.h"
+#include "app/ButtonLabel.h"
+
+#include <QColor>
+#include <QList>
+#include <QVariantAnimation>
+#include <optional>
+
+// The prominent call-to-action: a capsule filled with `tint` from leading to trailing, white semibold
+// title, optional bold symbol after it, a coloured shadow, and a light that sweeps across on hover.
+struct SwerlButtonStyle {
+    std::optional<QString> symbol;
+    QList<QColor> tint; // at least one colour; the shadow takes the last
+
+    // What the button's state is at one instant: spring progresses and the sheen's place.
+    struct State {
+        qreal hover = 0;
+        qreal press = 0;
+        qreal sheen = -1.0; // the light's offset in button widths; -1 is off the button
+        bool enabled = true;
+    };
+    // What the state makes of the body; the shadow blends from its resting to its hovered drawing.
+    struct Look {
+        qreal scale;
+        qreal opacity;
+        qreal symbolShift;
+    };
+    static Look look(const State& state);
+
+    // The capsule a label needs.
+    QSizeF capsuleSize(const ButtonLabel& label) const;
+    // Room beyond the capsule for its shadow at its largest, on every side.
+    static qreal shadowRoom();
+    // The light as drawn at `sheen`, in the capsule's coordinates (clipped to the capsule when painted).
+    static QRectF sheenRect(const QRectF& capsule, qreal sheen);
+
+    void paint(QPainter& painter, const QRectF& capsule, const ButtonLabel& label, const State& state) const;
+};
+
+// A push button in SwerlButtonStyle. Its widget reaches beyond the capsule by `shadowRoom()` on every side
+// so the shadow is never cut; `capsuleRect()` is the visible button.
+class SwerlButton : public AnimatedButton {
+    Q_OBJECT
+public:
+    SwerlButton(const QString& text, SwerlButtonStyle style, QWidget* parent = nullptr);
+
+    // A symbol drawn before the title, as a label with an icon shows it.
+    void setLabelSymbol(const std::optional<QString>& symbol);
+    const SwerlButtonStyle& style() const { return m_style; }
+    SwerlButtonStyle::State state() const;
+    QRectF capsuleRect() const { return contentsRect(); }
+    bool isSheenRunning() const { return m_sheen.state() == QAbstractAnimation::Running; }
+    qreal sheen() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void hoverChanged(bool hovered) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    SwerlButtonStyle m_style;
+    std::optional<QString> m_labelSymbol;
+    QVariantAnimation m_sheen;
+};

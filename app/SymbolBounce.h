@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantAnimation>
+
+// The bounce a symbol plays when asked: it dips, overshoots and settles back to its size. Reduced motion
+// plays nothing.
+class SymbolBounce : public QObject {
+    Q_OBJECT
+public:
+    explicit SymbolBounce(QObject* parent = nullptr);
+
+    // Starts the bounce again from the beginning.
+    void play();
+    // The symbol's scale now; 1 at rest.
+    qreal scale() const;
+    bool isPlaying() const { return m_animation.state() == QAbstractAnimation::Running; }
+
+signals:
+    void changed();
+
+private:
+    QVariantAnimation m_animation;
+};

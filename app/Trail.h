@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+// Where the glowing line and its light are at one instant, in the canvas's coordinates.
+struct TrailGeometry {
+    qreal y;      // the line's height from the top
+    qreal x0;     // left end of the full line
+    qreal length; // the full line
+    qreal from;   // the drawn segment, growing from the centre
+    qreal to;
+    std::optional<qreal> lightX; // the travelling light's centre, while it travels
+    qreal outerOpacity;          // of the wide outer glow
+
+    // `t` is seconds since the line started.
+    static TrailGeometry at(QSizeF canvas, double t, bool done, bool reduceMotion);
+};
+
+// The line drawn across the Dock while the switch display is up: it grows from the centre in 0.35 s, glows
+// in the tint's colours, and carries a point of light that swings along it until the work is done.
+// Redraws at most 60 times a second while something on it moves; never under reduced motion.
+class Trail : public QWidget {
+    Q_OBJECT
+public:
+    explicit Trail(QWidget* parent = nullptr);
+
+    // The first and last colours fade out at the ends; an empty list is ignored.
+    void setTint(const QList<QColor>& tint);
+    void setStartedAt(std::chrono::nanoseconds startedAt);
+    void setDone(bool done);
+    void setReduceMotion(bool reduceMotion);
+    // The whole line's opacity, for its entrance.
+    void setOpacity(qreal opacity);
+
+    // Seconds since the line started, on the platform's clock.
+    double elapsed() const;
+    bool isAnimating() const { return m_timer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void updateTimer();
+    bool moves() const;
+
+    QList<QColor> m_tint;
+    std::chrono::nanoseconds m_startedAt{0};
+    bool m_done = false;
+    bool m_reduceMotion = false;
+    qreal m_opacity = 1;
+    QTimer m_timer;
+};
