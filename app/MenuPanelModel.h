@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/DockItem.h"
+#include "engine/DockMode.h"
+#include "engine/ModeTint.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <Qt>
+#include <functional>
+#include <optional>
+
+class ModeStore;
+class SwerlController;
+namespace platform {
+class Haptics;
+}
+
+// What the menu-bar panel shows and what its keys and presses do, worked out from the model alone so it
+// can be checked without a window. The widgets draw these values and call these rules.
+namespace MenuPanelModel {
+
+// The values of the store and the controller the panel follows.
+struct Inputs {
+    QList<DockMode> modes;
+    std::optional<QUuid> activeModeID;
+    QList<DockItem> defaultItems;
+    bool restoreOnQuit = true;
+    bool isSwerling = false;
+
+    static Inputs read(const ModeStore& store, const SwerlController& swerler);
+
+    // The first mode whose id is activeModeID; none in the Default and for an id that names no mode.
+    std::optional<DockMode> activeMode() const;
+};
+
+// One card of the panel: the Default first, then one per mode in the store's order.
+struct Card {
+    // The switch a press starts: a mode, or none for the Default.
+    std::optional<QUuid> target;
+    QString title;
+    QString subtitle;
+    // The mode's symbol and tint; the Default card has neither and draws in the brand's colours.
+    QString symbol;
+    std::optional<ModeTint> tint;
+    QList<DockItem> items;
+    bool active = false;
+    bool busy = false;
+    // "0" to "9", or empty: the card has no key.
+    QString shortcut;
+
+    bool isDefault() const { return !tint.has_value(); }
+
+    friend bool operator==(const Card&, const Card&) = default;
+};
+
+inline const QString defaultTitle = QStringLiteral("Default");
+inline const QString defaultSubtitle = QStringLiteral("Tu Dock de siempre");
+inline const QString firstModeTitle = QStringLiteral("Crear mi primer modo");
+inline const QString keyHint = QStringLiteral("0–9 cambia de modo");
+inline const QString quitTitle = QStringLiteral("Salir");
+inline const QString tweaksHelp = QStringLiteral("Trucos del Dock");
+inline const QString editorHelp = QStringLiteral("Abrir Quorvane: modos, trucos y ajustes");
+inline const QString activeText = QStringLiteral("Activo");
+
+QList<Card> cards(const Inputs& inputs);
+// "Default", or "Modo " and the active mode's name.
+QString stateLine(const Inputs& inputs);
+// The menu-bar item's accessible text: "Quorvane, " and the active mode's name, or "Default".
+QString menuBarLabelText(const Inputs& inputs);
+// Shown on "Salir" while quitting would put the Dock back; empty otherwise.
+QString quitHelp(const Inputs& inputs);
+// The button that makes the first mode stands only in an empty store.
+bool showsFirstModeButton(const Inputs& inputs);
+// A card's accessible text: its title, ", ", then "activo" or its subtitle.
+QString accessibleText(const QString& title, const QString& subtitle, bool active);
+
+// The card a key press stands for: a digit without modifier keys (keypad digits count) whose text is a
+// card's shortcut. Index into `cards`, or none.
+std::optional<qsizetype> cardForKey(const QList<Card>& cards, int key, Qt::KeyboardModifiers modifiers);
+// The panel's quit key, Ctrl+Q (the platform's Command-Q).
+bool isQuitKey(int key, Qt::KeyboardModifiers modifiers);
+
+// A press on a card, by click or by its key. The active card and a card disabled while a switch runs do
+// nothing; any other plays the alignment haptic, then calls `action`. True when the action ran.
+bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action);
+
+// The strip of icons on a card: applications only, six at most, or five and a badge for the rest.
+struct MiniDockLayout {
+    QList<DockItem> icons;
+    // Applications behind the badge; 0 means no badge.
+    int hiddenCount = 0;
+
+    bool hasBadge() const { return hiddenCount > 0; }
+    // Icons plus the badge's place; the wave is spread over these.
+    int slotCount() const { return static_cast<int>(icons.size()) + (hasBadge() ? 1 : 0); }
+    // "+" and the number of applications not shown.
+    QString badgeText() const;
+};
+
+inline constexpr int miniDockMaxIcons = 6;
+inline constexpr int miniDockIconsBeforeBadge = 5;
+
+MiniDockLayout miniDockLayout(const QList<DockItem>& items);
+
+// How high icon `index` of a strip of `slotCount` rises in the hover wave, from 0 to 1: a sine arch over the
+// strip, so the middle rises most and a lone icon rises fully.
+qreal waveAmount(int index, int slotCount);
+
+} // namespace MenuPanelModel
