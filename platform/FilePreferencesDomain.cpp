@@ -1,11 +1,11 @@
 #include "platform/FilePreferencesDomain.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -72,25 +72,6 @@ bool store(QVariantMap& values, const QString& key, const QVariant& value) {
     return true;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes the temporary file to disk before it renames it over the old one.
-    if (!file.commit()) return false;
-    // Make the rename itself durable.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 } // namespace
 
 FilePreferencesDomain::FilePreferencesDomain(QString name, QString filePath)
@@ -123,7 +104,7 @@ bool FilePreferencesDomain::rewrite(const std::function<bool(QVariantMap&)>& mer
     QVariantMap merged = *stored;
     if (merge(merged)) {
         const std::optional<QByteArray> bytes = PropertyList::encodeBinary(merged);
-        if (!bytes || !writeAtomically(m_path, *bytes)) return false;
+        if (!bytes || !writeFileAtomically(m_path, *bytes)) return false;
         // The cache holds what every reader of the file now sees, with the codec's types.
         const std::optional<QVariant> written = PropertyList::decode(*bytes);
         stored = written ? written->toMap() : merged;
