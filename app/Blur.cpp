@@ -1,5 +1,6 @@
 #include "app/Blur.h"
 
+#include "app/Layer.h"
 #include "app/Metrics.h"
 
 #include <QCache>
@@ -87,7 +88,7 @@ qreal blurMargin(qreal radius) {
 void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, qreal radius,
                   const std::function<void(QPainter&)>& paint) {
     if (bounds.isEmpty()) return;
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = targetPixelRatio(painter);
     const qreal margin = blurMargin(radius);
     const QString fullKey = QStringLiteral("%1|%2x%3|r%4|d%5")
                                 .arg(key)

@@ -4,16 +4,18 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+qreal targetPixelRatio(QPainter& painter) {
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    return target ? target->devicePixelRatioF() : 1.0;
+}
+
 void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
                   const std::function<void(QPainter&)>& paint) {
     if (opacity >= 1) {
         paint(painter);
         return;
     }
-    // The engine's device is the one pixels land on, also when a widget is rendered into an image;
-    // `painter.device()` then still names the widget.
-    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    const qreal devicePixelRatio = target ? target->devicePixelRatioF() : 1.0;
+    const qreal devicePixelRatio = targetPixelRatio(painter);
     QImage layer((QSizeF(size) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(devicePixelRatio);
     layer.fill(Qt::transparent);

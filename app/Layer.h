@@ -10,3 +10,7 @@ class QPainter;
 // pixel ratio of the device `painter` draws on; at full opacity `paint` draws straight into `painter`.
 void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
                   const std::function<void(QPainter&)>& paint);
+
+// The pixel ratio of what `painter` really draws on. When a widget is rendered into an image,
+// `painter.device()` still names the widget; the engine's device is the one pixels land on.
+qreal targetPixelRatio(QPainter& painter);
