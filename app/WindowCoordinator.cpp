@@ -116,6 +116,13 @@ public:
         edgeToEdge(this)->addWidget(view);
     }
 
+    // The window's opacity, also where the windowing system cannot show it.
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity) {
+        m_opacity = std::clamp(opacity, 0.0, 1.0);
+        if (windowOpacitySupported()) setWindowOpacity(m_opacity);
+    }
+
     OnboardingModel* model;
     OnboardingView* view;
     quint64 motion = 0;
@@ -129,6 +136,15 @@ protected:
         }
         QWidget::mousePressEvent(event);
     }
+
+private:
+    // Off screen and on bare frame buffers a window's opacity only earns a warning per frame.
+    static bool windowOpacitySupported() {
+        static const bool supported = QGuiApplication::platformName() == QLatin1String("xcb");
+        return supported;
+    }
+
+    qreal m_opacity = 1;
 };
 
 struct WindowCoordinator::Motion {
@@ -176,6 +192,10 @@ QWidget* WindowCoordinator::showcaseWindow() const {
 
 MenuShowcase* WindowCoordinator::showcase() const {
     return m_showcase ? m_showcase->findChild<MenuShowcase*>() : nullptr;
+}
+
+qreal WindowCoordinator::onboardingOpacity() const {
+    return m_onboarding ? m_onboarding->opacity() : 0;
 }
 
 bool WindowCoordinator::isClosingOnboarding() const {
@@ -239,7 +259,7 @@ void WindowCoordinator::openOnboarding() {
     m_onboarding = window;
 
     m_policy.setPolicy(Policy::regular);
-    window->setWindowOpacity(0);
+    window->setOpacity(0);
     bringToFront(*window);
     fadeIn(window);
 }
@@ -252,7 +272,7 @@ void WindowCoordinator::closeOnboarding(bool openEditor) {
     const bool reduceMotion = platform::current().workspace->reduceMotion();
     const QRect frame = window->geometry();
     const std::optional<QRect> screen = WindowRules::screenHolding(frame, screenFrames());
-    Motion motion{window->windowOpacity(),
+    Motion motion{window->opacity(),
                   0,
                   frame,
                   WindowRules::walkthroughCloseTarget(frame, reduceMotion, screen),
@@ -274,7 +294,7 @@ QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Mot
         const double total = std::chrono::duration<double>(motion.duration).count();
         const double t = total > 0 ? std::min(1.0, elapsed / total) : 1.0;
         const qreal p = motion.curve.valueForProgress(t);
-        window->setWindowOpacity(motion.fromOpacity + (motion.toOpacity - motion.fromOpacity) * p);
+        window->setOpacity(motion.fromOpacity + (motion.toOpacity - motion.fromOpacity) * p);
         if (motion.toFrame) {
             const QRect& a = motion.fromFrame;
             const QRect& b = *motion.toFrame;
@@ -283,7 +303,9 @@ QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Mot
                                 mix(a.height(), b.height()));
         }
         if (t >= 1) co_return true;
-        co_await clock.sleep(d::frameInterval);
+        // The last step falls on the end exactly, so the motion takes its whole duration and no more.
+        const auto left = std::chrono::ceil<platform::Millis>(motion.duration - (clock.now() - start));
+        co_await clock.sleep(std::clamp(left, platform::Millis(1), d::frameInterval));
     }
 }
 
@@ -296,9 +318,8 @@ QCoro::Task<> WindowCoordinator::fadeIn(QPointer<WalkthroughWindow> window) {
 QCoro::Task<> WindowCoordinator::shrinkAway(QPointer<WindowCoordinator> self, QPointer<WalkthroughWindow> window,
                                             Motion motion, bool openEditor) {
     QCoro::Task<bool> shrinking = run(window, std::move(motion));
-    co_await shrinking;
-    // Whatever stopped the motion, the window goes: only the coordinator's end deletes it early.
-    if (!window) co_return;
+    // Stopped half-way: the window went with the coordinator, or a newer motion owns it now.
+    if (!co_await shrinking || !window) co_return;
     window->hide();
     if (self) self->walkthroughGone(window, openEditor);
 }

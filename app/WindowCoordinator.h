@@ -121,6 +121,8 @@ public:
     OnboardingView* onboardingView() const;
     QWidget* showcaseWindow() const;
     MenuShowcase* showcase() const;
+    // The walkthrough's opacity, from 0 to 1, as the animations set it; 0 without a walkthrough.
+    qreal onboardingOpacity() const;
     // Whether the walkthrough is shrinking away.
     bool isClosingOnboarding() const;
 
