@@ -56,12 +56,14 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
         return;
     }
     AppServices& services = m_environment.services();
-    writeLog(QStringLiteral("Quorvane: arranque; bienvenida hecha=") + trueOrFalse(services.store().onboardingDone()));
+    writeLog(QStringLiteral("Quorvane: arranque; bienvenida hecha=") +
+             trueOrFalse(services.store().onboardingDone()));
     if (m_environment.updater) m_environment.updater->start();
     // Starts once this routine has returned and the event loop runs again.
     QTimer::singleShot(0, this, [this, arguments] { startUp(arguments); });
     if (m_environment.powerOff)
-        connect(m_environment.powerOff, &platform::PowerOffNotice::willPowerOff, this, &AppDelegate::powerOff);
+        connect(m_environment.powerOff, &platform::PowerOffNotice::willPowerOff, this,
+                &AppDelegate::powerOff);
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {
@@ -76,6 +78,7 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
 
 void AppDelegate::applicationWillTerminate() {
     QUORVANE_ASSERT_MAIN_THREAD();
+    m_terminated = true;
     m_environment.services().swerler().restoreDefault();
 }
 
@@ -85,6 +88,8 @@ void AppDelegate::powerOff() {
 }
 
 void AppDelegate::startUp(QStringList arguments) {
+    // A quit that came first: the program is on its way out.
+    if (m_terminated) return;
     runStartUp(this, std::move(arguments));
 }
 
@@ -97,7 +102,8 @@ QCoro::Task<> AppDelegate::runStartUp(QPointer<AppDelegate> self, QStringList ar
     QPointer<AppServices> services = &self->m_environment.services();
     QCoro::Task<> loading = services->catalog().load();
     co_await loading;
-    if (!self || !services) co_return;
+    // A quit during the scan: the program is on its way out and opens nothing more.
+    if (!self || !services || self->m_terminated) co_return;
     QUORVANE_ASSERT_MAIN_THREAD();
     writeLog(QStringLiteral("Quorvane: catálogo con %1 apps").arg(services->catalog().apps().size()));
     WindowCoordinator& windows = services->windows();

@@ -59,7 +59,8 @@ public:
     // The program opened again while it runs: the editor once the walkthrough is done, else the
     // walkthrough. Always true; whether windows are visible does not matter.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    // Returns the Dock to the Default when the store asks for it, blocking until done.
+    // Returns the Dock to the Default when the store asks for it, blocking until done. A start-up still
+    // waiting for the catalogue then opens no window.
     void applicationWillTerminate();
 
     // Whether the start-up task has made its window decision.
@@ -76,4 +77,5 @@ private:
 
     Environment m_environment;
     bool m_startUpDone = false;
+    bool m_terminated = false;
 };

@@ -30,8 +30,7 @@ AppServices::~AppServices() = default;
 
 MenuPanelServices AppServices::menuPanelServices() {
     WindowCoordinator* windows = m_windows.get();
-    return {*m_store, *m_swerler,
-            [windows](const EditorSection& section) { windows->openEditor(section); },
+    return {*m_store, *m_swerler, [windows](const EditorSection& section) { windows->openEditor(section); },
             [] { QCoreApplication::quit(); }};
 }
 

@@ -24,7 +24,8 @@ QFont textFont() {
 } // namespace
 
 MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent) : QWidget(parent), m_label(label) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -41,7 +42,8 @@ MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent) : QWidget(p
 
 QSize MenuBarStandIn::sizeHint() const {
     const int text = QFontMetrics(textFont()).horizontalAdvance(m_label.text());
-    return {m::padding + qCeil(Metrics::menuBarLabel::width) + m::glyphSpacing + text + m::padding, m::height};
+    return {m::padding + qCeil(Metrics::menuBarLabel::width) + m::glyphSpacing + text + m::padding,
+            m::height};
 }
 
 void MenuBarStandIn::place() {
@@ -63,13 +65,14 @@ void MenuBarStandIn::paintEvent(QPaintEvent*) {
     paintGlass(p, shape, std::nullopt, 0);
 
     const qreal glyphTop = (height() - Metrics::menuBarLabel::height) / 2;
-    p.drawImage(QPointF(m::padding, glyphTop),
-                MenuBarLabel::glyphImage(m_label.isSwitching(), devicePixelRatioF(), Theme::primary(palette())));
+    p.drawImage(
+        QPointF(m::padding, glyphTop),
+        MenuBarLabel::glyphImage(m_label.isSwitching(), devicePixelRatioF(), Theme::primary(palette())));
     p.setFont(textFont());
     p.setPen(Theme::primary(palette()));
     const qreal textLeft = m::padding + Metrics::menuBarLabel::width + m::glyphSpacing;
-    p.drawText(QRectF(textLeft, 0, width() - textLeft - m::padding, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               m_label.text());
+    p.drawText(QRectF(textLeft, 0, width() - textLeft - m::padding, height()),
+               Qt::AlignVCenter | Qt::AlignLeft, m_label.text());
 }
 
 void MenuBarStandIn::mouseReleaseEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 
 int QuorvaneApp::main(int argc, char** argv) {
@@ -37,15 +38,18 @@ int QuorvaneApp::main(int argc, char** argv) {
         const QStringList arguments = QCoreApplication::arguments();
         QTimer::singleShot(0, &quorvane, [&quorvane, arguments] { quorvane.launch(arguments); });
         status = QApplication::exec();
+        // A catalogue scan may still run when a quit comes early: it ends here, while the application
+        // it hands its result to still exists, and the result is taken in so nothing is left waiting.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
     }
     platform::install(nullptr);
     return status;
 }
 
 QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
-    : QObject(parent),
-      m_delegate({environment.services, environment.updater, environment.powerOff,
-                  [this](int status) { exitAfterSelfTest(status); }}) {
+    : QObject(parent), m_delegate({environment.services, environment.updater, environment.powerOff,
+                                   [this](int status) { exitAfterSelfTest(status); }}) {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (environment.termination)
         connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
@@ -62,12 +66,13 @@ void QuorvaneApp::installMenuBar(AppServices& services) {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = std::make_unique<QSystemTrayIcon>();
         m_label->attach(m_tray.get());
-        connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason != QSystemTrayIcon::Trigger) return;
-            // Some trays tell nothing of where the item lies; the pointer is then as good a place.
-            const QRect geometry = m_tray->geometry();
-            showPanel(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
-        });
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason != QSystemTrayIcon::Trigger) return;
+                    // Some trays tell nothing of where the item lies; the pointer is then as good a place.
+                    const QRect geometry = m_tray->geometry();
+                    showPanel(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
+                });
         m_tray->show();
         return;
     }

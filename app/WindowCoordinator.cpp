@@ -33,9 +33,9 @@ Policy policyOnClose(WindowState editor, WindowState walkthrough) {
 
 QRect walkthroughCloseTarget(const QRect& frame, bool reduceMotion, const std::optional<QRect>& screen) {
     if (reduceMotion || !screen) return frame;
-    return QRect(QPoint(screen->x() + screen->width() - m::closeTargetFromRight,
-                        screen->y() + m::closeTargetFromTop),
-                 m::closeTargetSize);
+    return QRect(
+        QPoint(screen->x() + screen->width() - m::closeTargetFromRight, screen->y() + m::closeTargetFromTop),
+        m::closeTargetSize);
 }
 
 platform::Millis walkthroughCloseDuration(bool reduceMotion) {
@@ -310,13 +310,15 @@ QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Mot
 }
 
 QCoro::Task<> WindowCoordinator::fadeIn(QPointer<WalkthroughWindow> window) {
-    Motion motion{0, 1, window->geometry(), std::nullopt, d::walkthroughFadeIn, QEasingCurve(QEasingCurve::Linear)};
+    Motion motion{
+        0, 1, window->geometry(), std::nullopt, d::walkthroughFadeIn, QEasingCurve(QEasingCurve::Linear)};
     QCoro::Task<bool> fading = run(window, std::move(motion));
     co_await fading;
 }
 
-QCoro::Task<> WindowCoordinator::shrinkAway(QPointer<WindowCoordinator> self, QPointer<WalkthroughWindow> window,
-                                            Motion motion, bool openEditor) {
+QCoro::Task<> WindowCoordinator::shrinkAway(QPointer<WindowCoordinator> self,
+                                            QPointer<WalkthroughWindow> window, Motion motion,
+                                            bool openEditor) {
     QCoro::Task<bool> shrinking = run(window, std::move(motion));
     // Stopped half-way: the window went with the coordinator, or a newer motion owns it now.
     if (!co_await shrinking || !window) co_return;

@@ -9,8 +9,8 @@ class AppServices;
 
 // One run of the first-run walkthrough: the page showing, whether the Default and the example modes were
 // made, and the callback through which the walkthrough window is told to close. Lasting effects go to the
-// mode store of the shared services. Main thread only. The views animate the changes they observe (the page spring for the step,
-// the pop spring for the two flags).
+// mode store of the shared services. Main thread only. The views animate the changes they observe (the page
+// spring for the step, the pop spring for the two flags).
 class OnboardingModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(OnboardingStep step READ step NOTIFY stepChanged)

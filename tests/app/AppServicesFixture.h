@@ -78,7 +78,8 @@ protected:
     // The user's Dock saved as the Default, and a mode of Safari alone active with the Dock showing it.
     DockMode activateSafariMode() {
         EXPECT_TRUE(store().captureDefault());
-        const DockMode mode = store().createMode(QStringLiteral("Web"), {app("com.apple.Safari", "Safari", safariPath)});
+        const DockMode mode =
+            store().createMode(QStringLiteral("Web"), {app("com.apple.Safari", "Safari", safariPath)});
         store().setActiveModeID(mode.id);
         store().save();
         dock->setTiles({userDock.at(1)});

@@ -30,10 +30,14 @@ const QString program = QStringLiteral("/Applications/Quorvane.app/Contents/MacO
 
 const char* windowName(Window window) {
     switch (window) {
-    case Window::none: return "none";
-    case Window::walkthrough: return "walkthrough";
-    case Window::showcase: return "showcase";
-    case Window::editor: return "editor";
+    case Window::none:
+        return "none";
+    case Window::walkthrough:
+        return "walkthrough";
+    case Window::showcase:
+        return "showcase";
+    case Window::editor:
+        return "editor";
     }
     return "?";
 }
@@ -114,12 +118,12 @@ protected:
         services.reset();
         flushDeletes();
         updater = std::make_unique<QuorvaneUpdater>();
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Environment{
-            [this]() -> AppServices& {
-                ++servicesTaken;
-                return make();
-            },
-            updater.get(), &powerOff, [this](int status) { exitStatus = status; }});
+        delegate = std::make_unique<AppDelegate>(
+            AppDelegate::Environment{[this]() -> AppServices& {
+                                         ++servicesTaken;
+                                         return make();
+                                     },
+                                     updater.get(), &powerOff, [this](int status) { exitStatus = status; }});
     }
 
     // Launches and lets the start-up task make its window decision.
@@ -134,7 +138,10 @@ protected:
         const bool walkthrough = w.onboardingWindow() && w.onboardingWindow()->isVisible();
         const bool showcase = w.showcaseWindow() && w.showcaseWindow()->isVisible();
         if (editor + walkthrough + showcase > 1) return Window(-1);
-        return editor ? Window::editor : walkthrough ? Window::walkthrough : showcase ? Window::showcase : Window::none;
+        return editor        ? Window::editor
+               : walkthrough ? Window::walkthrough
+               : showcase    ? Window::showcase
+                             : Window::none;
     }
     QStringList logLines() { return fake.log().lines; }
 
@@ -159,14 +166,30 @@ TEST_F(LaunchTest, ANormalLaunchLogsStartsTheUpdatesAndOpensOneWindowOnceTheCata
         Window window;
         QStringList log;
     } rows[] = {
-        {"first run", {}, false, Window::walkthrough,
+        {"first run",
+         {},
+         false,
+         Window::walkthrough,
          {"Quorvane: arranque; bienvenida hecha=false", checks, catalogue, opening}},
-        {"walkthrough done", {}, true, Window::none, {"Quorvane: arranque; bienvenida hecha=true", checks, catalogue}},
-        {"editor before the walkthrough", {"--abrir-editor"}, false, Window::editor,
+        {"walkthrough done",
+         {},
+         true,
+         Window::none,
+         {"Quorvane: arranque; bienvenida hecha=true", checks, catalogue}},
+        {"editor before the walkthrough",
+         {"--abrir-editor"},
+         false,
+         Window::editor,
          {"Quorvane: arranque; bienvenida hecha=false", checks, catalogue}},
-        {"walkthrough and editor", {"--bienvenida", "--abrir-editor"}, true, Window::walkthrough,
+        {"walkthrough and editor",
+         {"--bienvenida", "--abrir-editor"},
+         true,
+         Window::walkthrough,
          {"Quorvane: arranque; bienvenida hecha=true", checks, catalogue, opening}},
-        {"showcase and editor", {"--vitrina-menu", "--abrir-editor"}, true, Window::showcase,
+        {"showcase and editor",
+         {"--vitrina-menu", "--abrir-editor"},
+         true,
+         Window::showcase,
          {"Quorvane: arranque; bienvenida hecha=true", checks, catalogue}},
     };
     for (const auto& row : rows) {
@@ -295,7 +318,8 @@ TEST_F(LaunchTest, ReopeningOpensTheEditorOnceTheWalkthroughIsDoneAndAlwaysAnswe
         {false, true, Window::walkthrough},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "done " << row.onboardingDone << ", visible " << row.hasVisibleWindows);
+        SCOPED_TRACE(testing::Message()
+                     << "done " << row.onboardingDone << ", visible " << row.hasVisibleWindows);
         relaunch();
         store().setOnboardingDone(row.onboardingDone);
         EXPECT_TRUE(delegate->applicationShouldHandleReopen(row.hasVisibleWindows));

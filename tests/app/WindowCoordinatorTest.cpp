@@ -229,9 +229,10 @@ TEST_F(WindowCoordinatorTest, EndingTheWalkthroughShrinksItIntoTheMenuBarThenOpe
         if (row.offScreen) window->move(-20000, -20000);
         const QRect frame = window->geometry();
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect target = row.reduceMotion || row.offScreen
-                                 ? frame
-                                 : QRect(screen->geometry().right() + 1 - 260, screen->geometry().top() + 16, 120, 24);
+        const QRect target =
+            row.reduceMotion || row.offScreen
+                ? frame
+                : QRect(screen->geometry().right() + 1 - 260, screen->geometry().top() + 16, 120, 24);
         const platform::Millis duration = row.reduceMotion ? 250ms : 500ms;
 
         windows().onboardingModel()->finish(true);

@@ -14,14 +14,10 @@ TEST(EditorNavigationTest, StartsHomeAndAnnouncesOnlyADifferentSection) {
         EditorSection section;
         int changes; // announced so far
     } steps[] = {
-        {EditorSection::home(), 0},
-        {EditorSection::mode(id), 1},
-        {EditorSection::mode(id), 1},
-        {EditorSection::mode(), 2},
-        {EditorSection::mode(), 2},
-        {EditorSection::mode(QUuid::createUuid()), 3},
-        {EditorSection::settings(), 4},
-        {EditorSection::settings(), 4},
+        {EditorSection::home(), 0},     {EditorSection::mode(id), 1},
+        {EditorSection::mode(id), 1},   {EditorSection::mode(), 2},
+        {EditorSection::mode(), 2},     {EditorSection::mode(QUuid::createUuid()), 3},
+        {EditorSection::settings(), 4}, {EditorSection::settings(), 4},
     };
     int index = 0;
     for (const auto& step : steps) {
