@@ -5,6 +5,7 @@
 #include "app/MenuBarStandIn.h"
 #include "app/MenuPanel.h"
 #include "app/QuorvaneUpdater.h"
+#include "app/WindowCoordinator.h"
 #include "engine/ModeStore.h"
 #include "platform/LinuxShell.h"
 #include "platform/MainThread.h"
@@ -55,6 +56,10 @@ QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
         connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
                 [] { QCoreApplication::quit(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorvaneApp::aboutToQuit);
+    // An update window about to show, or a check the user asked for, brings the application forward.
+    if (environment.updater)
+        connect(environment.updater, &QuorvaneUpdater::activateApplicationRequested, this,
+                [services = environment.services] { services().windows().activateApplication(); });
 }
 
 QuorvaneApp::~QuorvaneApp() = default;

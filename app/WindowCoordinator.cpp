@@ -323,7 +323,10 @@ QCoro::Task<> WindowCoordinator::shrinkAway(QPointer<WindowCoordinator> self,
     // Stopped half-way: the window went with the coordinator, or a newer motion owns it now.
     if (!co_await shrinking || !window) co_return;
     window->hide();
-    if (self) self->walkthroughGone(window, openEditor);
+    if (self)
+        self->walkthroughGone(window, openEditor);
+    else
+        window->deleteLater();
 }
 
 void WindowCoordinator::walkthroughGone(WalkthroughWindow* window, bool openEditor) {
@@ -358,6 +361,16 @@ void WindowCoordinator::openShowcase() {
 }
 
 // --- Activation policy -----------------------------------------------------------------------------------
+
+void WindowCoordinator::activateApplication() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    // The one that takes the keyboard comes last.
+    for (QWidget* window : {m_showcase.data(), m_editor.get(), static_cast<QWidget*>(m_onboarding.data())}) {
+        if (!onScreen(window)) continue;
+        window->raise();
+        window->activateWindow();
+    }
+}
 
 bool WindowCoordinator::onScreen(const QWidget* window) const {
     return window && window->isVisible();

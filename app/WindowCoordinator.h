@@ -107,6 +107,9 @@ public:
     // the first mode or goes back to the menu bar. Does nothing without a walkthrough, and nothing for a
     // second call while one is closing.
     void closeOnboarding(bool openEditor);
+    // Brings the application's windows that are on screen to the front, the editor or the walkthrough
+    // taking the keyboard.
+    void activateApplication();
     // The policy once `closing` (any window, or none) closes; the close observer's only call.
     void updateActivationPolicy(const QWidget* closing);
 

@@ -450,3 +450,15 @@ TEST_F(QuorvaneAppTest, ATerminationRequestQuitsInOrderAndRestoresOnce) {
         finishAnimations();
     }
 }
+
+TEST_F(QuorvaneAppTest, TheUpdaterBringsTheApplicationForward) {
+    auto app = makeApp();
+    windows().openEditor();
+    windows().openShowcase();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), windows().showcaseWindow());
+
+    updater->checkForUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), windows().editorWindow());
+}
