@@ -4,26 +4,14 @@
 #include "app/Metrics.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
-#include "platform/Platform.h"
 
 #include <QPainter>
 #include <cmath>
 
 namespace m = Metrics::appIcon;
 
-QImage workspaceIcon(const DockItem& item) {
-    if (item.kind != DockItem::Kind::app || !platform::installed()) return {};
-    const platform::Workspace& workspace = *platform::current().workspace;
-    if (item.path && !item.path->isEmpty())
-        if (QImage icon = workspace.icon(*item.path); !icon.isNull()) return icon;
-    if (item.bundleID)
-        if (const std::optional<QString> path = workspace.applicationPath(*item.bundleID))
-            return workspace.icon(*path);
-    return {};
-}
-
 AppIconView::AppIconView(DockItem item, qreal size, QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_size(size), m_icon(workspaceIcon(m_item)) {
+    : QWidget(parent), m_item(std::move(item)), m_size(size) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -32,13 +20,7 @@ void AppIconView::setItem(const DockItem& item) {
     if (m_item == item) return;
     const bool sameKind = m_item.kind == item.kind;
     m_item = item;
-    m_icon = workspaceIcon(m_item);
     if (!sameKind) updateGeometry();
-    update();
-}
-
-void AppIconView::setIcon(const QImage& icon) {
-    m_icon = icon;
     update();
 }
 
@@ -52,6 +34,36 @@ QRectF AppIconView::placeholderRect(DockItem::Kind kind, qreal size, const QRect
             box.height()};
 }
 
+QRectF AppIconView::fitted(const QSizeF& content, const QRectF& frame) {
+    if (content.isEmpty()) return {frame.center(), QSizeF(0, 0)};
+    const QSizeF size = content.scaled(frame.size(), Qt::KeepAspectRatio);
+    return {frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2, size.width(),
+            size.height()};
+}
+
+void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const AppIcon& icon,
+                            const QColor& symbolColor) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!icon.image.isNull()) {
+        painter.drawImage(fitted(QSizeF(icon.image.size()), square), icon.image);
+    } else if (!icon.symbol.isEmpty()) {
+        // The symbol stands in for the image, so its drawing fills the square as an image would.
+        const QPainterPath outline = Symbols::path(icon.symbol, square.height());
+        const QRectF ink = outline.boundingRect();
+        const QRectF target = fitted(ink.size(), square);
+        if (!target.isEmpty()) {
+            QTransform place;
+            place.translate(target.left(), target.top());
+            place.scale(target.width() / ink.width(), target.height() / ink.height());
+            place.translate(-ink.left(), -ink.top());
+            painter.fillPath(place.map(outline), symbolColor);
+        }
+    }
+    painter.restore();
+}
+
 QSize AppIconView::sizeHint() const {
     const QSizeF s = frameSize(m_item.kind, m_size);
     return {int(std::ceil(s.width())), int(std::ceil(s.height()))};
@@ -60,20 +72,11 @@ QSize AppIconView::sizeHint() const {
 void AppIconView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF frame = rect();
 
     if (m_item.kind == DockItem::Kind::app) {
         const QRectF square(frame.center().x() - m_size / 2, frame.center().y() - m_size / 2, m_size, m_size);
-        if (m_icon.isNull()) {
-            Symbols::paint(p, square.center(), u"app.dashed", m_size * m::fallbackSymbolFactor, QFont::Normal,
-                           Theme::secondary(palette()));
-            return;
-        }
-        const QSizeF fitted = QSizeF(m_icon.size()).scaled(square.size(), Qt::KeepAspectRatio);
-        const QRectF target(square.center().x() - fitted.width() / 2,
-                            square.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
-        p.drawImage(target, m_icon);
+        paintIcon(p, square, AppCatalog::icon(m_item.path, m_item.bundleID), Theme::primary(palette()));
         return;
     }
 

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "engine/AppCatalog.h"
 #include "engine/DockItem.h"
 
-#include <QImage>
+#include <QColor>
 #include <QWidget>
 
-// The icon the workspace gives for an item's bundle (by its path, else by its bundle identifier); a null
-// image when there is none. It stands in for the catalogue's cached icons until those are connected.
-QImage workspaceIcon(const DockItem& item);
-
-// One Dock item at `size`: an application's icon fitted into a `size` square, or the dashed placeholder
-// of a spacer (`size` wide) or small spacer (half as wide), 0.82 of `size` high, centred in a frame
-// `size` high. An application without an icon shows the "app.dashed" symbol.
+// One Dock item at `size`: an application's icon from the catalogue fitted into a `size` square, or the
+// dashed placeholder of a spacer (`size` wide) or small spacer (half as wide), 0.82 of `size` high,
+// centred in a frame `size` high.
 class AppIconView : public QWidget {
     Q_OBJECT
 public:
@@ -19,12 +16,18 @@ public:
 
     const DockItem& item() const { return m_item; }
     void setItem(const DockItem& item);
-    // Replaces the icon looked up for the item; a null image shows the fallback symbol.
-    void setIcon(const QImage& icon);
 
     // The placeholder of a spacer kind inside a frame of the view's width and `size` high.
     static QRectF placeholderRect(DockItem::Kind kind, qreal size, const QRectF& frame);
     static QSizeF frameSize(DockItem::Kind kind, qreal size);
+    // `content` scaled to fit inside `frame` keeping its aspect ratio, centred in it.
+    static QRectF fitted(const QSizeF& content, const QRectF& frame);
+
+    // An application's icon fitted inside `square`: its image, else its fallback symbol in `symbolColor`
+    // (the symbol's outline fitted as the image would be), else nothing. The mini Dock draws its icons
+    // with this too.
+    static void paintIcon(QPainter& painter, const QRectF& square, const AppIcon& icon,
+                          const QColor& symbolColor);
 
     QSize sizeHint() const override;
 
@@ -34,5 +37,4 @@ protected:
 private:
     DockItem m_item;
     qreal m_size;
-    QImage m_icon;
 };

@@ -249,7 +249,7 @@ QRectF MenuPanel::headerGlyphRect() const {
 
 QRectF MenuPanel::headerTextRect() const {
     const qreal left = headerGlyphRect().right() + m::headerSpacing;
-    const qreal right = m_tweaks->geometry().left() - m::headerButtonSpacing;
+    const qreal right = m_tweaks->geometry().left() - m::headerTextTrailingRoom;
     return {left, m::margin, qMax(0.0, right - left), headerHeight()};
 }
 
@@ -337,8 +337,10 @@ void MenuPanel::paintBackdrop(QPainter& painter) const {
 
 void MenuPanel::paintHeader(QPainter& painter) const {
     const QRectF glyphRect = headerGlyphRect();
-    const OlaGlyph glyph = m_inputs.isSwerling ? OlaGlyph{{0.5, 1.2, 1.2, 0.5}, std::nullopt}
-                                               : OlaGlyph{{0, 0, 0, 0}, Metrics::ola::brandRaisedTile};
+    const OlaGlyph glyph =
+        m_inputs.isSwerling
+            ? OlaGlyph{QList<qreal>(m::headerBusyLift.begin(), m::headerBusyLift.end()), std::nullopt}
+            : OlaGlyph{QList<qreal>(Metrics::ola::tiles, 0.0), Metrics::ola::brandRaisedTile};
     QLinearGradient fill(glyphRect.left(), glyphRect.center().y(), glyphRect.right(), glyphRect.center().y());
     fill.setColorAt(0, Theme::lilac);
     fill.setColorAt(1, Theme::violet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MenuPanelModel.h"
+#include "app/Metrics.h"
 #include "app/SpringAnimation.h"
 #include "editor/EditorSection.h"
 
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <QUuid>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class IconButton;
@@ -26,10 +28,16 @@ inline constexpr qreal cardSpacing = 6;
 inline constexpr qreal headerSpacing = 10;
 inline constexpr qreal headerGlyphWidth = 26;
 inline constexpr qreal headerGlyphHeight = 19;
+// The brand glyph's tiles while a switch runs: a wave whose inner tiles stand highest.
+inline constexpr std::array<qreal, Metrics::ola::tiles> headerBusyLift{0.5, 1.2, 1.2, 0.5};
 inline constexpr qreal titleSize = 14;
 inline constexpr qreal stateLineSize = 11;
 inline constexpr qreal headerButtonSize = 28;
-inline constexpr qreal headerButtonSpacing = 8;
+// The flexible space between the header's text and its buttons never gets narrower than this.
+inline constexpr qreal headerSpacerMinimum = 8;
+// The least room between the end of the header's text and the first button: the row's gap on each side
+// of that space.
+inline constexpr qreal headerTextTrailingRoom = headerSpacing + headerSpacerMinimum + headerSpacing;
 inline constexpr qreal dividerOpacity = 0.4;
 inline constexpr qreal footerTextSize = 11;
 inline constexpr qreal footerInset = 4;

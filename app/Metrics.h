@@ -101,7 +101,6 @@ inline constexpr qreal dashWidth = 1.2;
 inline constexpr qreal dashOn = 4;
 inline constexpr qreal dashOff = 4;
 inline constexpr qreal dashMiterLimit = 10;
-inline constexpr qreal fallbackSymbolFactor = 0.7;
 } // namespace appIcon
 
 namespace modeGlyph {

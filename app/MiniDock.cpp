@@ -1,11 +1,12 @@
 #include "app/MiniDock.h"
 
+#include "app/AppIconView.h"
 #include "app/SpringAnimation.h"
-#include "app/Symbols.h"
 #include "app/Theme.h"
 #include "engine/AppCatalog.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace m = Metrics::miniDock;
 
@@ -92,26 +93,15 @@ void MiniDock::paint(QPainter& painter, const QRectF& frame, const QPalette& pal
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < m_layout.icons.size(); ++i) {
         const DockItem& item = m_layout.icons.at(i);
-        const QRectF square = iconRect(i, frame);
-        const AppIcon icon = AppCatalog::icon(item.path, item.bundleID);
-        if (icon.image.isNull()) {
-            Symbols::paint(painter, square.center(),
-                           icon.symbol.isEmpty() ? QStringView(u"app.dashed") : QStringView(icon.symbol),
-                           square.width() * m::fallbackSymbolFactor, QFont::Normal,
-                           Theme::secondary(palette));
-            continue;
-        }
-        const QSizeF fitted = QSizeF(icon.image.size()).scaled(square.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(square.center().x() - fitted.width() / 2,
-                                 square.center().y() - fitted.height() / 2, fitted.width(), fitted.height()),
-                          icon.image);
+        AppIconView::paintIcon(painter, iconRect(i, frame), AppCatalog::icon(item.path, item.bundleID),
+                               Theme::primary(palette));
     }
     if (m_layout.hasBadge()) {
         const QRectF badge = badgeRect(frame);
         QPainterPath shape;
         shape.addRoundedRect(badge, m::badgeRadius, m::badgeRadius);
         painter.fillPath(shape, Theme::withOpacity(Theme::primary(palette), m::badgeFillOpacity));
-        painter.setFont(Theme::systemFont(m::badgeTextSize, QFont::Bold));
+        painter.setFont(Theme::roundedFont(m::badgeTextSize, QFont::Bold));
         painter.setPen(Theme::secondary(palette));
         painter.drawText(badge, Qt::AlignCenter, m_layout.badgeText());
     }

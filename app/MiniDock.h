@@ -26,7 +26,6 @@ inline constexpr qreal badgeSize = 20;
 inline constexpr qreal badgeRadius = 6;
 inline constexpr qreal badgeFillOpacity = 0.08;
 inline constexpr qreal badgeTextSize = 9;
-inline constexpr qreal fallbackSymbolFactor = 0.7;
 } // namespace Metrics::miniDock
 
 // The strip of application icons on a mode card, trailing-aligned in a frame of 135 × 30: spacers are

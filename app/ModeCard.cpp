@@ -2,6 +2,7 @@
 
 #include "app/Blur.h"
 #include "app/Glass.h"
+#include "app/Layer.h"
 #include "app/MenuPanelModel.h"
 #include "app/Theme.h"
 #include "platform/Platform.h"
@@ -72,9 +73,12 @@ void ModeCard::setContent(const Content& content, bool animated) {
     emit shadowChanged();
 }
 
+qreal ModeCard::hoverAmount() const {
+    return m_forceHover ? 1.0 : hoverProgress();
+}
+
 ModeCardLook ModeCard::look() const {
-    const qreal hover = m_forceHover ? 1.0 : hoverProgress();
-    return ModeCardLook::at(hover, m_activeProgress.value(), m_content.active, m_content.busy,
+    return ModeCardLook::at(hoverAmount(), m_activeProgress.value(), m_content.active, m_content.busy,
                             !m_content.shortcut.isEmpty());
 }
 
@@ -95,14 +99,19 @@ void ModeCard::updateAccessibleName() {
     setAccessibleName(MenuPanelModel::accessibleText(m_content.title, m_content.subtitle, m_content.active));
 }
 
+namespace {
+// The row's width without its text column: the insets, the glyph, the mini Dock, the key cap and the
+// three gaps between the four.
+constexpr qreal fixedWidth =
+    2 * m::insetHorizontal + m::glyphSize + Metrics::miniDock::width + m::keyCapSize + 3 * m::spacing;
+} // namespace
+
 QSize ModeCard::sizeHint() const {
-    const qreal fixed =
-        2 * m::insetHorizontal + m::glyphSize + MiniDock::size().width() + m::keyCapSize + 3 * m::spacing;
-    return {qCeil(fixed + 120), qCeil(m::height)};
+    return {qCeil(fixedWidth + m::textPreferredWidth), qCeil(m::height)};
 }
 
 QSize ModeCard::minimumSizeHint() const {
-    return {sizeHint().width() - 120, qCeil(m::height)};
+    return {qCeil(fixedWidth + m::textMinimumWidth), qCeil(m::height)};
 }
 
 QRectF ModeCard::glyphRect() const {
@@ -144,20 +153,26 @@ void ModeCard::paintShadow(QPainter& painter, const QRectF& cardRect) const {
     painter.restore();
 }
 
+void ModeCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // A busy card fades as a whole: its glyph and texts do not let the glass under them show through.
+    paintAsLayer(p, size(), look().opacity, [this](QPainter& layer) { paintButton(layer); });
+}
+
+void ModeCard::paintBackground(QPainter& painter, const QRectF& card) {
+    paintGlass(painter, cardShape(card), m_content.tint.first(), look().glassTintOpacity,
+               GlassInteraction{hoverAmount(), pressProgress()});
+}
+
 void ModeCard::paintLabel(QPainter& painter, const QRectF&) {
-    const ModeCardLook l = look();
-    painter.setOpacity(l.opacity);
-    paintBackground(painter, QRectF(rect()), l);
     paintGlyphDisc(painter, glyphRect(), m_content.glyph, m_activeProgress.value());
     paintText(painter);
     m_miniDock.paint(painter, miniDockRect(), palette());
-    paintKeyCap(painter, l);
+    paintKeyCap(painter, look());
 }
 
-void ModeCard::paintBackground(QPainter& painter, const QRectF& card, const ModeCardLook& look) const {
-    const QPainterPath shape = cardShape(card);
-    paintGlass(painter, shape, m_content.tint.first(), look.glassTintOpacity,
-               GlassInteraction{hoverProgress(), pressProgress()});
+void ModeCard::paintOverlay(QPainter& painter, const QRectF& card) {
+    const ModeCardLook look = this->look();
     if (look.borderWidth <= 0) return;
     // The border lies inside the edge: its path is inset by half the line.
     const qreal half = look.borderWidth / 2;
@@ -230,7 +245,7 @@ void ModeCard::paintKeyCap(QPainter& painter, const ModeCardLook& look) const {
                              float(mix(secondary.greenF(), primary.greenF(), look.keyTextPrimary)),
                              float(mix(secondary.blueF(), primary.blueF(), look.keyTextPrimary)),
                              float(mix(secondary.alphaF(), primary.alphaF(), look.keyTextPrimary)));
-        painter.setFont(Theme::systemFont(m::keyCapTextSize, QFont::Bold));
+        painter.setFont(Theme::roundedFont(m::keyCapTextSize, QFont::Bold));
         painter.setPen(text);
         painter.drawText(cap, Qt::AlignCenter, m_content.shortcut.left(1));
     }

@@ -117,13 +117,18 @@ signals:
     void shadowChanged();
 
 protected:
+    void paintEvent(QPaintEvent*) override;
+    // The glass and the border keep the card's size while it is pressed; its content shrinks.
+    void paintBackground(QPainter& painter, const QRectF& rect) override;
     void paintLabel(QPainter& painter, const QRectF& rect) override;
+    void paintOverlay(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    // 1 while forceHover is on, else the hover spring.
+    qreal hoverAmount() const;
     void updateAccessibleName();
-    void paintBackground(QPainter& painter, const QRectF& card, const ModeCardLook& look) const;
     void paintText(QPainter& painter) const;
     void paintKeyCap(QPainter& painter, const ModeCardLook& look) const;
 

@@ -14,12 +14,24 @@ void PressScaleButton::setLabelPainter(LabelPainter painter) {
 
 void PressScaleButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = contentsRect();
-    scaleAbout(p, area, currentScale());
-    paintLabel(p, area);
+    paintButton(p);
 }
+
+void PressScaleButton::paintButton(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = contentsRect();
+    paintBackground(painter, area);
+    painter.save();
+    scaleAbout(painter, area, currentScale());
+    paintLabel(painter, area);
+    painter.restore();
+    paintOverlay(painter, area);
+}
+
+void PressScaleButton::paintBackground(QPainter&, const QRectF&) {}
 
 void PressScaleButton::paintLabel(QPainter& painter, const QRectF& rect) {
     if (m_label) m_label(painter, rect, *this);
 }
+
+void PressScaleButton::paintOverlay(QPainter&, const QRectF&) {}

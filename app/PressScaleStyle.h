@@ -13,7 +13,8 @@ struct PressScaleStyle {
 };
 
 // A button drawing an arbitrary label under PressScaleStyle: a subclass paints it in `paintLabel`, or a
-// caller hands a painter function. Only the label scales.
+// caller hands a painter function. Only the label scales: what a subclass paints behind it
+// (`paintBackground`) and over it (`paintOverlay`) keeps the button's full size while pressed.
 class PressScaleButton : public AnimatedButton {
     Q_OBJECT
 public:
@@ -27,7 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The background, the label scaled for the press, then the overlay, into `painter` on this button.
+    void paintButton(QPainter& painter);
+    virtual void paintBackground(QPainter& painter, const QRectF& rect);
     virtual void paintLabel(QPainter& painter, const QRectF& rect);
+    virtual void paintOverlay(QPainter& painter, const QRectF& rect);
 
 private:
     PressScaleStyle m_style;

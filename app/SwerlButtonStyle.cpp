@@ -2,6 +2,7 @@
 
 #include "app/Blur.h"
 #include "app/Glass.h"
+#include "app/Layer.h"
 #include "app/Metrics.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
@@ -165,19 +166,7 @@ void SwerlButton::paintEvent(QPaintEvent*) {
     const SwerlButtonStyle::State s = state();
     const ButtonLabel label{text(), m_labelSymbol};
     QPainter p(this);
-    if (s.enabled) {
-        m_style.paint(p, capsuleRect(), label, s);
-        return;
-    }
     // Disabled, the whole body fades as one layer, not each of its overlapping parts.
-    const qreal dpr = devicePixelRatioF();
-    QImage layer((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        m_style.paint(lp, capsuleRect(), label, s);
-    }
-    p.setOpacity(SwerlButtonStyle::look(s).opacity);
-    p.drawImage(QPointF(0, 0), layer);
+    paintAsLayer(p, size(), SwerlButtonStyle::look(s).opacity,
+                 [&](QPainter& layer) { m_style.paint(layer, capsuleRect(), label, s); });
 }

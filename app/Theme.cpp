@@ -3,6 +3,7 @@
 #include "app/Metrics.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace Theme {
 
@@ -47,6 +48,13 @@ QFont systemFont(qreal size, QFont::Weight weight) {
     QFont font = QApplication::font();
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(weight);
+    return font;
+}
+
+QFont roundedFont(qreal size, QFont::Weight weight) {
+    QFont font = systemFont(size, weight);
+    static const bool installed = QFontDatabase::hasFamily(roundedFamily);
+    if (installed) font.setFamilies({roundedFamily});
     return font;
 }
 

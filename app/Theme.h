@@ -49,6 +49,10 @@ inline constexpr Spring bouncySpring{0.38, 0.62};
 
 // The desktop's font at `size` device-independent pixels, the unit every length of the look is in.
 QFont systemFont(qreal size, QFont::Weight weight = QFont::Normal);
+// Its rounded design, for key digits and counts: the rounded family when it is installed, else the
+// system font itself.
+QFont roundedFont(qreal size, QFont::Weight weight = QFont::Normal);
+inline const QString roundedFamily = QStringLiteral("Quicksand");
 
 // The hierarchical text styles of a palette: primary is its text colour, the others fade it.
 QColor primary(const QPalette& palette);

@@ -1,10 +1,10 @@
 #include "engine/EngineSelfTest.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace EngineSelfTest {
@@ -115,11 +115,7 @@ bool writeReport(const QStringList& lines, bool passed) {
     const QString result = passed ? QStringLiteral("RESULTADO: OK") : QStringLiteral("RESULTADO: FALLÓ");
     const QString file =
         platform::current().paths.applicationSupport() + QStringLiteral("/Quorvane/prueba-motor.txt");
-    QSaveFile save(file);
-    if (save.open(QIODevice::WriteOnly)) {
-        save.write((QStringList(lines) << result).join(QLatin1Char('\n')).toUtf8());
-        save.commit();
-    }
+    platform::writeFileAtomically(file, (QStringList(lines) << result).join(QLatin1Char('\n')).toUtf8());
     print(result);
     return passed;
 }

@@ -7,26 +7,16 @@
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
-
-// The bytes replace the file in one step, or the old file stays as it was.
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 std::optional<QByteArray> readWhole(const QString& path) {
     QFile file(path);
@@ -49,7 +39,7 @@ std::optional<DockEngine::TileList> readTileFile(const QString& path) {
 }
 
 void writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
-    if (const auto bytes = DockEngine::binaryPlist(tiles)) writeAtomically(path, *bytes);
+    if (const auto bytes = DockEngine::binaryPlist(tiles)) platform::writeFileAtomically(path, *bytes);
 }
 
 bool fail(QString* error, const QString& why) {
@@ -205,7 +195,7 @@ void ModeStore::save() {
     QUORVANE_ASSERT_MAIN_THREAD();
     // Until the unreadable file is safe elsewhere, the new state stays in memory only.
     if (!keepUnreadableStateFile()) return;
-    writeAtomically(stateFilePath(), snapshot().toJson());
+    platform::writeFileAtomically(stateFilePath(), snapshot().toJson());
 }
 
 bool ModeStore::captureDefault() {

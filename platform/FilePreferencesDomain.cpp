@@ -1,11 +1,11 @@
 #include "platform/FilePreferencesDomain.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -62,22 +62,13 @@ bool samePropertyList(const QVariant& a, const QVariant& b) {
     return !a.isValid() || PropertyList::encodeBinary(a) == PropertyList::encodeBinary(b);
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes the temporary file to disk before it renames it over the old one.
-    if (!file.commit()) return false;
-    // Make the rename itself durable.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+// Sets or removes `key` in `values` unless it already holds that value as a property list.
+bool store(QVariantMap& values, const QString& key, const QVariant& value) {
+    if (samePropertyList(values.value(key), value)) return false;
+    if (value.isValid())
+        values.insert(key, value);
+    else
+        values.remove(key);
     return true;
 }
 
@@ -101,36 +92,45 @@ void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) 
         m_cache.remove(key);
 }
 
-bool FilePreferencesDomain::synchronize() {
+bool FilePreferencesDomain::rewrite(const std::function<bool(QVariantMap&)>& merge) {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) return false;
     const FileLock lock(m_path + ".lock");
     if (!lock.held()) return false;
 
-    const std::optional<QVariantMap> stored = readDomain(m_path);
+    std::optional<QVariantMap> stored = readDomain(m_path);
     if (!stored) return false;
 
     QVariantMap merged = *stored;
-    bool changed = false;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        if (samePropertyList(stored->value(it.key()), it.value())) continue;
-        changed = true;
-        if (it.value().isValid())
-            merged.insert(it.key(), it.value());
-        else
-            merged.remove(it.key());
-    }
-
-    if (changed) {
+    if (merge(merged)) {
         const std::optional<QByteArray> bytes = PropertyList::encodeBinary(merged);
-        if (!bytes || !writeAtomically(m_path, *bytes)) return false;
+        if (!bytes || !writeFileAtomically(m_path, *bytes)) return false;
         // The cache holds what every reader of the file now sees, with the codec's types.
         const std::optional<QVariant> written = PropertyList::decode(*bytes);
-        m_cache = written ? written->toMap() : merged;
-    } else {
-        m_cache = *stored;
+        stored = written ? written->toMap() : merged;
     }
-    m_pending.clear();
+    m_cache = *stored;
+    return true;
+}
+
+bool FilePreferencesDomain::synchronize() {
+    const bool ok = rewrite([this](QVariantMap& values) {
+        bool changed = false;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            changed |= store(values, it.key(), it.value());
+        return changed;
+    });
+    if (ok) m_pending.clear();
+    return ok;
+}
+
+bool FilePreferencesDomain::update(const QString& key,
+                                   const std::function<QVariant(const QVariant&)>& change) {
+    if (!rewrite([&](QVariantMap& values) { return store(values, key, change(values.value(key))); }))
+        return false;
+    // This process's own pending values stay visible to it until they are written.
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        store(m_cache, it.key(), it.value());
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QMap>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -25,9 +27,21 @@ public:
     // property-list dictionary, or when it cannot be read or replaced. An empty file counts as empty.
     bool synchronize() override;
 
+    // A read-modify-write of one key under the same lock, for a writer that changes part of a value other
+    // processes also write (the Dock completing some tiles of "persistent-apps" while the program writes a
+    // new list): laying a pending value over the file would put back the whole value read earlier and undo
+    // the other write. `change` gets the stored value (invalid when absent) and returns the value to store
+    // (invalid: remove); an equal value writes nothing. Pending writes of other keys stay pending. False,
+    // with the file left as it is, as for synchronize().
+    bool update(const QString& key, const std::function<QVariant(const QVariant&)>& change);
+
     const QString& filePath() const { return m_path; }
 
 private:
+    // Under the lock: reads the stored dictionary, lets `merge` change it (returning whether it did),
+    // replaces the file when it changed and refreshes the cache.
+    bool rewrite(const std::function<bool(QVariantMap&)>& merge);
+
     QString m_name;
     QString m_path;
     QVariantMap m_cache;

@@ -1,11 +1,12 @@
 #include "platform/LoginItem.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -209,10 +210,8 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
                                            "Terminal=false\n"
                                            "X-GNOME-Autostart-enabled=true\n")
                                 .arg(execLine());
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
-        return QStringLiteral("no se pudo escribir ") + entryPath() + QStringLiteral(": ") +
-               file.errorString();
+    if (QString error; !writeFileAtomically(entryPath(), content.toUtf8(), &error))
+        return QStringLiteral("no se pudo escribir ") + entryPath() + QStringLiteral(": ") + error;
     return std::nullopt;
 }
 

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev qt6-image-formats-plugins
   libplist-dev libplist++-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-material-design-icons-iconfont
+  fonts-material-design-icons-iconfont fonts-quicksand
   xvfb xauth x11-utils psmisc
 )
 

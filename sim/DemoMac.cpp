@@ -1,5 +1,6 @@
 #include "sim/DemoMac.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FilePreferencesDomain.h"
 #include "platform/PropertyList.h"
 #include "sim/AppIcon.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace DemoMac {
@@ -39,8 +39,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString& problem) {
         problem = QStringLiteral("no pude crear la carpeta de %1").arg(path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::writeFileAtomically(path, bytes)) {
         problem = QStringLiteral("no pude escribir %1").arg(path);
         return false;
     }

@@ -1,4 +1,5 @@
 // quorvane-dock-keeper [<mac root>]: keeps the Dock of a simulated Mac running until SIGTERM or SIGINT.
+#include "platform/AtomicFile.h"
 #include "sim/DockKeeper.h"
 #include "sim/SignalPipe.h"
 #include "sim/SimMac.h"
@@ -6,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,11 +32,8 @@ int lockKeeper(const platform::MacPaths& mac) {
 }
 
 void writePid(const platform::MacPaths& mac) {
-    QSaveFile file(SimMac::keeperPidFile(mac));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n");
-        file.commit();
-    }
+    platform::writeFileAtomically(SimMac::keeperPidFile(mac),
+                                  QByteArray::number(QCoreApplication::applicationPid()) + "\n");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "sim/SimDock.h"
 
-#include "sim/PreferencesFile.h"
 #include "sim/TileMerge.h"
 
 #include <QTimer>
@@ -51,13 +50,12 @@ void SimDock::completeTiles() {
 }
 
 bool SimDock::changeTiles(const std::function<QVariantList(const QVariantList&)>& change) {
-    const bool ok = PreferencesFile::update(m_mac.preferencesFile(dockDomain), persistentApps,
-                                            [&](const QVariant& stored) -> QVariant {
-                                                // Whatever is there that is not a list is not the Dock's to
-                                                // fix.
-                                                if (stored.typeId() != QMetaType::QVariantList) return stored;
-                                                return change(stored.toList());
-                                            });
+    // Read, changed and replaced under the domain's lock: the program may write a new list meanwhile.
+    const bool ok = m_domain.update(persistentApps, [&](const QVariant& stored) -> QVariant {
+        // Whatever is there that is not a list is not the Dock's to fix.
+        if (stored.typeId() != QMetaType::QVariantList) return stored;
+        return change(stored.toList());
+    });
     if (!ok) report(QStringLiteral("no pude escribir %1").arg(m_mac.preferencesFile(dockDomain)));
     return ok;
 }

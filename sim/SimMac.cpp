@@ -1,10 +1,11 @@
 #include "sim/SimMac.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace SimMac {
 
@@ -68,10 +69,7 @@ DockSwitches DockSwitches::read(const platform::MacPaths& mac) {
 
 bool DockSwitches::write(const platform::MacPaths& mac) const {
     if (!QDir().mkpath(simFolder(mac))) return false;
-    QSaveFile file(dockSwitchesFile(mac));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(toJson());
-    return file.commit();
+    return platform::writeFileAtomically(dockSwitchesFile(mac), toJson());
 }
 
 QByteArray DockSwitches::toJson() const {

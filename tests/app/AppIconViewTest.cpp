@@ -1,5 +1,6 @@
 #include "app/AppIconView.h"
 #include "WidgetTesting.h"
+#include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,32 @@ QImage solid(QColor color) {
     image.fill(color);
     return image;
 }
+
+// The smallest rectangle holding every pixel with some ink.
+QRect inkBounds(const QImage& image) {
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 0) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Every test starts and ends with an empty icon cache, which lives for the whole test program.
+class AppIconViewIcons : public ::testing::Test {
+protected:
+    AppIconViewIcons() { AppCatalog::iconCache().clear(); }
+    ~AppIconViewIcons() override { AppCatalog::iconCache().clear(); }
+
+    QImage draw(const DockItem& item, qreal size = 48) {
+        AppIconView view(item, size);
+        view.setPalette(Qt::black);
+        view.resize(view.sizeHint());
+        return render(view);
+    }
+
+    testing_support::FakePlatform fake;
+};
 
 } // namespace
 
@@ -45,40 +72,82 @@ TEST(AppIconViewGeometry, ASmallSpacerIsHalfASpacerAndBothAre82PercentHigh) {
     }
 }
 
-TEST(AppIconViewIcons, ComeFromTheBundlePathElseFromTheBundleIdentifier) {
-    testing_support::FakePlatform fake;
-    fake.workspace().icons.insert("/A/Mail.app", solid(Qt::red));
+TEST(AppIconViewGeometry, AnIconFitsInsideItsSquareKeepingItsShape) {
+    struct Row {
+        const char* name;
+        QSizeF content;
+        QRectF frame;
+        QRectF expected;
+    };
+    const Row rows[] = {
+        {"square, smaller", {16, 16}, {0, 0, 48, 48}, {0, 0, 48, 48}},
+        {"square, larger", {512, 512}, {10, 10, 20, 20}, {10, 10, 20, 20}},
+        {"wide", {64, 32}, {10, 10, 20, 20}, {10, 15, 20, 10}},
+        {"tall", {30, 60}, {0, 0, 48, 48}, {12, 0, 24, 48}},
+        {"empty", {0, 0}, {0, 0, 48, 48}, {24, 24, 0, 0}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(AppIconView::fitted(row.content, row.frame), row.expected) << row.name;
+}
+
+TEST_F(AppIconViewIcons, ComeFromTheCatalogueByBundlePathElseByBundleIdentifier) {
+    const QString mail =
+        testing_support::installApplication(fake, "/Applications/Mail.app", "com.apple.mail");
+    fake.workspace().icons.insert(mail, solid(Qt::red));
     fake.workspace().icons.insert("/A/Notes.app", solid(Qt::green));
     fake.workspace().applications.insert("com.apple.Notes", "/A/Notes.app");
 
     struct Row {
         const char* name;
         DockItem item;
-        QColor expected; // invalid: no icon
+        QColor expected; // invalid: the fallback symbol, whose corner marks leave the centre empty
     };
     const Row rows[] = {
-        {"by path", app("com.apple.Notes", "/A/Mail.app"), Qt::red},
-        {"path without icon, by identifier", app("com.apple.Notes", "/A/Gone.app"), Qt::green},
+        {"by path", app("com.apple.Notes", mail), Qt::red},
+        {"path that is gone, by identifier", app("com.apple.Notes", "/A/Gone.app"), Qt::green},
         {"identifier only", app("com.apple.Notes", std::nullopt), Qt::green},
         {"nothing found", app("com.example.none", "/A/None.app"), QColor()},
     };
     for (const Row& row : rows) {
-        const QImage icon = workspaceIcon(row.item);
-        if (!row.expected.isValid())
-            EXPECT_TRUE(icon.isNull()) << row.name;
+        const QImage image = draw(row.item);
+        const QColor centre = image.pixelColor(24, 24);
+        if (row.expected.isValid())
+            EXPECT_EQ(centre, row.expected) << row.name;
         else
-            EXPECT_EQ(icon.pixelColor(0, 0), row.expected) << row.name;
+            EXPECT_EQ(centre.alpha(), 0) << row.name;
+        EXPECT_TRUE(AppCatalog::iconCache().contains(row.item.path.value_or(*row.item.bundleID))) << row.name;
     }
+
     DockItem spacer;
     spacer.kind = DockItem::Kind::spacer;
-    EXPECT_TRUE(workspaceIcon(spacer).isNull());
+    AppCatalog::iconCache().clear();
+    draw(spacer);
+    EXPECT_TRUE(AppCatalog::iconCache().isEmpty()) << "a spacer has no icon to look up";
 }
 
-TEST(AppIconViewIcons, AnAppWithoutIconStillDrawsSomething) {
-    testing_support::FakePlatform fake;
-    AppIconView view(app("com.example.none", std::nullopt), 48);
-    view.setPalette(Qt::black);
-    view.resize(view.sizeHint());
-    const QImage image = render(view);
-    EXPECT_GT(meanAlpha(image, image.rect()), 0.01);
+TEST_F(AppIconViewIcons, AnIconStaysCachedForTheRun) {
+    const QString mail =
+        testing_support::installApplication(fake, "/Applications/Mail.app", "com.apple.mail");
+    fake.workspace().icons.insert(mail, solid(Qt::red));
+    EXPECT_EQ(draw(app("com.apple.mail", mail)).pixelColor(24, 24), Qt::red);
+    fake.workspace().icons.insert(mail, solid(Qt::blue));
+    EXPECT_EQ(draw(app("com.apple.mail", mail)).pixelColor(24, 24), Qt::red);
+
+    // What the catalogue holds is what every view of the item shows.
+    AppCatalog::iconCache().insert(mail, AppIcon{solid(Qt::green), {}});
+    EXPECT_EQ(draw(app("com.apple.mail", mail)).pixelColor(24, 24), Qt::green);
+}
+
+TEST_F(AppIconViewIcons, AnAppWithoutIconFitsTheFallbackSymbolToItsSquare) {
+    for (const qreal size : {20.0, 48.0}) {
+        const QImage image = draw(app("com.example.none", std::nullopt), size);
+        EXPECT_GT(meanAlpha(image, image.rect()), 0.01) << size;
+        const QRect ink = inkBounds(image);
+        const int side = int(size);
+        // The symbol is square, so it reaches every edge of the square, as a fitted image would.
+        EXPECT_LE(ink.left(), 1) << size;
+        EXPECT_LE(ink.top(), 1) << size;
+        EXPECT_GE(ink.right(), side - 2) << size;
+        EXPECT_GE(ink.bottom(), side - 2) << size;
+    }
 }

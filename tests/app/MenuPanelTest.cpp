@@ -179,6 +179,21 @@ TEST_F(MenuPanelTest, HeaderButtonsOpenTheEditor) {
     EXPECT_EQ(fake.haptics().patterns, (QList{HapticPattern::alignment, HapticPattern::alignment}));
 }
 
+TEST_F(MenuPanelTest, TheHeaderRowKeepsItsGapsAndTheSpaceBeforeItsButtons) {
+    MenuPanel panel(services(), false);
+    const QRectF glyph = panel.headerGlyphRect();
+    const QRectF text = panel.headerTextRect();
+    const QRectF tweaks(panel.tweaksButton()->geometry());
+    const QRectF editor(panel.editorButton()->geometry());
+    EXPECT_DOUBLE_EQ(glyph.left(), 14);
+    EXPECT_DOUBLE_EQ(text.left() - glyph.right(), 10);
+    // The gap after the text, the least flexible space of 8, and the gap before the first button.
+    EXPECT_DOUBLE_EQ(tweaks.left() - text.right(), 10 + 8 + 10);
+    EXPECT_DOUBLE_EQ(editor.left() - tweaks.right(), 10);
+    EXPECT_DOUBLE_EQ(editor.right(), 380 - 14);
+    EXPECT_EQ(tweaks.size(), QSizeF(28, 28));
+}
+
 TEST_F(MenuPanelTest, TheShowcaseAnswersNoKey) {
     store->createMode(QString("Trabajo"), {mail()});
     MenuShowcase showcase(services());

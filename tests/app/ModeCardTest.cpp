@@ -128,6 +128,91 @@ TEST_F(ModeCardTest, ThePointerHoversTheCardAndItsMiniDock) {
     EXPECT_NEAR(c->look().borderWidth, 0, 1e-9);
 }
 
+// The largest difference of any channel between two images of one size, premultiplied, once every
+// channel of `b` is multiplied by `scale`; inside `area` (device pixels) when one is given.
+int largestDifference(const QImage& a, const QImage& b, qreal scale = 1, QRect area = {}) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (area.isNull()) area = x.rect();
+    int largest = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        for (int column = area.left(); column <= area.right(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            for (const int shift : {0, 8, 16, 24}) {
+                const int channelA = int((p >> shift) & 0xff), channelB = int((q >> shift) & 0xff);
+                largest = qMax(largest, qAbs(channelA - qRound(channelB * scale)));
+            }
+        }
+    return largest;
+}
+
+TEST_F(ModeCardTest, ForceHoverDrawsTheCardAsThePointerDoes) {
+    for (const bool active : {false, true}) {
+        // Without applications, so no part of the mini Dock's wave is still under way.
+        ModeCard::Content c = content(active);
+        c.items.clear();
+        auto forced = card(c, true);
+        auto pointed = card(c);
+        widget_testing::enter(*pointed);
+        for (ModeCard* c : {forced.get(), pointed.get()}) {
+            c->setPalette(Theme::darkPalette());
+            widget_testing::settle(*c);
+        }
+        EXPECT_LE(largestDifference(widget_testing::render(*forced), widget_testing::render(*pointed)), 1)
+            << (active ? "active" : "not active");
+    }
+}
+
+TEST_F(ModeCardTest, APressShrinksTheContentButNotTheGlassAndBorder) {
+    auto c = card(content(), true);
+    c->setPalette(Theme::darkPalette());
+    widget_testing::settle(*c);
+    const QImage rest = widget_testing::render(*c).convertToFormat(QImage::Format_ARGB32);
+    widget_testing::press(*c);
+    widget_testing::settle(*c);
+    ASSERT_DOUBLE_EQ(c->currentScale(), 0.98);
+    const QImage pressed = widget_testing::render(*c).convertToFormat(QImage::Format_ARGB32);
+    widget_testing::release(*c);
+
+    // The glass and the border still reach the card's edges (the press only brightens the glass).
+    int edgeLoss = 0;
+    const auto compare = [&](int x, int y) {
+        edgeLoss = qMax(edgeLoss, qAlpha(rest.pixel(x, y)) - qAlpha(pressed.pixel(x, y)));
+    };
+    for (int y = 0; y < rest.height(); ++y)
+        for (const int x : {0, 1, rest.width() - 2, rest.width() - 1})
+            compare(x, y);
+    for (int x = 0; x < rest.width(); ++x)
+        for (const int y : {0, 1, rest.height() - 2, rest.height() - 1})
+            compare(x, y);
+    ASSERT_GT(qAlpha(rest.pixel(0, rest.height() / 2)), 0);
+    EXPECT_LE(edgeLoss, 1);
+    EXPECT_GT(largestDifference(rest, pressed), 32) << "the content shrinks";
+}
+
+TEST_F(ModeCardTest, ABusyCardFadesAsOneLayer) {
+    for (const qreal dpr : {1.0, 2.0}) {
+        auto idle = card(content());
+        auto busy = card(content(false, true));
+        for (ModeCard* c : {idle.get(), busy.get()}) {
+            c->setPalette(Theme::darkPalette());
+            widget_testing::settle(*c);
+        }
+        // Over a clear ground, one layer at 0.6 is the idle card with every channel at 0.6; fading the
+        // parts one by one lets the glass show through the glyph and the texts. At a pixel ratio above 1
+        // only the area right of the glyph is compared: the glyph's blurred shadow is made at the ratio its
+        // painter reports, which differs between the layer and a widget rendered into an image.
+        const QRect area =
+            dpr == 1 ? QRect()
+                     : QRect(int(idle->textRect().left() * dpr), 0,
+                             int((idle->width() - idle->textRect().left()) * dpr), int(idle->height() * dpr));
+        EXPECT_LE(largestDifference(widget_testing::render(*busy, dpr), widget_testing::render(*idle, dpr),
+                                    Metrics::modeCard::busyOpacity, area),
+                  2)
+            << "at " << dpr;
+    }
+}
+
 TEST_F(ModeCardTest, AccessibleTextSaysActiveOrTheSubtitle) {
     auto c = card(content());
     EXPECT_EQ(c->accessibleName(), "Trabajo, 2 apps");

@@ -258,10 +258,12 @@ TEST_F(Shots, AppIcons) {
         p.drawRoundedRect(QRectF(4, 4, 56, 56), 13, 13);
     }
     fake.workspace().icons.insert("/Applications/Notes.app", icon);
+    fake.workspace().applications.insert("com.apple.Notes", "/Applications/Notes.app");
+    AppCatalog::iconCache().clear();
     Sheet sheet;
     QHBoxLayout* row = sheet.row("AppIconView 48: app, app without icon, spacer, small spacer");
     DockItem withIcon;
-    withIcon.path = "/Applications/Notes.app";
+    withIcon.bundleID = "com.apple.Notes";
     DockItem without;
     without.bundleID = "com.example.gone";
     DockItem spacer;
@@ -271,6 +273,7 @@ TEST_F(Shots, AppIcons) {
     for (const DockItem& item : {withIcon, without, spacer, small})
         row->addWidget(new AppIconView(item, 48, &sheet));
     save(sheet.shoot(), "app-icons");
+    AppCatalog::iconCache().clear();
 }
 
 TEST_F(Shots, SwitchDisplayInEachPhase) {

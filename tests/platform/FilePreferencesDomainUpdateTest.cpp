@@ -1,5 +1,3 @@
-#include "sim/PreferencesFile.h"
-
 #include "platform/FilePreferencesDomain.h"
 #include "platform/MacPaths.h"
 #include "platform/PropertyList.h"
@@ -11,12 +9,17 @@
 
 namespace {
 
-class PreferencesFileTest : public testing::Test {
+class FilePreferencesDomainUpdate : public testing::Test {
 protected:
     QVariantMap stored() const {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
         return platform::PropertyList::decode(file.readAll()).value_or(QVariant()).toMap();
+    }
+
+    // One read-modify-write of "persistent-apps", as another process would make it.
+    bool update(const std::function<QVariant(const QVariant&)>& change) const {
+        return platform::FilePreferencesDomain("com.apple.dock", path).update("persistent-apps", change);
     }
 
     QTemporaryDir root;
@@ -32,13 +35,13 @@ QVariant appendOne(const QVariant& stored) {
 
 } // namespace
 
-TEST_F(PreferencesFileTest, ChangesOneKeyAndKeepsTheOthers) {
+TEST_F(FilePreferencesDomainUpdate, ChangesOneKeyAndKeepsTheOthers) {
     platform::FilePreferencesDomain program("com.apple.dock", path);
     program.setValue("autohide", true);
     program.setValue("persistent-apps", QVariantList{qint64(0)});
     ASSERT_TRUE(program.synchronize());
 
-    ASSERT_TRUE(PreferencesFile::update(path, "persistent-apps", appendOne));
+    ASSERT_TRUE(update(appendOne));
     EXPECT_EQ(stored(),
               (QVariantMap{{"autohide", true}, {"persistent-apps", QVariantList{qint64(0), qint64(1)}}}));
 
@@ -46,26 +49,37 @@ TEST_F(PreferencesFileTest, ChangesOneKeyAndKeepsTheOthers) {
     EXPECT_EQ(program.copyValue("persistent-apps").toList().size(), 2) << "the program sees the change";
 }
 
-TEST_F(PreferencesFileTest, TheChangeSeesWhatAnotherProcessWroteLast) {
-    ASSERT_TRUE(PreferencesFile::update(path, "persistent-apps", appendOne)); // no file yet: starts empty
+TEST_F(FilePreferencesDomainUpdate, TheChangeSeesWhatAnotherProcessWroteLast) {
+    ASSERT_TRUE(update(appendOne)); // no file yet: starts empty
     platform::FilePreferencesDomain program("com.apple.dock", path);
     program.setValue("persistent-apps", QVariantList{"written", "by", "program"});
     ASSERT_TRUE(program.synchronize());
 
     QVariant seen;
-    ASSERT_TRUE(PreferencesFile::update(path, "persistent-apps", [&seen](const QVariant& value) {
+    ASSERT_TRUE(update([&seen](const QVariant& value) {
         seen = value;
         return value;
     }));
     EXPECT_EQ(seen, (QVariantList{"written", "by", "program"}));
 }
 
-TEST_F(PreferencesFileTest, AnUnchangedValueWritesNothing) {
-    ASSERT_TRUE(PreferencesFile::update(path, "persistent-apps", [](const QVariant&) { return QVariant(); }));
+TEST_F(FilePreferencesDomainUpdate, PendingWritesOfOtherKeysStayPendingAndVisible) {
+    platform::FilePreferencesDomain domain("com.apple.dock", path);
+    domain.setValue("autohide", true);
+    ASSERT_TRUE(domain.update("persistent-apps", appendOne));
+    EXPECT_EQ(domain.copyValue("autohide"), QVariant(true));
+    EXPECT_EQ(domain.copyValue("persistent-apps"), QVariant(QVariantList{qint64(0)}));
+    EXPECT_FALSE(stored().contains("autohide")) << "only the updated key is written";
+    ASSERT_TRUE(domain.synchronize());
+    EXPECT_EQ(stored().value("autohide"), QVariant(true));
+}
+
+TEST_F(FilePreferencesDomainUpdate, AnUnchangedValueWritesNothing) {
+    ASSERT_TRUE(update([](const QVariant&) { return QVariant(); }));
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(PreferencesFileTest, AFileThatIsNoDictionaryIsLeftAlone) {
+TEST_F(FilePreferencesDomainUpdate, AFileThatIsNoDictionaryIsLeftAlone) {
     for (const QByteArray& bytes :
          {QByteArray("garbage"), platform::PropertyList::encodeBinary(QVariantList{1}).value()}) {
         {
@@ -75,7 +89,7 @@ TEST_F(PreferencesFileTest, AFileThatIsNoDictionaryIsLeftAlone) {
             file.write(bytes);
         }
         bool called = false;
-        EXPECT_FALSE(PreferencesFile::update(path, "persistent-apps", [&called](const QVariant& v) {
+        EXPECT_FALSE(update([&called](const QVariant& v) {
             called = true;
             return v;
         })) << bytes.toHex().constData();

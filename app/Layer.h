@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSize>
+#include <functional>
+
+class QPainter;
+
+// Paints what `paint` draws as one layer at `opacity`: parts that overlap fade together, as a whole view
+// does, instead of each letting the others show through. The layer covers `size` (the widget's) at the
+// pixel ratio of the device `painter` draws on; at full opacity `paint` draws straight into `painter`.
+void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
+                  const std::function<void(QPainter&)>& paint);
