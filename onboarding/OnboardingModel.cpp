@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
+#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
 #include "platform/MainThread.h"
@@ -11,10 +12,10 @@ void playHaptic(platform::HapticPattern pattern) {
 }
 } // namespace
 
-OnboardingModel::OnboardingModel(ModeStore& store, const AppCatalog& catalog, QObject* parent)
-    : QObject(parent), m_store(store), m_catalog(catalog) {
+OnboardingModel::OnboardingModel(AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    m_defaultCaptured = !m_store.defaultTiles().isEmpty();
+    m_defaultCaptured = !m_services.store().defaultTiles().isEmpty();
 }
 
 void OnboardingModel::setOnFinish(FinishHandler handler) {
@@ -42,7 +43,7 @@ void OnboardingModel::back() {
 
 void OnboardingModel::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    const bool captured = m_store.captureDefault();
+    const bool captured = m_services.store().captureDefault();
     playHaptic(platform::HapticPattern::levelChange);
     // A Dock that could not be read saved nothing: the page keeps offering the capture.
     if (captured) setDefaultCaptured(true);
@@ -50,16 +51,17 @@ void OnboardingModel::captureDefault() {
 
 void OnboardingModel::createExamples() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    m_store.seedSampleModes(m_catalog);
+    m_services.store().seedSampleModes(m_services.catalog());
     playHaptic(platform::HapticPattern::alignment);
     setExamplesCreated(true);
 }
 
 void OnboardingModel::finish(bool openEditor) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    if (m_store.defaultTiles().isEmpty()) m_store.captureDefault();
-    m_store.setOnboardingDone(true);
-    m_store.save();
+    ModeStore& store = m_services.store();
+    if (store.defaultTiles().isEmpty()) store.captureDefault();
+    store.setOnboardingDone(true);
+    store.save();
     // A copy: the handler may replace itself or end the model's window.
     const FinishHandler handler = m_onFinish;
     handler(openEditor);

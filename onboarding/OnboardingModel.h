@@ -5,13 +5,12 @@
 #include <QObject>
 #include <functional>
 
-class AppCatalog;
-class ModeStore;
+class AppServices;
 
 // One run of the first-run walkthrough: the page showing, whether the Default and the example modes were
 // made, and the callback through which the walkthrough window is told to close. Lasting effects go to the
-// mode store. Main thread only. The views animate the changes they observe (the page spring for the step,
-// the pop spring for the two flags).
+// mode store of the shared services. Main thread only. The views animate the changes they observe (the page
+// spring for the step, the pop spring for the two flags).
 class OnboardingModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(OnboardingStep step READ step NOTIFY stepChanged)
@@ -21,9 +20,11 @@ class OnboardingModel : public QObject {
 public:
     using FinishHandler = std::function<void(bool openEditor)>;
 
-    // The store and catalogue must outlive the model. defaultCaptured starts true when the store already
-    // holds Default tiles.
-    OnboardingModel(ModeStore& store, const AppCatalog& catalog, QObject* parent = nullptr);
+    // Works with the services' store and catalogue; the services must outlive the model.
+    // defaultCaptured starts true when the store already holds Default tiles.
+    explicit OnboardingModel(AppServices& services, QObject* parent = nullptr);
+
+    AppServices& services() const { return m_services; }
 
     OnboardingStep step() const { return m_step; }
     bool defaultCaptured() const { return m_defaultCaptured; }
@@ -57,8 +58,7 @@ private:
     void setDefaultCaptured(bool captured);
     void setExamplesCreated(bool created);
 
-    ModeStore& m_store;
-    const AppCatalog& m_catalog;
+    AppServices& m_services;
     OnboardingStep m_step = OnboardingStep::intro;
     bool m_defaultCaptured = false;
     bool m_examplesCreated = false;

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The run command: packages, a release build, the demo Mac (built when there is none), a keeper for its
 # Dock (unless one keeps it already), then Quorvane with the given arguments.
-#   scripts/run.sh                 the program against the simulated Mac
+#   scripts/run.sh                 the program against the simulated Mac, in its menu-bar item
+#   scripts/run.sh --abrir-editor  the same, with the editor window open (--bienvenida: the walkthrough,
+#                                  --vitrina-menu: the showcase of the menu panel)
 #   scripts/run.sh --probar-motor  the engine self-test; exits with its status
+# Quitting (the panel's "Salir", Ctrl-C, SIGTERM) returns the simulated Dock to the Default when a mode
+# is active.
 # The Mac is $QUORVANE_MAC_ROOT, by default ~/.local/share/quorvane/mac. The keeper stays after the
 # program ends, as the system's Dock service would; stop it with: kill "$(cat "$QUORVANE_MAC_ROOT/.sim/keeper.pid")"
 set -euo pipefail
@@ -44,7 +48,7 @@ if [ ! -x "$program" ]; then
   echo "Todavía no hay programa en $program: el Mac simulado y su Dock quedan en marcha."
   exit 0
 fi
-# Without a display the program still runs (the self-test needs none).
+# Without a display the program still runs, off screen (the self-test needs none).
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingModel.h"
 
+#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
@@ -45,7 +46,7 @@ protected:
 
     // A model on `step`, reached through next(), with the haptics of the way there forgotten.
     std::unique_ptr<OnboardingModel> modelAt(OnboardingStep step) {
-        auto model = std::make_unique<OnboardingModel>(*store, catalog);
+        auto model = std::make_unique<OnboardingModel>(*services);
         while (model->step() != step)
             model->next();
         haptics().clear();
@@ -53,12 +54,14 @@ protected:
     }
 
     FakePlatform fake;
-    std::unique_ptr<ModeStore> store = std::make_unique<ModeStore>();
-    AppCatalog catalog;
+    // The real services on the fake Mac, without a switch display and without any window.
+    std::unique_ptr<AppServices> services = std::make_unique<AppServices>();
+    ModeStore* store = &services->store();
+    AppCatalog& catalog = services->catalog();
 };
 
 TEST_F(OnboardingModelTest, StartsAtTheIntroKnowingWhetherADefaultIsSaved) {
-    OnboardingModel fresh(*store, catalog);
+    OnboardingModel fresh(*services);
     EXPECT_EQ(fresh.step(), OnboardingStep::intro);
     EXPECT_FALSE(fresh.defaultCaptured());
     EXPECT_FALSE(fresh.examplesCreated());
@@ -66,13 +69,13 @@ TEST_F(OnboardingModelTest, StartsAtTheIntroKnowingWhetherADefaultIsSaved) {
 
     setDock({"com.apple.mail"});
     store->captureDefault();
-    OnboardingModel again(*store, catalog);
+    OnboardingModel again(*services);
     EXPECT_TRUE(again.defaultCaptured());
     EXPECT_EQ(again.step(), OnboardingStep::intro);
 }
 
 TEST_F(OnboardingModelTest, NextWalksThePagesInOrderAndEndsFromTheLast) {
-    OnboardingModel model(*store, catalog);
+    OnboardingModel model(*services);
     QList<bool> finished;
     model.setOnFinish([&](bool openEditor) { finished.append(openEditor); });
     int stepSignals = 0;
@@ -221,7 +224,7 @@ TEST_F(OnboardingModelTest, FinishWithADefaultDoesNotCaptureAgain) {
 }
 
 TEST_F(OnboardingModelTest, EveryWriteOfTheCallbackIsAnnounced) {
-    OnboardingModel model(*store, catalog);
+    OnboardingModel model(*services);
     int announced = 0;
     QObject::connect(&model, &OnboardingModel::onFinishChanged, [&] { ++announced; });
     const auto handler = [](bool) {};

@@ -1,0 +1,45 @@
+#include "app/AppServices.h"
+
+#include "app/MenuPanel.h"
+#include "app/SwerlHUD.h"
+#include "app/WindowCoordinator.h"
+#include "engine/AppCatalog.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+
+AppServices& AppServices::shared() {
+    // Never released: the event loop's last callbacks may still reach it while the process ends.
+    static AppServices* const instance = new AppServices(std::make_unique<SwerlHUD>());
+    return *instance;
+}
+
+AppServices::AppServices(std::unique_ptr<SwerlDisplay> display, QObject* parent)
+    : QObject(parent), m_display(std::move(display)) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_store = std::make_unique<ModeStore>();
+    m_catalog = std::make_unique<AppCatalog>();
+    m_windows = std::make_unique<WindowCoordinator>(*this);
+    m_swerler = std::make_unique<SwerlController>(m_store.get(), m_display.get());
+}
+
+AppServices::~AppServices() = default;
+
+MenuPanelServices AppServices::menuPanelServices() {
+    WindowCoordinator* windows = m_windows.get();
+    return {*m_store, *m_swerler, [windows](const EditorSection& section) { windows->openEditor(section); },
+            [] { QCoreApplication::quit(); }};
+}
+
+void AppServices::setOpensAtLogin(bool enabled) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    platform::Platform& system = platform::current();
+    if (!system.loginItem) return;
+    const std::optional<QString> failure =
+        enabled ? system.loginItem->registerItem() : system.loginItem->unregisterItem();
+    if (failure)
+        system.log->write(QStringLiteral("Quorvane: no se pudo cambiar el inicio de sesión: ") + *failure);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/SwerlDisplay.h"
+
+#include <QObject>
+#include <memory>
+
+class AppCatalog;
+class ModeStore;
+class SwerlController;
+class WindowCoordinator;
+struct MenuPanelServices;
+
+// The long-lived model of the program: every screen reaches the store, the catalogue, the switch
+// controller and the windows through one of these. The program has one, shared(), for its whole run;
+// tests make their own on a fake platform. Main thread only.
+class AppServices : public QObject {
+    Q_OBJECT
+public:
+    // The program's instance, made on first use (with the floating switch display as the controller's
+    // display) and never released.
+    static AppServices& shared();
+
+    // Loads the store from the current platform's Mac and installs the controller's settle observer;
+    // starts nothing else (no catalogue scan, no window, no log line). `display` is what the switch
+    // controller drives, owned here; none shows nothing.
+    explicit AppServices(std::unique_ptr<SwerlDisplay> display = nullptr, QObject* parent = nullptr);
+    ~AppServices() override;
+
+    ModeStore& store() const { return *m_store; }
+    AppCatalog& catalog() const { return *m_catalog; }
+    SwerlController& swerler() const { return *m_swerler; }
+    WindowCoordinator& windows() const { return *m_windows; }
+
+    // What a menu panel works with: this store and controller, the editor through the windows, and the
+    // application's orderly quit.
+    MenuPanelServices menuPanelServices();
+
+    // Registers the program to open at login, or unregisters it. A failure is written to the log and
+    // otherwise ignored; the caller reads the login item's status itself.
+    static void setOpensAtLogin(bool enabled);
+
+private:
+    // Declared so that they go in reverse: the windows (whose content shows the others) first, the
+    // display last, after the controller that drives it.
+    std::unique_ptr<SwerlDisplay> m_display;
+    std::unique_ptr<ModeStore> m_store;
+    std::unique_ptr<AppCatalog> m_catalog;
+    std::unique_ptr<SwerlController> m_swerler;
+    std::unique_ptr<WindowCoordinator> m_windows;
+};

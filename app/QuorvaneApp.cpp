@@ -1,0 +1,113 @@
+#include "app/QuorvaneApp.h"
+
+#include "app/AppServices.h"
+#include "app/MenuBarLabel.h"
+#include "app/MenuBarStandIn.h"
+#include "app/MenuPanel.h"
+#include "app/QuorvaneUpdater.h"
+#include "app/WindowCoordinator.h"
+#include "engine/ModeStore.h"
+#include "platform/LinuxShell.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "platform/PowerOffNotice.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QSystemTrayIcon>
+#include <QThreadPool>
+#include <QTimer>
+
+int QuorvaneApp::main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The program lives in the menu bar: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::unique_ptr<platform::Platform> system =
+        platform::Platform::makeLinux(platform::MacPaths::fromEnvironment());
+    platform::installLinuxShellPieces(*system);
+    platform::install(system.get());
+
+    int status = 0;
+    {
+        platform::PosixTerminationSignals termination;
+        platform::LogindPowerOffNotice powerOff;
+        QuorvaneApp quorvane({&AppServices::shared, &QuorvaneUpdater::shared(), &powerOff, &termination});
+        quorvane.installMenuBar(AppServices::shared());
+        const QStringList arguments = QCoreApplication::arguments();
+        QTimer::singleShot(0, &quorvane, [&quorvane, arguments] { quorvane.launch(arguments); });
+        status = QApplication::exec();
+        // A catalogue scan may still run when a quit comes early: it ends here, while the application
+        // it hands its result to still exists, and the result is taken in so nothing is left waiting.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
+    platform::install(nullptr);
+    return status;
+}
+
+QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
+    : QObject(parent), m_delegate({environment.services, environment.updater, environment.powerOff,
+                                   [this](int status) { exitAfterSelfTest(status); }}) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (environment.termination)
+        connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
+                [] { QCoreApplication::quit(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorvaneApp::aboutToQuit);
+    // An update window about to show, or a check the user asked for, brings the application forward.
+    if (environment.updater)
+        connect(environment.updater, &QuorvaneUpdater::activateApplicationRequested, this,
+                [services = environment.services] { services().windows().activateApplication(); });
+}
+
+QuorvaneApp::~QuorvaneApp() = default;
+
+void QuorvaneApp::installMenuBar(AppServices& services) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_label = std::make_unique<MenuBarLabel>(services.store(), services.swerler());
+    m_panel = std::make_unique<MenuPanel>(services.menuPanelServices(), false);
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = std::make_unique<QSystemTrayIcon>();
+        m_label->attach(m_tray.get());
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason != QSystemTrayIcon::Trigger) return;
+                    // Some trays tell nothing of where the item lies; the pointer is then as good a place.
+                    const QRect geometry = m_tray->geometry();
+                    showPanel(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
+                });
+        m_tray->show();
+        return;
+    }
+    m_standIn = std::make_unique<MenuBarStandIn>(*m_label);
+    connect(m_standIn.get(), &MenuBarStandIn::activated, this, &QuorvaneApp::showPanel);
+    m_standIn->place();
+    m_standIn->show();
+}
+
+void QuorvaneApp::launch(const QStringList& arguments) {
+    m_delegate.applicationDidFinishLaunching(arguments);
+}
+
+void QuorvaneApp::showPanel(const QRect& anchor) {
+    if (!m_panel) return;
+    if (m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
+    m_panel->popUp(anchor);
+}
+
+void QuorvaneApp::aboutToQuit() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_quitHandled || !m_restoreOnQuit) return;
+    m_quitHandled = true;
+    m_delegate.applicationWillTerminate();
+}
+
+void QuorvaneApp::exitAfterSelfTest(int status) {
+    m_restoreOnQuit = false;
+    QCoreApplication::exit(status);
+}

@@ -1,0 +1,400 @@
+#include "app/WindowCoordinator.h"
+
+#include "app/AppServices.h"
+#include "app/MenuPanel.h"
+#include "app/MenuShowcase.h"
+#include "editor/EditorRoot.h"
+#include "engine/ModeStore.h"
+#include "onboarding/OnboardingModel.h"
+#include "onboarding/OnboardingView.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+using Policy = platform::ActivationPolicy::Policy;
+namespace m = Metrics::windows;
+namespace d = Durations::windows;
+
+namespace WindowRules {
+
+Policy policyOnClose(WindowState editor, WindowState walkthrough) {
+    return editor.onScreen() || walkthrough.onScreen() ? Policy::regular : Policy::accessory;
+}
+
+QRect walkthroughCloseTarget(const QRect& frame, bool reduceMotion, const std::optional<QRect>& screen) {
+    if (reduceMotion || !screen) return frame;
+    return QRect(
+        QPoint(screen->x() + screen->width() - m::closeTargetFromRight, screen->y() + m::closeTargetFromTop),
+        m::closeTargetSize);
+}
+
+platform::Millis walkthroughCloseDuration(bool reduceMotion) {
+    return reduceMotion ? d::walkthroughCloseReducedMotion : d::walkthroughClose;
+}
+
+QEasingCurve walkthroughCloseCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+EditorSection sectionAfterWalkthrough(const QList<DockMode>& modes) {
+    if (modes.isEmpty()) return EditorSection::mode();
+    return EditorSection::mode(modes.first().id);
+}
+
+std::optional<QRect> screenHolding(const QRect& frame, const QList<QRect>& screens) {
+    std::optional<QRect> best;
+    qint64 bestArea = 0;
+    for (const QRect& screen : screens) {
+        const QRect shared = screen.intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+} // namespace WindowRules
+
+namespace {
+
+QList<QRect> screenFrames() {
+    QList<QRect> frames;
+    for (const QScreen* screen : QGuiApplication::screens())
+        frames.append(screen->geometry());
+    return frames;
+}
+
+void centre(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void bringToFront(QWidget& window) {
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+QVBoxLayout* edgeToEdge(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+// The walkthrough's window: no title bar, a clear background that the view paints over entirely, moved
+// by dragging its background. It owns the model and the view; `motion` names the animation that may
+// change it, so that a newer one stops an older one.
+class WindowCoordinator::WalkthroughWindow : public QWidget {
+public:
+    explicit WalkthroughWindow(AppServices& services) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setWindowTitle(WindowRules::walkthroughTitle);
+        resize(m::walkthroughSize);
+        model = new OnboardingModel(services, this);
+        view = new OnboardingView(*model, platform::current().workspace->reduceMotion(), this);
+        edgeToEdge(this)->addWidget(view);
+    }
+
+    // The window's opacity, also where the windowing system cannot show it.
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity) {
+        m_opacity = std::clamp(opacity, 0.0, 1.0);
+        if (windowOpacitySupported()) setWindowOpacity(m_opacity);
+    }
+
+    OnboardingModel* model;
+    OnboardingView* view;
+    quint64 motion = 0;
+    bool closing = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    // Off screen and on bare frame buffers a window's opacity only earns a warning per frame.
+    static bool windowOpacitySupported() {
+        static const bool supported = QGuiApplication::platformName() == QLatin1String("xcb");
+        return supported;
+    }
+
+    qreal m_opacity = 1;
+};
+
+struct WindowCoordinator::Motion {
+    qreal fromOpacity;
+    qreal toOpacity;
+    QRect fromFrame;
+    std::optional<QRect> toFrame; // none: the frame stays
+    platform::Millis duration;
+    QEasingCurve curve;
+};
+
+WindowCoordinator::WindowCoordinator(AppServices& services, QObject* parent)
+    : QObject(parent), m_services(services) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    // The close observer: every window of the application that closes passes here first.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+WindowCoordinator::~WindowCoordinator() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    delete m_onboarding.data();
+    for (const QPointer<QWidget>& window : std::as_const(m_showcases))
+        delete window.data();
+}
+
+QWidget* WindowCoordinator::editorWindow() const {
+    return m_editor.get();
+}
+
+QWidget* WindowCoordinator::onboardingWindow() const {
+    return m_onboarding.data();
+}
+
+OnboardingModel* WindowCoordinator::onboardingModel() const {
+    return m_onboarding ? m_onboarding->model : nullptr;
+}
+
+OnboardingView* WindowCoordinator::onboardingView() const {
+    return m_onboarding ? m_onboarding->view : nullptr;
+}
+
+QWidget* WindowCoordinator::showcaseWindow() const {
+    return m_showcase.data();
+}
+
+MenuShowcase* WindowCoordinator::showcase() const {
+    return m_showcase ? m_showcase->findChild<MenuShowcase*>() : nullptr;
+}
+
+qreal WindowCoordinator::onboardingOpacity() const {
+    return m_onboarding ? m_onboarding->opacity() : 0;
+}
+
+bool WindowCoordinator::isClosingOnboarding() const {
+    return m_onboarding && m_onboarding->closing;
+}
+
+QString WindowCoordinator::frameSettingsPath() {
+    return platform::current().paths.preferencesFolder() + QStringLiteral("/Quorvane.ini");
+}
+
+// --- Editor ----------------------------------------------------------------------------------------------
+
+void WindowCoordinator::openEditor(const std::optional<EditorSection>& section) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (section) m_navigation.setSection(*section);
+    if (!m_editor) createEditor();
+    m_policy.setPolicy(Policy::regular);
+    bringToFront(*m_editor);
+}
+
+void WindowCoordinator::createEditor() {
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(WindowRules::editorFrameName);
+    window->setWindowTitle(WindowRules::editorTitle);
+    window->setMinimumSize(m::editorMinimumSize);
+    window->resize(m::editorSize);
+    m_editorRoot = new EditorRoot(m_services, m_navigation, window.get());
+    edgeToEdge(window.get())->addWidget(m_editorRoot);
+    centre(*window);
+    // A frame saved in an earlier run replaces the centred one.
+    QSettings settings(frameSettingsPath(), QSettings::IniFormat);
+    window->restoreGeometry(settings.value(WindowRules::editorFrameName).toByteArray());
+    m_editor = std::move(window);
+}
+
+void WindowCoordinator::saveEditorFrame() const {
+    if (!m_editor) return;
+    QDir().mkpath(platform::current().paths.preferencesFolder());
+    QSettings settings(frameSettingsPath(), QSettings::IniFormat);
+    settings.setValue(WindowRules::editorFrameName, m_editor->saveGeometry());
+}
+
+// --- Walkthrough -----------------------------------------------------------------------------------------
+
+void WindowCoordinator::openOnboarding() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    platform::current().log->write(WindowRules::openingWalkthroughLine);
+    // One that is shrinking away is as good as gone: asking again brings a new one.
+    if (m_onboarding && m_onboarding->isVisible() && !m_onboarding->closing) {
+        m_onboarding->raise();
+        m_onboarding->activateWindow();
+        return;
+    }
+    if (m_onboarding && !m_onboarding->closing) m_onboarding->deleteLater();
+
+    auto* window = new WalkthroughWindow(m_services);
+    window->model->setOnFinish([self = QPointer<WindowCoordinator>(this)](bool openEditor) {
+        if (self) self->closeOnboarding(openEditor);
+    });
+    centre(*window);
+    m_onboarding = window;
+
+    m_policy.setPolicy(Policy::regular);
+    window->setOpacity(0);
+    bringToFront(*window);
+    fadeIn(window);
+}
+
+void WindowCoordinator::closeOnboarding(bool openEditor) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (!m_onboarding || m_onboarding->closing) return;
+    WalkthroughWindow* window = m_onboarding;
+    window->closing = true;
+    const bool reduceMotion = platform::current().workspace->reduceMotion();
+    const QRect frame = window->geometry();
+    const std::optional<QRect> screen = WindowRules::screenHolding(frame, screenFrames());
+    Motion motion{window->opacity(),
+                  0,
+                  frame,
+                  WindowRules::walkthroughCloseTarget(frame, reduceMotion, screen),
+                  WindowRules::walkthroughCloseDuration(reduceMotion),
+                  WindowRules::walkthroughCloseCurve()};
+    // The walkthrough's own size is only where it starts from.
+    window->setMinimumSize(0, 0);
+    shrinkAway(this, window, std::move(motion), openEditor);
+}
+
+QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Motion motion) {
+    if (!window) co_return false;
+    const quint64 generation = ++window->motion;
+    platform::Clock& clock = *platform::current().clock;
+    const auto start = clock.now();
+    for (;;) {
+        if (!window || window->motion != generation) co_return false;
+        const double elapsed = std::chrono::duration<double>(clock.now() - start).count();
+        const double total = std::chrono::duration<double>(motion.duration).count();
+        const double t = total > 0 ? std::min(1.0, elapsed / total) : 1.0;
+        const qreal p = motion.curve.valueForProgress(t);
+        window->setOpacity(motion.fromOpacity + (motion.toOpacity - motion.fromOpacity) * p);
+        if (motion.toFrame) {
+            const QRect& a = motion.fromFrame;
+            const QRect& b = *motion.toFrame;
+            auto mix = [p](int from, int to) { return from + qRound((to - from) * p); };
+            window->setGeometry(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()),
+                                mix(a.height(), b.height()));
+        }
+        if (t >= 1) co_return true;
+        // The last step falls on the end exactly, so the motion takes its whole duration and no more.
+        const auto left = std::chrono::ceil<platform::Millis>(motion.duration - (clock.now() - start));
+        co_await clock.sleep(std::clamp(left, platform::Millis(1), d::frameInterval));
+    }
+}
+
+QCoro::Task<> WindowCoordinator::fadeIn(QPointer<WalkthroughWindow> window) {
+    Motion motion{
+        0, 1, window->geometry(), std::nullopt, d::walkthroughFadeIn, QEasingCurve(QEasingCurve::Linear)};
+    QCoro::Task<bool> fading = run(window, std::move(motion));
+    co_await fading;
+}
+
+QCoro::Task<> WindowCoordinator::shrinkAway(QPointer<WindowCoordinator> self,
+                                            QPointer<WalkthroughWindow> window, Motion motion,
+                                            bool openEditor) {
+    QCoro::Task<bool> shrinking = run(window, std::move(motion));
+    // Stopped half-way: the window went with the coordinator, or a newer motion owns it now.
+    if (!co_await shrinking || !window) co_return;
+    window->hide();
+    if (self)
+        self->walkthroughGone(window, openEditor);
+    else
+        window->deleteLater();
+}
+
+void WindowCoordinator::walkthroughGone(WalkthroughWindow* window, bool openEditor) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    const bool current = m_onboarding == window;
+    // Not deleted at once: the model's finish may still be on the stack when nothing had to wait.
+    window->deleteLater();
+    if (!current) return;
+    m_onboarding = nullptr;
+    if (openEditor) {
+        this->openEditor(WindowRules::sectionAfterWalkthrough(m_services.store().modes()));
+        return;
+    }
+    m_policy.setPolicy(onScreen(m_editor.get()) ? Policy::regular : Policy::accessory);
+}
+
+// --- Showcase --------------------------------------------------------------------------------------------
+
+void WindowCoordinator::openShowcase() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    auto* window = new QWidget;
+    window->setWindowTitle(WindowRules::showcaseTitle);
+    window->resize(m::showcaseSize);
+    // The panel's two looks side by side.
+    edgeToEdge(window)->addWidget(new MenuShowcase(m_services.menuPanelServices(), window));
+    centre(*window);
+    m_showcases.removeAll(nullptr);
+    m_showcases.append(window);
+    m_showcase = window;
+    m_policy.setPolicy(Policy::regular);
+    bringToFront(*window);
+}
+
+// --- Activation policy -----------------------------------------------------------------------------------
+
+void WindowCoordinator::activateApplication() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    // The one that takes the keyboard comes last.
+    for (QWidget* window : {m_showcase.data(), m_editor.get(), static_cast<QWidget*>(m_onboarding.data())}) {
+        if (!onScreen(window)) continue;
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+bool WindowCoordinator::onScreen(const QWidget* window) const {
+    return window && window->isVisible();
+}
+
+void WindowCoordinator::updateActivationPolicy(const QWidget* closing) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    const QWidget* editor = m_editor.get();
+    const QWidget* walkthrough = m_onboarding.data();
+    const WindowRules::WindowState editorState{editor != nullptr, onScreen(editor),
+                                               editor != nullptr && editor == closing};
+    const WindowRules::WindowState walkthroughState{walkthrough != nullptr, onScreen(walkthrough),
+                                                    walkthrough != nullptr && walkthrough == closing};
+    m_policy.setPolicy(WindowRules::policyOnClose(editorState, walkthroughState));
+}
+
+bool WindowCoordinator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched->isWidgetType()) {
+        const auto* window = static_cast<const QWidget*>(watched);
+        if (window->isWindow()) {
+            QUORVANE_ASSERT_MAIN_ACTOR("MainActor");
+            if (window == m_editor.get()) saveEditorFrame();
+            updateActivationPolicy(window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,386 @@
+// The window coordinator: its rules, the editor kept for the run, the walkthrough faded in and shrunk
+// away on the virtual clock, the showcase, and the activation policy as windows close.
+
+#include "AppServicesFixture.h"
+#include "WidgetTesting.h"
+
+#include "app/MenuShowcase.h"
+#include "editor/EditorRoot.h"
+#include "onboarding/OnboardingModel.h"
+#include "onboarding/OnboardingView.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+
+using namespace std::chrono_literals;
+using Policy = platform::ActivationPolicy::Policy;
+using WindowRules::WindowState;
+
+namespace {
+
+const char* policyName(Policy policy) {
+    return policy == Policy::regular ? "regular" : "accessory";
+}
+
+} // namespace
+
+TEST(WindowRulesTest, TheDockIconStaysWhileTheEditorOrTheWalkthroughStaysOnScreen) {
+    const WindowState none{};
+    const WindowState shown{true, true, false};
+    const WindowState hidden{true, false, false};
+    const WindowState closing{true, true, true};
+    const struct {
+        const char* name;
+        WindowState editor, walkthrough;
+        Policy policy;
+    } rows[] = {
+        {"no windows", none, none, Policy::accessory},
+        {"editor shown", shown, none, Policy::regular},
+        {"walkthrough shown", none, shown, Policy::regular},
+        {"editor closing, walkthrough shown", closing, shown, Policy::regular},
+        {"walkthrough closing, editor shown", shown, closing, Policy::regular},
+        {"editor closing alone", closing, none, Policy::accessory},
+        {"editor closing, walkthrough hidden", closing, hidden, Policy::accessory},
+        {"both hidden", hidden, hidden, Policy::accessory},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WindowRules::policyOnClose(row.editor, row.walkthrough), row.policy) << row.name;
+}
+
+TEST(WindowRulesTest, TheWalkthroughShrinksUnderTheMenuBarItemUnlessMotionIsReducedOrItIsOnNoScreen) {
+    const QRect frame(280, 150, 880, 600);
+    const QRect screen(0, 0, 1440, 900);
+    const struct {
+        const char* name;
+        bool reduceMotion;
+        std::optional<QRect> screen;
+        QRect target;
+    } rows[] = {
+        {"on a screen", false, screen, QRect(1180, 16, 120, 24)},
+        {"on a second screen", false, QRect(1440, -100, 1920, 1080), QRect(3100, -84, 120, 24)},
+        {"reduced motion", true, screen, frame},
+        {"on no screen", false, std::nullopt, frame},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WindowRules::walkthroughCloseTarget(frame, row.reduceMotion, row.screen), row.target)
+            << row.name;
+    EXPECT_EQ(WindowRules::walkthroughCloseDuration(false), 500ms);
+    EXPECT_EQ(WindowRules::walkthroughCloseDuration(true), 250ms);
+}
+
+TEST(WindowRulesTest, TheScreenIsTheOneHoldingMostOfTheWindow) {
+    const QList<QRect> screens{QRect(0, 0, 1440, 900), QRect(1440, 0, 1920, 1080)};
+    const struct {
+        QRect frame;
+        std::optional<QRect> screen;
+    } rows[] = {
+        {{100, 100, 880, 600}, screens[0]},
+        {{1300, 100, 880, 600}, screens[1]},
+        {{1000, 100, 880, 600}, screens[0]},
+        {{-5000, -5000, 880, 600}, std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WindowRules::screenHolding(row.frame, screens), row.screen)
+            << row.frame.x() << "," << row.frame.y();
+    EXPECT_EQ(WindowRules::screenHolding(QRect(0, 0, 10, 10), {}), std::nullopt);
+}
+
+TEST(WindowRulesTest, TheClosingCurveStartsSlowAndSettlesLate) {
+    const QEasingCurve curve = WindowRules::walkthroughCloseCurve();
+    EXPECT_DOUBLE_EQ(curve.valueForProgress(0), 0);
+    EXPECT_DOUBLE_EQ(curve.valueForProgress(1), 1);
+    // (0.4, 0) and (0.2, 1): a slow start, then most of the way by the middle.
+    EXPECT_LT(curve.valueForProgress(0.1), 0.1);
+    EXPECT_GT(curve.valueForProgress(0.5), 0.75);
+    EXPECT_GT(curve.valueForProgress(0.9), 0.99);
+}
+
+TEST(WindowRulesTest, AfterTheWalkthroughTheEditorOpensOnTheFirstMode) {
+    EXPECT_EQ(WindowRules::sectionAfterWalkthrough({}), EditorSection::mode());
+    DockMode first;
+    DockMode second;
+    EXPECT_EQ(WindowRules::sectionAfterWalkthrough({first, second}), EditorSection::mode(first.id));
+}
+
+namespace {
+
+class WindowCoordinatorTest : public AppServicesFixture {
+protected:
+    Policy policy() { return windows().activationPolicy().policy(); }
+    // The walkthrough, faded in to the end.
+    QWidget* openWalkthrough() {
+        windows().openOnboarding();
+        fake.clock().advance(450ms);
+        return windows().onboardingWindow();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowCoordinatorTest, TheEditorIsMadeOnceAndAnOpenWithASectionOnlyChangesTheSection) {
+    WindowCoordinator& w = windows();
+    EXPECT_EQ(w.navigation().section(), EditorSection::home());
+    EXPECT_EQ(policy(), Policy::accessory);
+
+    w.openEditor();
+    QWidget* editor = w.editorWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), "Quorvane");
+    EXPECT_EQ(editor->size(), QSize(1040, 700));
+    EXPECT_EQ(editor->minimumSize(), QSize(900, 620));
+    EXPECT_EQ(w.navigation().section(), EditorSection::home()) << "right after launch: the home screen";
+    EXPECT_EQ(policy(), Policy::regular);
+    ASSERT_NE(w.editorRoot(), nullptr);
+    EXPECT_EQ(&w.editorRoot()->navigation(), &w.navigation());
+    EXPECT_EQ(&w.editorRoot()->services(), services.get());
+
+    int changes = 0;
+    QObject::connect(&w.navigation(), &EditorNavigation::sectionChanged, [&] { ++changes; });
+    w.openEditor(EditorSection::tweaks());
+    EXPECT_EQ(w.editorWindow(), editor);
+    EXPECT_EQ(w.navigation().section(), EditorSection::tweaks());
+    w.openEditor();
+    EXPECT_EQ(w.navigation().section(), EditorSection::tweaks()) << "no section: the current one";
+    EXPECT_EQ(changes, 1);
+
+    // Closing hides the same window; the next open shows it again on its section.
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(policy(), Policy::accessory);
+    w.openEditor();
+    EXPECT_EQ(w.editorWindow(), editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(w.navigation().section(), EditorSection::tweaks());
+}
+
+TEST_F(WindowCoordinatorTest, TheEditorsFrameComesBackInTheNextRun) {
+    windows().openEditor();
+    QWidget* editor = windows().editorWindow();
+    const QRect moved(40, 30, 960, 640);
+    editor->setGeometry(moved);
+    editor->close();
+    const QString file = WindowCoordinator::frameSettingsPath();
+    EXPECT_TRUE(file.startsWith(fake.paths().preferencesFolder())) << file.toStdString();
+    EXPECT_TRUE(QSettings(file, QSettings::IniFormat).contains("QuorvaneEditor"));
+
+    services.reset();
+    windows().openEditor();
+    EXPECT_EQ(windows().editorWindow()->geometry(), moved);
+}
+
+TEST_F(WindowCoordinatorTest, TheWalkthroughFadesInAndASecondOpenOnlyBringsItForward) {
+    WindowCoordinator& w = windows();
+    w.openOnboarding();
+    QWidget* window = w.onboardingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(fake.log().lines, QStringList{"Quorvane: abriendo la bienvenida"});
+    EXPECT_EQ(window->windowTitle(), "Bienvenida a Quorvane");
+    EXPECT_EQ(window->size(), QSize(880, 600));
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(policy(), Policy::regular);
+    EXPECT_DOUBLE_EQ(windows().onboardingOpacity(), 0);
+
+    OnboardingModel* model = w.onboardingModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(&model->services(), services.get());
+    EXPECT_EQ(model->step(), OnboardingStep::intro);
+    ASSERT_NE(w.onboardingView(), nullptr);
+    EXPECT_EQ(&w.onboardingView()->model(), model);
+
+    fake.clock().advance(225ms);
+    EXPECT_NEAR(windows().onboardingOpacity(), 0.5, 0.05);
+    fake.clock().advance(225ms);
+    EXPECT_DOUBLE_EQ(windows().onboardingOpacity(), 1);
+
+    model->next();
+    w.openOnboarding();
+    EXPECT_EQ(fake.log().lines.size(), 2);
+    EXPECT_EQ(w.onboardingWindow(), window);
+    EXPECT_EQ(w.onboardingModel(), model) << "the model is not made again";
+    EXPECT_EQ(model->step(), OnboardingStep::yourDock);
+}
+
+TEST_F(WindowCoordinatorTest, EndingTheWalkthroughShrinksItIntoTheMenuBarThenOpensTheEditorOnTheFirstMode) {
+    const struct {
+        const char* name;
+        bool withModes;
+        bool reduceMotion;
+        bool offScreen;
+    } rows[] = {
+        {"no modes", false, false, false},
+        {"two modes", true, false, false},
+        {"reduced motion", true, true, false},
+        {"on no screen", false, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        forgetState();
+        fake.workspace().reduceMotionOn = row.reduceMotion;
+        QList<DockMode> modes;
+        if (row.withModes)
+            modes = {store().createMode(QStringLiteral("Uno")), store().createMode(QStringLiteral("Dos"))};
+
+        QPointer<QWidget> window = openWalkthrough();
+        ASSERT_TRUE(window);
+        if (row.offScreen) window->move(-20000, -20000);
+        const QRect frame = window->geometry();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect target =
+            row.reduceMotion || row.offScreen
+                ? frame
+                : QRect(screen->geometry().right() + 1 - 260, screen->geometry().top() + 16, 120, 24);
+        const platform::Millis duration = row.reduceMotion ? 250ms : 500ms;
+
+        windows().onboardingModel()->finish(true);
+        EXPECT_TRUE(windows().isClosingOnboarding());
+        EXPECT_TRUE(store().onboardingDone());
+        fake.clock().advance(duration - 20ms);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible()) << "still closing";
+        EXPECT_LT(windows().onboardingOpacity(), 0.05);
+        EXPECT_EQ(windows().editorWindow(), nullptr);
+
+        fake.clock().advance(20ms);
+        ASSERT_TRUE(window) << "dropped only once the events run";
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->geometry(), target);
+        EXPECT_EQ(windows().onboardingWindow(), nullptr);
+        ASSERT_NE(windows().editorWindow(), nullptr);
+        EXPECT_TRUE(windows().editorWindow()->isVisible());
+        EXPECT_EQ(windows().navigation().section(),
+                  row.withModes ? EditorSection::mode(modes.first().id) : EditorSection::mode());
+        EXPECT_EQ(policy(), Policy::regular);
+        flushDeletes();
+        EXPECT_FALSE(window) << "the walkthrough window is never used again";
+    }
+}
+
+TEST_F(WindowCoordinatorTest, EndingTheWalkthroughWithoutTheEditorGoesBackToTheMenuBar) {
+    const struct {
+        const char* name;
+        bool editorShown;
+        Policy policy;
+    } rows[] = {
+        {"alone", false, Policy::accessory},
+        {"with the editor on screen", true, Policy::regular},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        services.reset();
+        flushDeletes();
+        if (row.editorShown) windows().openEditor();
+        openWalkthrough();
+        windows().onboardingModel()->finish(false);
+        fake.clock().advance(500ms);
+        EXPECT_EQ(windows().onboardingWindow(), nullptr);
+        EXPECT_EQ(policy(), row.policy) << policyName(policy());
+        EXPECT_EQ(windows().editorWindow() != nullptr, row.editorShown) << "no editor is opened";
+    }
+}
+
+TEST_F(WindowCoordinatorTest, ASecondEndWhileTheWalkthroughClosesDoesNothing) {
+    QPointer<QWidget> window = openWalkthrough();
+    OnboardingModel* model = windows().onboardingModel();
+    model->finish(false);
+    fake.clock().advance(250ms);
+    // A double click on the last page: the close neither starts over nor turns into another.
+    model->finish(true);
+    fake.clock().advance(250ms);
+    EXPECT_EQ(windows().onboardingWindow(), nullptr) << "closed on the first end's time";
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(windows().editorWindow(), nullptr) << "the second end asked for the editor in vain";
+    EXPECT_EQ(policy(), Policy::accessory);
+
+    // With no walkthrough at all, an end does nothing either.
+    windows().closeOnboarding(true);
+    EXPECT_EQ(windows().editorWindow(), nullptr);
+}
+
+TEST_F(WindowCoordinatorTest, AskingForTheWalkthroughWhileItClosesBringsANewOne) {
+    QPointer<QWidget> closing = openWalkthrough();
+    windows().onboardingModel()->finish(false);
+    fake.clock().advance(100ms);
+    windows().openOnboarding();
+    QWidget* fresh = windows().onboardingWindow();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, closing.data());
+    EXPECT_EQ(windows().onboardingModel()->step(), OnboardingStep::intro);
+
+    fake.clock().advance(500ms);
+    EXPECT_EQ(windows().onboardingWindow(), fresh) << "the old one's end leaves the new one alone";
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_DOUBLE_EQ(windows().onboardingOpacity(), 1);
+    EXPECT_EQ(policy(), Policy::regular);
+}
+
+TEST_F(WindowCoordinatorTest, ClosingWindowsDecidesTheActivationPolicy) {
+    WindowCoordinator& w = windows();
+    // The editor and the walkthrough: the icon stays until the last of the two closes.
+    w.openEditor();
+    openWalkthrough();
+    w.editorWindow()->close();
+    EXPECT_EQ(policy(), Policy::regular) << "the walkthrough is still on screen";
+    w.onboardingWindow()->close();
+    EXPECT_EQ(policy(), Policy::accessory);
+
+    // The showcase does not keep the icon.
+    w.openEditor();
+    w.openShowcase();
+    EXPECT_EQ(policy(), Policy::regular);
+    w.editorWindow()->close();
+    EXPECT_EQ(policy(), Policy::accessory) << "although the showcase is still on screen";
+    EXPECT_TRUE(w.showcaseWindow()->isVisible());
+    w.openShowcase();
+    EXPECT_EQ(policy(), Policy::regular);
+    w.showcaseWindow()->close();
+    EXPECT_EQ(policy(), Policy::accessory);
+}
+
+TEST_F(WindowCoordinatorTest, EachShowcaseIsANewWindowWithThePanelsTwoLooks) {
+    WindowCoordinator& w = windows();
+    w.openShowcase();
+    QWidget* first = w.showcaseWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Vitrina del panel");
+    EXPECT_EQ(first->size(), QSize(832, 560));
+    ASSERT_NE(w.showcase(), nullptr);
+    EXPECT_FALSE(w.showcase()->restingPanel()->forceHover());
+    EXPECT_TRUE(w.showcase()->hoveredPanel()->forceHover());
+
+    w.openShowcase();
+    EXPECT_NE(w.showcaseWindow(), first);
+    EXPECT_TRUE(first->isVisible()) << "the earlier one is not closed";
+}
+
+TEST_F(WindowCoordinatorTest, TheServicesGoWithWindowsOpenAndAnimationsRunning) {
+    windows().openEditor();
+    windows().openShowcase();
+    windows().openOnboarding();
+    fake.clock().advance(100ms);
+    openWalkthrough();
+    windows().onboardingModel()->finish(true);
+    fake.clock().advance(100ms);
+    services.reset();
+    // The animations wake to find their windows gone.
+    fake.clock().runAll(5s);
+    flushDeletes();
+}
+
+TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {
+    windows().openEditor();
+    QImage editor = widget_testing::render(*windows().editorWindow(), 1, Qt::black);
+    EXPECT_EQ(editor.size(), QSize(1040, 700));
+    editor.save(widget_testing::shotsFolder() + "/editor-window.png");
+
+    QWidget* walkthrough = openWalkthrough();
+    QImage image = widget_testing::render(*walkthrough, 1, Qt::black);
+    EXPECT_EQ(image.size(), QSize(880, 600));
+    image.save(widget_testing::shotsFolder() + "/walkthrough-window.png");
+    // The view draws the whole window: no pixel of the black behind it shows.
+    EXPECT_NE(image.pixelColor(10, 10), QColor(Qt::black));
+    EXPECT_NE(image.pixelColor(870, 590), QColor(Qt::black));
+}
