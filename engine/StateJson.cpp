@@ -152,8 +152,9 @@ QString uuidText(const QUuid& id) {
 }
 
 std::optional<QUuid> parseUuid(const QString& text) {
+    // \z rather than $, which also matches before a final line break.
     static const QRegularExpression form(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     if (!form.match(text).hasMatch()) return std::nullopt;
     return QUuid::fromString(text);
 }
