@@ -5,25 +5,20 @@
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "screens/ScreenScrollArea.h"
 #include "screens/TweakRow.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace m = Metrics::tweaksView;
 
 TweaksView::TweaksView(AppServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_scroll(new QScrollArea(this)) {
+    : QWidget(parent), m_services(services), m_scroll(new ScreenScrollArea(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
     build();
 }
 
