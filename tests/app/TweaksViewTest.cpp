@@ -263,6 +263,8 @@ TEST_F(TweaksViewTest, Shot) {
     view->setParent(&sheet);
     view->setGeometry(sheet.rect());
     sheet.show();
+    // The scroll bars show or hide in a queued call once the ranges are known.
+    QCoreApplication::processEvents();
     widget_testing::settle(sheet);
     const QImage image = widget_testing::render(sheet, 2);
     const QString path = widget_testing::shotsFolder() + "/tweaks-view.png";
