@@ -33,7 +33,7 @@ public:
     SettingsView(AppServices& services, QuorvaneUpdater& updater, QWidget* parent = nullptr);
 
     static inline const QString title = QStringLiteral("Ajustes");
-    static inline const QString author = QStringLiteral("Marisol Quintero");
+    static inline const QString author = QStringLiteral("el equipo de Quorvane");
     // "Quorvane <version> · Hecho por <author>"; a version that is not text shows as nothing.
     static QString versionLine(const QVariant& shortVersion);
     // The application's short version as the program declares it; nothing when it declares none.
