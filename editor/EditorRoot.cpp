@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QtMath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace m = Metrics::editorRoot;
 
@@ -48,7 +48,8 @@ Detail detailFor(const EditorSection& section, const QList<DockMode>& modes) {
 std::optional<EditorSection> validatedSection(const EditorSection& section, const QList<DockMode>& modes) {
     if (section.kind() != EditorSection::Kind::mode) return std::nullopt;
     if (section.modeID() && holds(modes, *section.modeID())) return std::nullopt;
-    const EditorSection valid = modes.isEmpty() ? EditorSection::mode() : EditorSection::mode(modes.first().id);
+    const EditorSection valid =
+        modes.isEmpty() ? EditorSection::mode() : EditorSection::mode(modes.first().id);
     // The modes section without a mode, in an empty store, is already where it must be.
     if (valid == section) return std::nullopt;
     return valid;
@@ -69,7 +70,8 @@ namespace rules = EditorRootRules;
 // The living mark of the empty state, scaled by its view's appear spring.
 class EmptyModes::Mark : public QWidget {
 public:
-    explicit Mark(EmptyModes& owner) : QWidget(&owner), m_owner(owner), m_wave(Metrics::ola::wavePeriod, this) {
+    explicit Mark(EmptyModes& owner)
+        : QWidget(&owner), m_owner(owner), m_wave(Metrics::ola::wavePeriod, this) {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedSize(int(m::emptyGlowSize), int(m::emptyGlowSize));
         connect(&m_wave, &OlaWave::frame, this, qOverload<>(&QWidget::update));
@@ -125,8 +127,9 @@ EmptyModes::EmptyModes(AppServices& services, EditorNavigation& navigation, QWid
     text->setPalette(secondary);
     column->addWidget(text, 0, Qt::AlignHCenter);
 
-    m_button = new SwerlButton(rules::newModeTitle,
-                               SwerlButtonStyle{QStringLiteral("plus"), {Theme::violet, Theme::deepViolet}}, this);
+    m_button =
+        new SwerlButton(rules::newModeTitle,
+                        SwerlButtonStyle{QStringLiteral("plus"), {Theme::violet, Theme::deepViolet}}, this);
     column->addWidget(m_button, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -149,7 +152,8 @@ void EmptyModes::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(m_mark->geometry()).center();
-    const QRectF disc(c.x() - m::emptyGlowSize / 2, c.y() - m::emptyGlowSize / 2, m::emptyGlowSize, m::emptyGlowSize);
+    const QRectF disc(c.x() - m::emptyGlowSize / 2, c.y() - m::emptyGlowSize / 2, m::emptyGlowSize,
+                      m::emptyGlowSize);
     p.setOpacity(m::emptyGlowOpacity);
     paintBlurred(p, QStringLiteral("empty-modes-glow"), disc, m::emptyGlowBlur, [disc](QPainter& layer) {
         QPainterPath shape;
@@ -213,8 +217,8 @@ EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWid
 EditorRoot::~EditorRoot() = default;
 
 void EditorRoot::validateSelection() {
-    if (const std::optional<EditorSection> valid = rules::validatedSection(m_navigation.section(),
-                                                                          m_services.store().modes()))
+    if (const std::optional<EditorSection> valid =
+            rules::validatedSection(m_navigation.section(), m_services.store().modes()))
         m_navigation.setSection(*valid);
 }
 

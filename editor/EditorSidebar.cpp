@@ -113,7 +113,8 @@ const QList<QColor>& plainTint() {
     return tint;
 }
 
-SidebarItem::Content plainContent(EditorSection section, SidebarItem::Glyph glyph, QString symbol, QString title) {
+SidebarItem::Content plainContent(EditorSection section, SidebarItem::Glyph glyph, QString symbol,
+                                  QString title) {
     SidebarItem::Content content;
     content.section = std::move(section);
     content.tint = plainTint();
@@ -169,9 +170,9 @@ protected:
 };
 
 QColor mixColor(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QRectF mixRect(const QRectF& a, const QRectF& b, qreal t) {
@@ -278,11 +279,13 @@ EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation
         rows->addWidget(h);
     };
 
-    m_home = new SidebarItem(plainContent(EditorSection::home(), SidebarItem::Glyph::ola, {}, rules::homeTitle),
-                             navigation, select, m_list);
+    m_home =
+        new SidebarItem(plainContent(EditorSection::home(), SidebarItem::Glyph::ola, {}, rules::homeTitle),
+                        navigation, select, m_list);
     rows->addWidget(m_home);
     header(rules::yourDockHeader);
-    m_default = new SidebarItem(defaultContent(store.defaultItems(), store.activeModeID()), navigation, select, m_list);
+    m_default = new SidebarItem(defaultContent(store.defaultItems(), store.activeModeID()), navigation,
+                                select, m_list);
     rows->addWidget(m_default);
     header(rules::modesHeader);
     // Mode rows go here, after the header; an empty spacer before the new-mode row adds one more gap.
@@ -311,16 +314,21 @@ EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation
     QPalette problemPalette = m_problem->palette();
     problemPalette.setColor(QPalette::WindowText, Theme::orange);
     m_problem->setPalette(problemPalette);
-    m_problem->setContentsMargins(m::problemInsetHorizontal, 0, m::problemInsetHorizontal, m::problemInsetBottom);
+    m_problem->setContentsMargins(m::problemInsetHorizontal, 0, m::problemInsetHorizontal,
+                                  m::problemInsetBottom);
     column->addWidget(m_problem);
 
     auto* cardBox = new QWidget(this);
     auto* cardLayout = new QVBoxLayout(cardBox);
     cardLayout->setContentsMargins(m::cardInset, m::cardInset, m::cardInset, m::cardInset);
     const rules::NowCardContent card = rules::nowCard(store.activeModeID(), store.modes());
-    m_card = new NowCard(card.name, card.tint, [this] {
-        navigate(rules::nowCard(m_services.store().activeModeID(), m_services.store().modes()).destination);
-    }, qMax(m::minimumCornerRadius, cornerRadius() - m::cardInset), cardBox);
+    m_card = new NowCard(
+        card.name, card.tint,
+        [this] {
+            navigate(
+                rules::nowCard(m_services.store().activeModeID(), m_services.store().modes()).destination);
+        },
+        qMax(m::minimumCornerRadius, cornerRadius() - m::cardInset), cardBox);
     cardLayout->addWidget(m_card);
     column->addWidget(cardBox);
 
@@ -353,8 +361,9 @@ qreal EditorSidebar::shadowRoom() {
 }
 
 void EditorSidebar::paintShadow(QPainter& painter, const QRectF& panel) {
-    ::paintShadow(painter, roundedRect(panel, cornerRadius()), Theme::withOpacity(Qt::black, m::shadowOpacity),
-                  m::shadowRadius, QPointF(0, m::shadowOffsetY));
+    ::paintShadow(painter, roundedRect(panel, cornerRadius()),
+                  Theme::withOpacity(Qt::black, m::shadowOpacity), m::shadowRadius,
+                  QPointF(0, m::shadowOffsetY));
 }
 
 void EditorSidebar::paintEvent(QPaintEvent*) {
@@ -400,8 +409,9 @@ bool EditorSidebar::isPillMoving() const {
 }
 
 SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
-    auto* item = new SidebarItem(modeContent(mode, 0, m_services.store().activeModeID()), m_navigation,
-                                 [this](const EditorSection& section) { navigate(section); }, m_list);
+    auto* item = new SidebarItem(
+        modeContent(mode, 0, m_services.store().activeModeID()), m_navigation,
+        [this](const EditorSection& section) { navigate(section); }, m_list);
     const QUuid id = mode.id;
     item->setDragText(rules::dragText(id));
     item->setDrop([this, id](const QStringList& texts) { return dropOnMode(texts, id); });
@@ -515,7 +525,8 @@ bool EditorSidebar::dropOnMode(const QStringList& texts, const QUuid& target) {
 
 std::unique_ptr<QMenu> EditorSidebar::modeMenu(const QUuid& id) {
     auto menu = std::make_unique<QMenu>(this);
-    connect(menu->addAction(rules::duplicateTitle), &QAction::triggered, this, [this, id] { duplicateMode(id); });
+    connect(menu->addAction(rules::duplicateTitle), &QAction::triggered, this,
+            [this, id] { duplicateMode(id); });
     connect(menu->addAction(rules::deleteTitle), &QAction::triggered, this, [this, id] { deleteMode(id); });
     return menu;
 }

@@ -17,7 +17,8 @@ QString sectionTitle(AppServices& services, const EditorSection& section) {
         return SidebarRules::homeTitle;
     case EditorSection::Kind::mode:
         if (section.modeID())
-            if (const std::optional<DockMode> mode = services.store().mode(*section.modeID())) return mode->name;
+            if (const std::optional<DockMode> mode = services.store().mode(*section.modeID()))
+                return mode->name;
         return SidebarRules::modesHeader;
     case EditorSection::Kind::defaultDock:
         return SidebarRules::defaultTitle;
@@ -29,7 +30,22 @@ QString sectionTitle(AppServices& services, const EditorSection& section) {
     return {};
 }
 
-QWidget* makeSectionView(AppServices& services, EditorNavigation&, const EditorSection& section) {
+QWidget* makeSectionView(AppServices& services, EditorNavigation& navigation, const EditorSection& section) {
+    Q_UNUSED(navigation);
+    // One screen per line; each stands in with its title until its real screen takes the line.
+    switch (section.kind()) {
+    case EditorSection::Kind::home:
+        return new SectionPlaceholder(sectionTitle(services, section));
+    case EditorSection::Kind::mode:
+        Q_ASSERT_X(section.modeID(), "makeSectionView", "the modes section without a mode is the root's own");
+        return new SectionPlaceholder(sectionTitle(services, section));
+    case EditorSection::Kind::defaultDock:
+        return new SectionPlaceholder(sectionTitle(services, section));
+    case EditorSection::Kind::tweaks:
+        return new SectionPlaceholder(sectionTitle(services, section));
+    case EditorSection::Kind::settings:
+        return new SectionPlaceholder(sectionTitle(services, section));
+    }
     return new SectionPlaceholder(sectionTitle(services, section));
 }
 

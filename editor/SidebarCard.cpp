@@ -14,9 +14,9 @@ namespace m = Metrics::nowCard;
 
 NowCard::NowCard(QString name, QList<QColor> tint, std::function<void()> action, qreal cornerRadius,
                  QWidget* parent)
-    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_name(std::move(name)), m_tint(std::move(tint)),
-      m_action(std::move(action)), m_radius(cornerRadius), m_nameFade(Theme::smoothSpring, this, 1),
-      m_wave(Metrics::ola::wavePeriod, this) {
+    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_name(std::move(name)),
+      m_tint(std::move(tint)), m_action(std::move(action)), m_radius(cornerRadius),
+      m_nameFade(Theme::smoothSpring, this, 1), m_wave(Metrics::ola::wavePeriod, this) {
     Q_ASSERT_X(m_tint.size() >= 2, "NowCard", "the card needs two tint colours");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -84,9 +84,11 @@ QFont nameFont() {
 } // namespace
 
 QSize NowCard::sizeHint() const {
-    const qreal text = QFontMetricsF(captionFont()).height() + m::textSpacing + QFontMetricsF(nameFont()).height();
+    const qreal text =
+        QFontMetricsF(captionFont()).height() + m::textSpacing + QFontMetricsF(nameFont()).height();
     const qreal face = qMax(m::olaHeight, text);
-    return {qCeil(2 * m::inset + m::olaWidth + 2 * m::spacing + m::chevronSize + 100), qCeil(face + 2 * m::inset)};
+    return {qCeil(2 * m::inset + m::olaWidth + 2 * m::spacing + m::chevronSize + 100),
+            qCeil(face + 2 * m::inset)};
 }
 
 void NowCard::paintBackground(QPainter& painter, const QRectF& rect) {
@@ -101,8 +103,9 @@ void NowCard::paintOverlay(QPainter& painter, const QRectF& rect) {
     const qreal half = m::strokeWidth / 2;
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::withOpacity(m_tint[0], m::strokeOpacity + (m::strokeHoverOpacity - m::strokeOpacity) * hover),
-                        m::strokeWidth));
+    painter.setPen(QPen(
+        Theme::withOpacity(m_tint[0], m::strokeOpacity + (m::strokeHoverOpacity - m::strokeOpacity) * hover),
+        m::strokeWidth));
     painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), m_radius - half));
     painter.restore();
 }
@@ -119,8 +122,10 @@ void NowCard::paintLabel(QPainter& painter, const QRectF&) {
     const QFontMetricsF captionMetrics(caption);
     const QFontMetricsF nameMetrics(name);
     const qreal block = captionMetrics.height() + m::textSpacing + nameMetrics.height();
-    const QRectF captionLine(column.left(), column.center().y() - block / 2, column.width(), captionMetrics.height());
-    const QRectF nameLine(column.left(), captionLine.bottom() + m::textSpacing, column.width(), nameMetrics.height());
+    const QRectF captionLine(column.left(), column.center().y() - block / 2, column.width(),
+                             captionMetrics.height());
+    const QRectF nameLine(column.left(), captionLine.bottom() + m::textSpacing, column.width(),
+                          nameMetrics.height());
     painter.setFont(caption);
     painter.setPen(Theme::secondary(palette()));
     painter.drawText(captionLine, Qt::AlignLeft | Qt::AlignVCenter, SidebarRules::nowText);

@@ -18,8 +18,8 @@
 
 namespace m = Metrics::sidebarRow;
 
-SidebarItem::SidebarItem(Content content, EditorNavigation& navigation, std::function<void(EditorSection)> select,
-                         QWidget* parent)
+SidebarItem::SidebarItem(Content content, EditorNavigation& navigation,
+                         std::function<void(EditorSection)> select, QWidget* parent)
     : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_content(std::move(content)),
       m_navigation(navigation), m_select(std::move(select)),
       m_active(Theme::quickSpring, this, m_content.active ? 1 : 0) {
@@ -62,12 +62,14 @@ void SidebarItem::setMenu(std::function<void(const QPoint&)> menu) {
 
 void SidebarItem::updateAccessibleName() {
     QString name = m_content.title;
-    if (m_content.subtitle) name += ", " + (m_content.active ? SidebarRules::activeText : *m_content.subtitle);
+    if (m_content.subtitle)
+        name += ", " + (m_content.active ? SidebarRules::activeText : *m_content.subtitle);
     setAccessibleName(name);
 }
 
 QRectF SidebarItem::faceRect() const {
-    return QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal, -m::insetVertical);
+    return QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal,
+                                   -m::insetVertical);
 }
 
 QRectF SidebarItem::glyphRect() const {
@@ -78,7 +80,8 @@ QRectF SidebarItem::glyphRect() const {
 QRectF SidebarItem::keycapRect() const {
     if (m_content.keycap.isEmpty()) return {};
     const QRectF face = faceRect();
-    return {face.right() - m::keycapSize, face.center().y() - m::keycapSize / 2, m::keycapSize, m::keycapSize};
+    return {face.right() - m::keycapSize, face.center().y() - m::keycapSize / 2, m::keycapSize,
+            m::keycapSize};
 }
 
 QRectF SidebarItem::labelRect() const {
@@ -89,10 +92,12 @@ QRectF SidebarItem::labelRect() const {
 }
 
 QSize SidebarItem::sizeHint() const {
-    const qreal label = m_content.subtitle ? SidebarPaint::rowTextHeight()
-                                           : QFontMetricsF(Theme::systemFont(m::titleSize, QFont::DemiBold)).height();
+    const qreal label = m_content.subtitle
+                            ? SidebarPaint::rowTextHeight()
+                            : QFontMetricsF(Theme::systemFont(m::titleSize, QFont::DemiBold)).height();
     const qreal face = qMax(qMax(m::glyphSize, m::keycapSize), label);
-    return {qCeil(2 * m::insetHorizontal + m::glyphSize + m::spacing + 120), qCeil(face + 2 * m::insetVertical)};
+    return {qCeil(2 * m::insetHorizontal + m::glyphSize + m::spacing + 120),
+            qCeil(face + 2 * m::insetVertical)};
 }
 
 QSize SidebarItem::minimumSizeHint() const {
@@ -108,7 +113,8 @@ void SidebarItem::paintBackground(QPainter& painter, const QRectF& rect) {
     if (isSelected()) return;
     const qreal hover = qBound(0.0, hoverProgress(), 1.0);
     if (hover <= 0) return;
-    painter.fillPath(SidebarPaint::rowShape(rect), Theme::withOpacity(Qt::white, m::hoverFillOpacity * hover));
+    painter.fillPath(SidebarPaint::rowShape(rect),
+                     Theme::withOpacity(Qt::white, m::hoverFillOpacity * hover));
 }
 
 void SidebarItem::paintLabel(QPainter& painter, const QRectF&) {
@@ -147,7 +153,8 @@ void SidebarItem::mousePressEvent(QMouseEvent* event) {
 void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     PressScaleButton::mouseMoveEvent(event);
     if (m_dragText.isEmpty() || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
     // A drag is no click: the press ends without its action.
     setDown(false);
     auto* drag = new QDrag(this);
@@ -175,7 +182,8 @@ void SidebarItem::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void SidebarItem::dropEvent(QDropEvent* event) {
-    const QStringList texts = event->mimeData()->hasText() ? QStringList{event->mimeData()->text()} : QStringList{};
+    const QStringList texts =
+        event->mimeData()->hasText() ? QStringList{event->mimeData()->text()} : QStringList{};
     if (m_drop && m_drop(texts))
         event->acceptProposedAction();
     else
@@ -207,8 +215,8 @@ void NewModeRow::hoverChanged(bool hovered) {
 }
 
 QRectF NewModeRow::plateRect() const {
-    const QRectF face = QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal,
-                                                -m::insetVertical);
+    const QRectF face =
+        QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal, -m::insetVertical);
     return {face.left(), face.center().y() - m::glyphSize / 2, m::glyphSize, m::glyphSize};
 }
 
@@ -224,9 +232,11 @@ bool NewModeRow::hitButton(const QPoint& pos) const {
 void NewModeRow::paintBackground(QPainter& painter, const QRectF& rect) {
     const qreal h = m_bounce.value();
     const qreal half = m::newModeDashWidth / 2;
-    QPen pen(Theme::withOpacity(Theme::lilac, qBound(0.0, m::newModeBorderOpacity +
-                                                              (m::newModeBorderHoverOpacity - m::newModeBorderOpacity) * h,
-                                                     1.0)),
+    QPen pen(Theme::withOpacity(Theme::lilac,
+                                qBound(0.0,
+                                       m::newModeBorderOpacity +
+                                           (m::newModeBorderHoverOpacity - m::newModeBorderOpacity) * h,
+                                       1.0)),
              m::newModeDashWidth);
     // Dash lengths are in units of the pen's width.
     pen.setDashPattern({m::newModeDash / m::newModeDashWidth, m::newModeGap / m::newModeDashWidth});
@@ -244,7 +254,8 @@ void NewModeRow::paintLabel(QPainter& painter, const QRectF&) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withOpacity(
         Theme::deepViolet,
-        qBound(0.0, m::newModePlateOpacity + (m::newModePlateHoverOpacity - m::newModePlateOpacity) * h, 1.0)));
+        qBound(0.0, m::newModePlateOpacity + (m::newModePlateHoverOpacity - m::newModePlateOpacity) * h,
+               1.0)));
     painter.drawEllipse(plate);
 
     painter.save();
@@ -265,7 +276,8 @@ void NewModeRow::paintLabel(QPainter& painter, const QRectF&) {
                                     float(secondary.greenF() + (primary.greenF() - secondary.greenF()) * t),
                                     float(secondary.blueF() + (primary.blueF() - secondary.blueF()) * t),
                                     float(secondary.alphaF() + (primary.alphaF() - secondary.alphaF()) * t)));
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(SidebarRules::newModeTitle, Qt::ElideRight, text.width()));
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(font).elidedText(SidebarRules::newModeTitle, Qt::ElideRight, text.width()));
     painter.restore();
 }

@@ -31,8 +31,8 @@ public:
         EditorSection section = EditorSection::home();
         QList<QColor> tint; // two colours
         Glyph glyph = Glyph::ola;
-        QString symbol;  // for Glyph::symbol
-        GlyphDisc disc;  // for Glyph::disc
+        QString symbol; // for Glyph::symbol
+        GlyphDisc disc; // for Glyph::disc
         QString title;
         // With a subtitle the label is two lines, whose second reads "Activo" while active.
         std::optional<QString> subtitle;

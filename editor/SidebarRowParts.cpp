@@ -70,7 +70,8 @@ void rowText(QPainter& painter, const QRectF& rect, const QPalette& palette, con
     const QFontMetricsF lineMetrics(activeFont);
     const qreal top = rect.center().y() - rowTextHeight() / 2;
     const QRectF titleLine(rect.left(), top, rect.width(), titleMetrics.height());
-    const QRectF secondLine(rect.left(), titleLine.bottom() + m::textSpacing, rect.width(), lineMetrics.height());
+    const QRectF secondLine(rect.left(), titleLine.bottom() + m::textSpacing, rect.width(),
+                            lineMetrics.height());
 
     painter.save();
     painter.setFont(title13);

@@ -1,8 +1,8 @@
+#include "editor/EditorRoot.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
 #include "app/SwerlButtonStyle.h"
 #include "editor/EditorNavigation.h"
-#include "editor/EditorRoot.h"
 #include "editor/EditorSidebar.h"
 #include "editor/SectionViews.h"
 #include "editor/SidebarCard.h"
@@ -31,7 +31,9 @@ protected:
         root->show();
         return *root;
     }
-    DockMode addMode(const QString& name, QList<DockItem> items = {}) { return store().createMode(name, items); }
+    DockMode addMode(const QString& name, QList<DockItem> items = {}) {
+        return store().createMode(name, items);
+    }
     QString detailTitle() const {
         auto* placeholder = qobject_cast<SectionPlaceholder*>(root->detail());
         return placeholder ? placeholder->title() : QString();
@@ -91,7 +93,8 @@ TEST_F(EditorRootTest, ComingOnScreenMovesAModeSelectionToAStoredMode) {
     };
     const auto first = [](const QList<DockMode>& modes) { return EditorSection::mode(modes.first().id); };
     const Row rows[] = {
-        {"a deleted mode, with modes left", 2, [](auto&) { return EditorSection::mode(QUuid::createUuid()); }, first},
+        {"a deleted mode, with modes left", 2, [](auto&) { return EditorSection::mode(QUuid::createUuid()); },
+         first},
         {"a deleted mode, no modes", 0, [](auto&) { return EditorSection::mode(QUuid::createUuid()); },
          [](auto&) { return EditorSection::mode(); }},
         {"no mode chosen, with modes", 2, [](auto&) { return EditorSection::mode(); }, first},
@@ -144,7 +147,8 @@ TEST_F(EditorRootTest, DeletingModesMovesTheSelectionAndReorderingOrRenamingDoes
         return all;
     }();
     EXPECT_TRUE(texts.contains("Crea tu primer modo"));
-    EXPECT_TRUE(texts.contains("Un modo es un Dock completo para un momento del día: trabajo, desarrollo, diseño…"));
+    EXPECT_TRUE(
+        texts.contains("Un modo es un Dock completo para un momento del día: trabajo, desarrollo, diseño…"));
 }
 
 TEST_F(EditorRootTest, NewModeInTheEmptyStateTwiceMakesTwoModesAndEndsOnTheSecond) {
@@ -182,8 +186,8 @@ TEST_F(EditorRootTest, TheSidebarFloatsOverTheLeadingSide) {
 
 TEST_F(EditorRootTest, Shot) {
     EXPECT_TRUE(store().captureDefault());
-    const DockMode work = addMode("Trabajo", {app("com.apple.mail", "Mail", mailPath),
-                                              app("com.apple.Safari", "Safari", safariPath)});
+    const DockMode work = addMode(
+        "Trabajo", {app("com.apple.mail", "Mail", mailPath), app("com.apple.Safari", "Safari", safariPath)});
     DockMode code = addMode("Desarrollo", {app("com.apple.Safari", "Safari", safariPath)});
     code.symbol = "chevron.left.forwardslash.chevron.right";
     code.tint = ModeTint::lagoon;
@@ -200,4 +204,18 @@ TEST_F(EditorRootTest, Shot) {
     const QImage image = render(r, 2);
     const QString path = shotsFolder() + "/editor-root.png";
     ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+TEST_F(EditorRootTest, TheEditorWindowOpenedOnADeletedModeShowsTheFirstMode) {
+    const DockMode first = addMode("A");
+    addMode("B");
+    windows().openEditor(EditorSection::mode(QUuid::createUuid()));
+    EXPECT_EQ(windows().navigation().section(), EditorSection::mode(first.id));
+    EXPECT_EQ(windows().editorRoot()->detailKind(), Detail::modeEditor);
+
+    // Reopened after its mode went while it was closed: the first mode left.
+    windows().editorWindow()->close();
+    windows().navigation().setSection(EditorSection::mode());
+    windows().openEditor();
+    EXPECT_EQ(windows().navigation().section(), EditorSection::mode(first.id));
 }

@@ -1,8 +1,8 @@
+#include "editor/EditorSidebar.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
 #include "editor/EditorNavigation.h"
 #include "editor/EditorRoot.h"
-#include "editor/EditorSidebar.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
@@ -33,7 +33,9 @@ protected:
         return *root->sidebar();
     }
     EditorSidebar& bar() { return *root->sidebar(); }
-    DockMode addMode(const QString& name, QList<DockItem> items = {}) { return store().createMode(name, items); }
+    DockMode addMode(const QString& name, QList<DockItem> items = {}) {
+        return store().createMode(name, items);
+    }
     QStringList names() const {
         QStringList all;
         for (const DockMode& mode : services->store().modes())
@@ -286,8 +288,8 @@ TEST_F(EditorSidebarTest, HoverBrightensTheNewModeRowAndOnlyUnselectedRowsLightU
 
 TEST_F(EditorSidebarTest, Shot) {
     EXPECT_TRUE(store().captureDefault());
-    const DockMode work = addMode("Trabajo con un nombre muy largo que no cabe",
-                                  {app("com.apple.mail", "Mail", mailPath)});
+    const DockMode work =
+        addMode("Trabajo con un nombre muy largo que no cabe", {app("com.apple.mail", "Mail", mailPath)});
     const DockMode broken = addMode("Roto", {app("com.example.missing", "Perdida", "/nowhere/Perdida.app")});
     EditorSidebar& s = show();
     services->swerler().swerl(broken.id);

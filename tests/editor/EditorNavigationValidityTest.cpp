@@ -26,11 +26,15 @@ TEST(EditorNavigationValidityTest, AModeSelectionMovesOnlyWhenItsModeIsNotStored
         Detail detail; // what the root shows before validation
     } rows[] = {
         {"a stored mode stays", EditorSection::mode(modes[1].id), modes, std::nullopt, Detail::modeEditor},
-        {"a deleted mode goes to the first", EditorSection::mode(gone), modes, EditorSection::mode(modes[0].id),
-         Detail::emptyModes},
+        {"a deleted mode goes to the first", EditorSection::mode(gone), modes,
+         EditorSection::mode(modes[0].id), Detail::emptyModes},
         {"no mode chosen, with modes", EditorSection::mode(), modes, EditorSection::mode(modes[0].id),
          Detail::emptyModes},
-        {"a deleted mode, none left", EditorSection::mode(gone), {}, EditorSection::mode(), Detail::emptyModes},
+        {"a deleted mode, none left",
+         EditorSection::mode(gone),
+         {},
+         EditorSection::mode(),
+         Detail::emptyModes},
         {"no mode chosen and none stored stays", EditorSection::mode(), {}, std::nullopt, Detail::emptyModes},
         {"home without modes", EditorSection::home(), {}, std::nullopt, Detail::home},
         {"the Default", EditorSection::defaultDock(), {}, std::nullopt, Detail::defaultDock},

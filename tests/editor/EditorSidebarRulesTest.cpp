@@ -84,8 +84,8 @@ TEST(EditorSidebarRulesTest, TheSelectedRowIsTheOneOfTheSection) {
         EXPECT_EQ(rules::selectedRow(rows, c.section), c.row) << c.name;
 
     EXPECT_EQ(rules::rowSections({}),
-              (QList<EditorSection>{EditorSection::home(), EditorSection::defaultDock(), EditorSection::tweaks(),
-                                    EditorSection::settings()}));
+              (QList<EditorSection>{EditorSection::home(), EditorSection::defaultDock(),
+                                    EditorSection::tweaks(), EditorSection::settings()}));
 }
 
 TEST(EditorSidebarRulesTest, ADroppedRowTakesThePlaceOfTheRowUnderIt) {
@@ -115,10 +115,16 @@ TEST(EditorSidebarRulesTest, ADroppedRowTakesThePlaceOfTheRowUnderIt) {
         {"M3 onto M1", text(2), ids[0], rules::ModeMove{2, 0}, "M3,M1,M2,M4"},
         {"M1 onto M4, the last", text(0), ids[3], rules::ModeMove{0, 4}, "M2,M3,M4,M1"},
         {"M4 onto M3", text(3), ids[2], rules::ModeMove{3, 2}, "M1,M2,M4,M3"},
-        {"lower-case id", {ids[1].toString(QUuid::WithoutBraces).toLower()}, ids[0], rules::ModeMove{1, 0},
+        {"lower-case id",
+         {ids[1].toString(QUuid::WithoutBraces).toLower()},
+         ids[0],
+         rules::ModeMove{1, 0},
          "M2,M1,M3,M4"},
-        {"only the first text counts", {rules::dragText(ids[1]), rules::dragText(ids[3])}, ids[0],
-         rules::ModeMove{1, 0}, "M2,M1,M3,M4"},
+        {"only the first text counts",
+         {rules::dragText(ids[1]), rules::dragText(ids[3])},
+         ids[0],
+         rules::ModeMove{1, 0},
+         "M2,M1,M3,M4"},
         {"M2 onto itself", text(1), ids[1], std::nullopt, ""},
         {"no text", {}, ids[0], std::nullopt, ""},
         {"not a UUID", {"Trabajo"}, ids[0], std::nullopt, ""},
@@ -155,8 +161,8 @@ TEST(EditorSidebarRulesTest, TheNowCardNamesWhatTheDockShows) {
     const DockMode work = mode("Trabajo", ModeTint::ember);
     const QList<DockMode> modes{mode("Otro"), work};
     const QList<QColor> ember = ModeTints::colors(ModeTint::ember);
-    const rules::NowCardContent defaultCard{"Default", {Theme::lavender, Theme::deepViolet},
-                                            EditorSection::defaultDock()};
+    const rules::NowCardContent defaultCard{
+        "Default", {Theme::lavender, Theme::deepViolet}, EditorSection::defaultDock()};
     const struct {
         const char* name;
         std::optional<QUuid> active;
