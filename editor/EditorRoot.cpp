@@ -121,7 +121,9 @@ EmptyModes::EmptyModes(AppServices& services, EditorNavigation& navigation, QWid
     text->setFont(Theme::systemFont(m::emptyTextSize));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setMaximumWidth(m::emptyTextMaxWidth);
+    // A wrapping label asks for little room; the text gets its whole measure (the detail is always wider)
+    // and the height of its lines.
+    text->setFixedSize(m::emptyTextMaxWidth, text->heightForWidth(m::emptyTextMaxWidth));
     QPalette secondary = text->palette();
     secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
     text->setPalette(secondary);

@@ -219,3 +219,10 @@ TEST_F(EditorRootTest, TheEditorWindowOpenedOnADeletedModeShowsTheFirstMode) {
     windows().openEditor();
     EXPECT_EQ(windows().navigation().section(), EditorSection::mode(first.id));
 }
+
+TEST_F(EditorRootTest, ShotOfTheEmptyState) {
+    navigation.setSection(EditorSection::mode());
+    EditorRoot& r = show();
+    settle(r);
+    ASSERT_TRUE(render(r, 2).save(shotsFolder() + "/editor-root-empty.png"));
+}
