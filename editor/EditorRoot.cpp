@@ -197,7 +197,8 @@ private:
 EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation), m_backdrop(new BrandBackdrop(this)),
       m_shadow(new SidebarShadow(this)), m_sidebar(new EditorSidebar(services, navigation, this)),
-      m_modeIDs(rules::modeIDs(services.store().modes())), m_fade(Theme::smoothSpring, this, 1) {
+      m_modeIDs(rules::modeIDs(services.store().modes())), m_fade(Theme::smoothSpring, this, 1),
+      m_fadeOut(Theme::smoothSpring, this, 0) {
     setPalette(Theme::darkPalette());
     connect(&services.store(), &ModeStore::modesChanged, this, &EditorRoot::modesChanged);
     connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorRoot::refreshDetail);
@@ -212,6 +213,7 @@ EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWid
         else
             effect->setOpacity(opacity);
     });
+    connect(&m_fadeOut, &SpringAnimation::valueChanged, this, &EditorRoot::fadeOutLeaving);
     refreshDetail();
     layoutChildren();
 }
@@ -244,8 +246,22 @@ void EditorRoot::refreshDetail() {
     const std::optional<QUuid> modeID = kind == rules::Detail::modeEditor ? section.modeID() : std::nullopt;
     if (m_detail && kind == m_detailKind && modeID == m_detailModeID) return;
 
-    // The old screen may be the one whose button led here, still on the stack.
-    if (m_detail) {
+    // The old screen may be the one whose button led here, still on the stack: it goes later.
+    dropLeaving();
+    if (m_detail && m_detailKind == rules::Detail::modeEditor && !motionReduced()) {
+        m_leaving = m_detail;
+        m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_leaving->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(m_leaving);
+            m_leaving->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(qBound(0.0, m_fade.value(), 1.0));
+        m_fadeOut.jumpTo(effect->opacity());
+        m_fadeOut.animateTo(0);
+        // An editor that had not begun to show has nothing to fade.
+        if (!m_fadeOut.isRunning()) dropLeaving();
+    } else if (m_detail) {
         m_detail->hide();
         m_detail->deleteLater();
     }
@@ -256,6 +272,7 @@ void EditorRoot::refreshDetail() {
     detail->setParent(this);
     m_detail = detail;
     detail->stackUnder(m_shadow);
+    if (m_leaving) detail->stackUnder(m_leaving);
     if (kind == rules::Detail::modeEditor && !motionReduced()) {
         auto* effect = new QGraphicsOpacityEffect(detail);
         effect->setOpacity(0);
@@ -269,11 +286,31 @@ void EditorRoot::refreshDetail() {
     detail->show();
 }
 
+void EditorRoot::fadeOutLeaving() {
+    if (!m_leaving) return;
+    if (!m_fadeOut.isRunning() && m_fadeOut.value() <= 0) {
+        dropLeaving();
+        return;
+    }
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_leaving->graphicsEffect()))
+        effect->setOpacity(qBound(0.0, m_fadeOut.value(), 1.0));
+}
+
+void EditorRoot::dropLeaving() {
+    if (!m_leaving) return;
+    QWidget* leaving = m_leaving;
+    m_leaving = nullptr;
+    leaving->hide();
+    leaving->deleteLater();
+}
+
 void EditorRoot::layoutChildren() {
     namespace s = Metrics::editorSidebar;
     m_backdrop->setGeometry(rect());
     m_backdrop->lower();
-    if (m_detail) m_detail->setGeometry(m::detailLeading, 0, qMax(0, width() - m::detailLeading), height());
+    const QRect detail(m::detailLeading, 0, qMax(0, width() - m::detailLeading), height());
+    if (m_detail) m_detail->setGeometry(detail);
+    if (m_leaving) m_leaving->setGeometry(detail);
     const QRect panel(s::panelInset, s::panelInset, s::width, qMax(0, height() - 2 * s::panelInset));
     m_shadow->setPanel(panel);
     m_sidebar->setGeometry(panel);

@@ -100,6 +100,8 @@ public:
     EditorSidebar* sidebar() const { return m_sidebar; }
     // The screen shown now, and which one it is.
     QWidget* detail() const { return m_detail; }
+    // A mode's editor that is fading out after the section changed; it goes once it has faded.
+    QWidget* leavingDetail() const { return m_leaving; }
     EditorRootRules::Detail detailKind() const { return m_detailKind; }
 
     // Moves a mode selection that names no stored mode to the first mode (or to no mode), at once.
@@ -116,6 +118,8 @@ private:
     // Builds the detail anew when the screen changes: another kind, or another mode's editor.
     void refreshDetail();
     void layoutChildren();
+    void fadeOutLeaving();
+    void dropLeaving();
 
     AppServices& m_services;
     EditorNavigation& m_navigation;
@@ -126,6 +130,8 @@ private:
     EditorRootRules::Detail m_detailKind = EditorRootRules::Detail::home;
     std::optional<QUuid> m_detailModeID;
     QList<QUuid> m_modeIDs;
-    // The mode editor fades in.
+    // A mode's editor fades in, and fades out over the screen that follows it.
     SpringAnimation m_fade;
+    QPointer<QWidget> m_leaving;
+    SpringAnimation m_fadeOut;
 };

@@ -73,6 +73,7 @@ TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForA
     }
 
     navigation.setSection(EditorSection::mode(work.id));
+    settle(r);
     const QPointer<QWidget> editor = r.detail();
     DockMode renamed = work;
     renamed.name = "Oficina";
@@ -80,8 +81,21 @@ TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForA
     EXPECT_EQ(r.detail(), editor.data()) << "renaming keeps the mode's editor";
     navigation.setSection(EditorSection::mode(play.id));
     EXPECT_NE(r.detail(), editor.data()) << "another mode gets a fresh editor";
+    ASSERT_EQ(r.leavingDetail(), editor.data()) << "the old one fades out over it";
+    EXPECT_TRUE(r.leavingDetail()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "and takes no clicks";
+    settle(r);
     flushDeletes();
-    EXPECT_TRUE(editor.isNull()) << "the old editor goes";
+    EXPECT_TRUE(editor.isNull()) << "once faded, the old editor goes";
+
+    // A screen other than a mode's editor goes at once.
+    navigation.setSection(EditorSection::tweaks());
+    settle(r);
+    flushDeletes();
+    const QPointer<QWidget> tweaks = r.detail();
+    navigation.setSection(EditorSection::home());
+    EXPECT_EQ(r.leavingDetail(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(tweaks.isNull());
 }
 
 TEST_F(EditorRootTest, ComingOnScreenMovesAModeSelectionToAStoredMode) {
