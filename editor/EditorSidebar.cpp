@@ -415,9 +415,12 @@ SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
     const QUuid id = mode.id;
     item->setDragText(rules::dragText(id));
     item->setDrop([this, id](const QStringList& texts) { return dropOnMode(texts, id); });
+    // Not exec(): its nested event loop would run a deletion of this very row while the row's own
+    // event handler is still on the stack.
     item->setMenu([this, id](const QPoint& at) {
-        const std::unique_ptr<QMenu> menu = modeMenu(id);
-        menu->exec(at);
+        QMenu* menu = modeMenu(id).release();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
     });
     return item;
 }
@@ -479,10 +482,6 @@ void EditorSidebar::navigate(const EditorSection& section) {
     m_glideNext = true;
     m_navigation.setSection(section);
     m_glideNext = false;
-}
-
-void EditorSidebar::select(const EditorSection& section) {
-    navigate(section);
 }
 
 void EditorSidebar::createMode() {

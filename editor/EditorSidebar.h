@@ -150,7 +150,6 @@ public:
     void deleteMode(const QUuid& id);
     // True when the drop was taken.
     bool dropOnMode(const QStringList& texts, const QUuid& target);
-    void select(const EditorSection& section);
     // The context menu of a mode's row, "Duplicar" then "Eliminar"; the caller owns it.
     std::unique_ptr<QMenu> modeMenu(const QUuid& id);
 

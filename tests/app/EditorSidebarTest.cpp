@@ -302,3 +302,31 @@ TEST_F(EditorSidebarTest, Shot) {
     const QString path = shotsFolder() + "/editor-sidebar.png";
     ASSERT_TRUE(image.copy(0, 0, 276 * 2, 700 * 2).save(path)) << path.toStdString();
 }
+
+TEST_F(EditorSidebarTest, ARightClickOnAModeRowOpensItsMenuAndItsEntriesAct) {
+    const DockMode a = addMode("A");
+    addMode("B");
+    EditorSidebar& s = show();
+    SidebarItem* row = modeRow(a);
+    const QPoint at = row->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &click);
+    QMenu* menu = s.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2);
+
+    // The row of the deleted mode goes only after its event handler has returned.
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(names(), QStringList{"B"});
+    flushDeletes();
+    EXPECT_EQ(modeRow(a), nullptr);
+    EXPECT_EQ(s.findChild<QMenu*>(), nullptr) << "the menu goes once closed";
+
+    // The Default's row has no menu.
+    SidebarItem* def = s.row(EditorSection::defaultDock());
+    QContextMenuEvent other(QContextMenuEvent::Mouse, at, def->mapToGlobal(at));
+    QApplication::sendEvent(def, &other);
+    EXPECT_EQ(s.findChild<QMenu*>(), nullptr);
+}
