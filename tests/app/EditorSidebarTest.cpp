@@ -330,3 +330,20 @@ TEST_F(EditorSidebarTest, ARightClickOnAModeRowOpensItsMenuAndItsEntriesAct) {
     QApplication::sendEvent(def, &other);
     EXPECT_EQ(s.findChild<QMenu*>(), nullptr);
 }
+
+TEST_F(EditorSidebarTest, ASwitchMadeElsewhereCrossFadesTheMarksAndTheCardsName) {
+    const DockMode work = addMode("Trabajo");
+    EditorSidebar& s = show();
+    settle(*root);
+    SidebarItem* row = modeRow(work);
+    EXPECT_DOUBLE_EQ(row->activeProgress(), 0.0);
+    EXPECT_DOUBLE_EQ(s.nowCard()->nameProgress(), 1.0);
+
+    store().setActiveModeID(work.id);
+    EXPECT_EQ(s.nowCard()->name(), "Trabajo");
+    EXPECT_LT(s.nowCard()->nameProgress(), 1.0) << "the new name fades in";
+    EXPECT_LT(row->activeProgress(), 1.0) << "\"Activo\" fades in";
+    settle(*root);
+    EXPECT_DOUBLE_EQ(s.nowCard()->nameProgress(), 1.0);
+    EXPECT_DOUBLE_EQ(row->activeProgress(), 1.0);
+}
