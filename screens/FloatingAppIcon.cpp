@@ -18,7 +18,8 @@
 
 namespace m = Metrics::floatingIcon;
 
-SceneClock::SceneClock(std::chrono::milliseconds interval, QObject* parent) : QObject(parent) {
+SceneClock::SceneClock(std::chrono::milliseconds interval, QObject* parent)
+    : QObject(parent), m_interval(interval) {
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &SceneClock::tick);
 }
@@ -30,7 +31,13 @@ std::chrono::nanoseconds SceneClock::now() {
 
 void SceneClock::start() {
     if (!m_origin) m_origin = now();
-    if (!motionReduced()) m_timer.start();
+    setWatching(motionReduced());
+    m_timer.start();
+}
+
+void SceneClock::setWatching(bool watching) {
+    m_watching = watching;
+    m_timer.setInterval(watching ? Metrics::floatingIcon::motionWatchInterval : m_interval);
 }
 
 void SceneClock::stop() {
@@ -43,8 +50,14 @@ double SceneClock::seconds() const {
 }
 
 void SceneClock::tick() {
-    // The setting can change while the view is on screen; the view then stands still.
-    if (motionReduced()) m_timer.stop();
+    // The setting can change while the view is on screen: the view then stands still at its resting
+    // place, drawn once, and moves on from where the time has come when the setting turns off.
+    const bool reduced = motionReduced();
+    if (reduced == m_watching) {
+        if (!reduced) emit frame();
+        return;
+    }
+    setWatching(reduced);
     emit frame();
 }
 

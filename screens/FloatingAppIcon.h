@@ -19,24 +19,28 @@ inline constexpr qreal shadowRadius = 26;
 inline constexpr qreal shadowOffsetY = 14;
 inline constexpr qreal shadowFollow = 0.5; // of the lift, taken off the shadow's offset
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
+// How often a view held still by reduced motion looks whether the setting has turned off.
+inline constexpr std::chrono::milliseconds motionWatchInterval{1000};
 // The icon drawn when the application has none of its own.
 inline constexpr qreal fallbackRadius = 0.225; // of the side
 inline constexpr qreal fallbackMark = 0.6;     // of the side, the mark's width
 } // namespace Metrics::floatingIcon
 
 // The clock of a view that moves by itself: seconds since it first appeared, ticking `frame` at most once
-// every `interval` while it runs. It never runs under reduced motion, when seconds() stays 0 and the view
-// stands still; it stops by itself when that setting turns on. Time comes from the platform's monotonic
-// clock, so tests move it in virtual time.
+// every `interval` while it runs. It never ticks under reduced motion, when seconds() stays 0 and the view
+// stands still: started, or running when the setting turns on, it only looks at the setting once a second
+// and ticks again when it turns off. Time comes from the platform's monotonic clock, so tests move it in
+// virtual time.
 class SceneClock : public QObject {
     Q_OBJECT
 public:
     SceneClock(std::chrono::milliseconds interval, QObject* parent = nullptr);
 
-    // Starts ticking (the first start fixes the origin); under reduced motion it stays stopped.
+    // Starts ticking (the first start fixes the origin); under reduced motion it only watches the setting.
     void start();
     void stop();
-    bool isRunning() const { return m_timer.isActive(); }
+    // Ticking frames; false while stopped and while reduced motion holds it still.
+    bool isRunning() const { return m_timer.isActive() && !m_watching; }
     // 0 before the first start and under reduced motion.
     double seconds() const;
 
@@ -47,7 +51,11 @@ private:
     static std::chrono::nanoseconds now();
     void tick();
 
+    void setWatching(bool watching);
+
     QTimer m_timer;
+    std::chrono::milliseconds m_interval;
+    bool m_watching = false;
     std::optional<std::chrono::nanoseconds> m_origin;
 };
 

@@ -94,12 +94,14 @@ TEST_F(HomeStatusPillTest, TheFloatingIconStandsStillUnderReducedMotion) {
     EXPECT_EQ(icon.iconRect(), QRectF(0, 0, 132, 132).translated(FloatingAppIcon::shadowRoom(),
                                                                   FloatingAppIcon::shadowRoom()));
 
-    // Turned off while it is shown, the icon moves again once shown anew; turned on, it stops at its next tick.
+    // With the setting off, shown anew, it moves; the setting turned on stands it upright at once.
     fake.workspace().reduceMotionOn = false;
     icon.hide();
     icon.show();
     EXPECT_TRUE(icon.clock().isRunning());
+    fake.clock().advance(700ms);
+    EXPECT_NE(icon.pose().tilt, 0);
     fake.workspace().reduceMotionOn = true;
-    fake.clock().advance(100ms);
     EXPECT_EQ(icon.pose().tilt, 0);
+    EXPECT_EQ(icon.pose().lift, 0);
 }
