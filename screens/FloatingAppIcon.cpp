@@ -110,7 +110,8 @@ QImage FloatingAppIcon::applicationIcon(int side) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, side, side);
-    QLinearGradient fill = Theme::topLeadingToBottomTrailing({Theme::violet, Theme::deepViolet, Theme::backdropBase});
+    QLinearGradient fill =
+        Theme::topLeadingToBottomTrailing({Theme::violet, Theme::deepViolet, Theme::backdropBase});
     p.fillPath(roundedRect(square, m::fallbackRadius * side), fill);
     const qreal markWidth = m::fallbackMark * side;
     const qreal markHeight = markWidth * Metrics::ola::unitsHigh / Metrics::ola::unitsWide;

@@ -10,14 +10,14 @@
 namespace Metrics::floatingIcon {
 inline constexpr qreal frameSide = 132;
 inline constexpr qreal liftAmplitude = 4;
-inline constexpr qreal liftSpeed = 1.2; // radians a second; the shadow breathes with the lift
+inline constexpr qreal liftSpeed = 1.2;   // radians a second; the shadow breathes with the lift
 inline constexpr qreal tiltAmplitude = 4; // degrees
 inline constexpr qreal tiltSpeed = 0.6;
 inline constexpr qreal shadowBaseOpacity = 0.45;
 inline constexpr qreal shadowBreath = 0.1;
 inline constexpr qreal shadowRadius = 26;
 inline constexpr qreal shadowOffsetY = 14;
-inline constexpr qreal shadowFollow = 0.5; // of the lift, taken off the shadow's offset
+inline constexpr qreal shadowFollow = 0.5;                    // of the lift, taken off the shadow's offset
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
 // How often a view held still by reduced motion looks whether the setting has turned off.
 inline constexpr std::chrono::milliseconds motionWatchInterval{1000};

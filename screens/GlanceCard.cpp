@@ -161,12 +161,12 @@ void GlanceCard::paintLabel(QPainter& painter, const QRectF& card) {
     if (t < 1) {
         // Counting up: the old value leaves upwards while the new one rises into place.
         painter.setOpacity(base * (1 - t));
-        painter.drawText(valueLine.translated(0, -m::valueRoll * valueHeight * t), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_previousValue);
+        painter.drawText(valueLine.translated(0, -m::valueRoll * valueHeight * t),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_previousValue);
     }
     painter.setOpacity(base * t);
-    painter.drawText(valueLine.translated(0, m::valueRoll * valueHeight * (1 - t)), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_value);
+    painter.drawText(valueLine.translated(0, m::valueRoll * valueHeight * (1 - t)),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_value);
     painter.restore();
     y += valueHeight + m::spacing;
 
@@ -174,7 +174,8 @@ void GlanceCard::paintLabel(QPainter& painter, const QRectF& card) {
     const qreal labelHeight = QFontMetricsF(label).height();
     painter.setFont(label);
     painter.setPen(Theme::primary(palette()));
-    painter.drawText(QRectF(content.left(), y, content.width(), labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(content.left(), y, content.width(), labelHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(label).elidedText(m_label, Qt::ElideRight, content.width()));
     y += labelHeight + m::spacing;
 
@@ -183,8 +184,8 @@ void GlanceCard::paintLabel(QPainter& painter, const QRectF& card) {
     painter.setFont(detail);
     painter.setPen(Theme::secondary(palette()));
     for (const QString& line : wrapped(m_detail, detail, content.width(), m::detailLines)) {
-        painter.drawText(QRectF(content.left(), y, content.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
+        painter.drawText(QRectF(content.left(), y, content.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }

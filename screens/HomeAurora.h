@@ -18,7 +18,8 @@ inline constexpr std::chrono::milliseconds frameInterval{50}; // at most 20 fram
 } // namespace Metrics::homeAurora
 
 // Where the aurora's two circles stand at `seconds` in a band of `size`: each drifts on its own sine and
-// cosine path around a fixed place. At 0 the first stands at (0.22 W, 0.43 H), the second at (0.79 W, 0.25 H).
+// cosine path around a fixed place. At 0 the first stands at (0.22 W, 0.43 H), the second at (0.79 W, 0.25
+// H).
 struct AuroraCentres {
     QPointF first;
     QPointF second;

@@ -24,8 +24,8 @@ constexpr int liftRoom = int(m::hoverLift + 0.999);
 
 QLinearGradient cornerToCorner(const QList<QColor>& colors, const QRectF& rect) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-    gradient.setStops(Theme::evenStops(colors.size() == 1 ? QList<QColor>{colors.first(), colors.first()}
-                                                            : colors));
+    gradient.setStops(
+        Theme::evenStops(colors.size() == 1 ? QList<QColor>{colors.first(), colors.first()} : colors));
     return gradient;
 }
 
@@ -221,8 +221,8 @@ void HomeModeTile::paintOverlay(QPainter& painter, const QRectF& card) {
 void HomeModeTile::paintText(QPainter& painter) const {
     const QRectF glyph = glyphRect();
     const qreal left = glyph.right() + m::headerSpacing;
-    const qreal right = m_content.shortcut.isEmpty() ? cardRect().right() - m::margin
-                                                      : keyCapRect().left() - m::keyCapGap;
+    const qreal right =
+        m_content.shortcut.isEmpty() ? cardRect().right() - m::margin : keyCapRect().left() - m::keyCapGap;
     const qreal width = qMax(0.0, right - left);
     const QFont titleFont = Theme::systemFont(m::titleSize, QFont::DemiBold);
     const QFont subtitleFont = Theme::systemFont(m::secondLineSize, QFont::Normal);
@@ -378,7 +378,7 @@ void NewModeTile::paintLabel(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.setFont(font);
     painter.setPen(Theme::primary(palette()));
-    painter.drawText(QRectF(area.left(), badge.bottom() + n::spacing, area.width(), textHeight), Qt::AlignCenter,
-                     title);
+    painter.drawText(QRectF(area.left(), badge.bottom() + n::spacing, area.width(), textHeight),
+                     Qt::AlignCenter, title);
     painter.restore();
 }

@@ -163,7 +163,7 @@ public:
 
     // The hovered look's progress, 0 to 1, on its own spring.
     qreal hoverLook() const { return m_hoverLook.value(); }
-    qreal badgeRotation() const;       // degrees, clockwise on screen
+    qreal badgeRotation() const; // degrees, clockwise on screen
     qreal circleOpacity() const;
     qreal outlineOpacity() const;
     QRectF badgeRect() const;

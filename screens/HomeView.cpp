@@ -22,11 +22,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -78,13 +78,14 @@ QList<Glance> glances(const Inputs& inputs) {
     const int modeCount = int(inputs.modes.size());
     return {
         {QString::number(inputs.appCount), QStringLiteral("apps en tu Mac"),
-         QStringLiteral("Apple, App Store y de terceros, detectadas solas"), QStringLiteral("square.grid.3x3.fill"),
-         EditorSection::mode(editedMode)},
+         QStringLiteral("Apple, App Store y de terceros, detectadas solas"),
+         QStringLiteral("square.grid.3x3.fill"), EditorSection::mode(editedMode)},
         {QString::number(modeCount), modeCount == 1 ? QStringLiteral("modo") : QStringLiteral("modos"),
          QStringLiteral("Más el Default, que siempre te espera"), QStringLiteral("square.stack.3d.up.fill"),
          EditorSection::mode(firstMode)},
         {QStringLiteral("0–9"), QStringLiteral("para cambiar"),
-         QStringLiteral("Con el panel de la barra de menús abierto"), QStringLiteral("keyboard"), std::nullopt},
+         QStringLiteral("Con el panel de la barra de menús abierto"), QStringLiteral("keyboard"),
+         std::nullopt},
         {QString::number(DockTweak::all().size()), QStringLiteral("trucos del Dock"),
          QStringLiteral("Lo que se hacía en Terminal, con un botón"), QStringLiteral("wand.and.stars"),
          EditorSection::tweaks()},
@@ -100,7 +101,8 @@ QString versionLine(const QString& version) {
 namespace {
 
 HomeModeTile::Content tileContent(const HomeScreen::Tile& tile) {
-    return {tile.glyph, tile.title, tile.subtitle, tile.items, tile.active, tile.busy, tile.shortcut, tile.tint};
+    return {tile.glyph,  tile.title, tile.subtitle, tile.items,
+            tile.active, tile.busy,  tile.shortcut, tile.tint};
 }
 
 enum class TextStyle { primary, secondary, tertiary };
@@ -120,9 +122,9 @@ void styleLabels(QWidget& root) {
         if (!style.isValid()) continue;
         QPalette palette = label->palette();
         const QPalette& base = root.palette();
-        const QColor color = style.toInt() == int(TextStyle::secondary) ? Theme::secondary(base)
+        const QColor color = style.toInt() == int(TextStyle::secondary)  ? Theme::secondary(base)
                              : style.toInt() == int(TextStyle::tertiary) ? Theme::tertiary(base)
-                                                                          : Theme::primary(base);
+                                                                         : Theme::primary(base);
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);
     }
@@ -181,7 +183,8 @@ private:
 } // namespace
 
 HomeView::HomeView(AppServices& services, EditorNavigation& navigation, QWidget* parent)
-    : QWidget(parent), m_services(services), m_navigation(navigation), m_appear(Theme::smoothSpring, this, 0) {
+    : QWidget(parent), m_services(services), m_navigation(navigation),
+      m_appear(Theme::smoothSpring, this, 0) {
     // The aurora first, so the scrolling page lies over it.
     m_aurora = new HomeAurora(this);
 
@@ -284,8 +287,8 @@ QWidget* HomeView::buildModes(QWidget* column) {
     stack->addLayout(header);
 
     m_grid = new HomeModeTileGrid(section);
-    m_defaultTile = new HomeModeTile(tileContent(HomeScreen::tiles({}).first()), [this] { startSwitch(std::nullopt); },
-                                     m_grid);
+    m_defaultTile = new HomeModeTile(
+        tileContent(HomeScreen::tiles({}).first()), [this] { startSwitch(std::nullopt); }, m_grid);
     m_newTile = new NewModeTile([this] { createMode(); }, m_grid);
     stack->addWidget(m_grid);
     return section;
@@ -304,9 +307,10 @@ QWidget* HomeView::buildGlances(QWidget* column) {
     for (qsizetype i = 0; i < glances.size(); ++i) {
         const HomeScreen::Glance& g = glances.at(i);
         // Where a card leads is worked out at the click, from the model as it is then.
-        auto* card = new GlanceCard(g.value, g.label, g.detail, g.symbol, [this, i] {
-            go(HomeScreen::glances(HomeScreen::Inputs::read(m_services)).at(i).section);
-        }, section);
+        auto* card = new GlanceCard(
+            g.value, g.label, g.detail, g.symbol,
+            [this, i] { go(HomeScreen::glances(HomeScreen::Inputs::read(m_services)).at(i).section); },
+            section);
         m_glanceCards.append(card);
         row->addWidget(card, 1, Qt::AlignVCenter);
     }
@@ -325,7 +329,8 @@ QWidget* HomeView::buildFooter(QWidget* column) {
     m_settingsButton = settings;
     connect(onboarding, &QAbstractButton::clicked, this, [this] {
         // The walkthrough window comes forward after the click has been handled.
-        QTimer::singleShot(0, &m_services.windows(), [windows = &m_services.windows()] { windows->openOnboarding(); });
+        QTimer::singleShot(0, &m_services.windows(),
+                           [windows = &m_services.windows()] { windows->openOnboarding(); });
     });
     connect(settings, &QAbstractButton::clicked, this, [this] { go(EditorSection::settings()); });
     row->addWidget(onboarding, 0, Qt::AlignVCenter);
@@ -368,7 +373,8 @@ void HomeView::refresh() {
         if (tile)
             tile->setContent(tileContent(t));
         else
-            tile = new HomeModeTile(tileContent(t), [this, id] { startSwitch(id); }, m_grid);
+            tile = new HomeModeTile(
+                tileContent(t), [this, id] { startSwitch(id); }, m_grid);
         kept.insert(id, tile);
         cells.append(tile);
     }
@@ -406,7 +412,8 @@ void HomeView::go(const std::optional<EditorSection>& section) {
     if (!section) return;
     // The editor may replace this screen in answer, and the button that asked is inside it: the section
     // changes once the click has been handled.
-    QTimer::singleShot(0, &m_navigation, [navigation = &m_navigation, to = *section] { navigation->setSection(to); });
+    QTimer::singleShot(0, &m_navigation,
+                       [navigation = &m_navigation, to = *section] { navigation->setSection(to); });
 }
 
 void HomeView::applyAppear() {

@@ -8,8 +8,8 @@
 
 #include <QColor>
 #include <QHash>
-#include <QPointer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 #include <QWidget>

@@ -160,7 +160,8 @@ qreal StatusPill::pulse() const {
     return isPulsing() ? m_pulse.currentValue().toReal() : 0;
 }
 
-qreal StatusPill::rowWidth(const QList<StatusPillText::Run>& runs, const std::optional<QString>& suffix) const {
+qreal StatusPill::rowWidth(const QList<StatusPillText::Run>& runs,
+                           const std::optional<QString>& suffix) const {
     qreal width = m::dotSize + m::spacing;
     for (const StatusPillText::Run& run : runs)
         width += QFontMetricsF(runFont(run.bold)).horizontalAdvance(run.text);

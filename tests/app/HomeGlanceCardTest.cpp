@@ -48,10 +48,11 @@ TEST_F(HomeGlanceCardTest, ThePointerLiftsAndTintsTheCardAndBouncesTheSymbolEach
 
 TEST_F(HomeGlanceCardTest, TheDetailAlwaysTakesTwoLinesAndIsCutAfterThem) {
     GlanceCard shortCard("0–9", "para cambiar", "Corto", "keyboard", [] {});
-    GlanceCard longCard("0–9", "para cambiar",
-                        "Con el panel de la barra de menús abierto, una tecla de cifra cambia el Dock al modo "
-                        "que lleva esa cifra, sin tocar el ratón ni abrir ninguna otra ventana",
-                        "keyboard", [] {});
+    GlanceCard longCard(
+        "0–9", "para cambiar",
+        "Con el panel de la barra de menús abierto, una tecla de cifra cambia el Dock al modo "
+        "que lleva esa cifra, sin tocar el ratón ni abrir ninguna otra ventana",
+        "keyboard", [] {});
     EXPECT_EQ(shortCard.sizeHint().height(), longCard.sizeHint().height());
     shortCard.resize(200, shortCard.sizeHint().height());
     longCard.resize(200, longCard.sizeHint().height());

@@ -91,8 +91,9 @@ TEST_F(HomeStatusPillTest, TheFloatingIconStandsStillUnderReducedMotion) {
     fake.clock().advance(2s);
     EXPECT_EQ(icon.pose().lift, 0);
     EXPECT_EQ(icon.pose().tilt, 0);
-    EXPECT_EQ(icon.iconRect(), QRectF(0, 0, 132, 132).translated(FloatingAppIcon::shadowRoom(),
-                                                                  FloatingAppIcon::shadowRoom()));
+    EXPECT_EQ(
+        icon.iconRect(),
+        QRectF(0, 0, 132, 132).translated(FloatingAppIcon::shadowRoom(), FloatingAppIcon::shadowRoom()));
 
     // With the setting off, shown anew, it moves; the setting turned on stands it upright at once.
     fake.workspace().reduceMotionOn = false;

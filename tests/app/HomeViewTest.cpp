@@ -8,8 +8,8 @@
 #include "editor/EditorNavigation.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/GlanceCard.h"
-#include "screens/HomeView.h"
 #include "screens/HomeModeTile.h"
+#include "screens/HomeView.h"
 #include "support/EventLoop.h"
 
 #include <QAbstractButton>
@@ -67,7 +67,8 @@ TEST_F(HomeViewTest, TilesFollowTheStoreAndKeepTheirWidgets) {
     EXPECT_EQ(titles(view), (QStringList{"Default", "Casa"}));
     EXPECT_FALSE(view.tile(work.id));
     for (const HomeModeTile* tile : view.modeTiles())
-        EXPECT_FALSE(tile->content().active) << tile->content().title.toStdString() << ": the active mode is gone";
+        EXPECT_FALSE(tile->content().active)
+            << tile->content().title.toStdString() << ": the active mode is gone";
     EXPECT_EQ(view.glanceCards().at(1)->value(), "1");
     EXPECT_EQ(view.glanceCards().at(1)->label(), "modo");
 }
@@ -250,9 +251,15 @@ TEST_F(HomeViewTest, Shots) {
         EXPECT_EQ(stage.view->modeTiles().size(), 1);
     }
     ASSERT_TRUE(store().captureDefault());
-    safariMode("Trabajo");
-    const DockMode dev = store().createMode(QString("Developer"), {app("com.apple.mail", "Mail", mailPath),
-                                                                   app("com.apple.Safari", "Safari", safariPath)});
+    QList<DockItem> many;
+    for (int i = 0; i < 4; ++i) {
+        many.append(app("com.apple.Safari", "Safari", safariPath));
+        many.append(app("com.apple.mail", "Mail", mailPath));
+    }
+    store().createMode(QString("Trabajo"), many);
+    const DockMode dev =
+        store().createMode(QString("Developer"), {app("com.apple.mail", "Mail", mailPath),
+                                                  app("com.apple.Safari", "Safari", safariPath)});
     DockMode devTinted = dev;
     devTinted.tint = ModeTint::lagoon;
     devTinted.symbol = "chevron.left.forwardslash.chevron.right";
@@ -264,6 +271,20 @@ TEST_F(HomeViewTest, Shots) {
         Stage stage(make(), navigation);
         shoot(stage, fake, "home-three-modes.png");
         ASSERT_TRUE(stage.view->tile(dev.id)->content().active);
+
+        // Under the pointer: a mode tile lifts with its arch, the new-mode badge turns, a card lifts.
+        HomeModeTile* work = stage.view->modeTiles().at(1);
+        widget_testing::enter(*work);
+        widget_testing::enter(*stage.view->newModeTile());
+        widget_testing::enter(*stage.view->glanceCards().at(1));
+        widget_testing::settle(stage);
+        work->finishArch();
+        shoot(stage, fake, "home-hover.png");
+        widget_testing::leave(*work);
+        widget_testing::leave(*stage.view->newModeTile());
+        widget_testing::leave(*stage.view->glanceCards().at(1));
+        widget_testing::settle(stage);
+        work->finishArch();
 
         stage.view->tile(std::nullopt)->click();
         for (int i = 0; i < 3; ++i)

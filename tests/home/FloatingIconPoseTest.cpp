@@ -1,8 +1,8 @@
 // The floating icon's lift, tilt and shadow over time, and standing still under reduced motion.
 #include "screens/FloatingAppIcon.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 TEST(FloatingIconPose, FollowsItsTwoWaves) {

@@ -10,10 +10,9 @@ TEST(HomeGridColumns, AsManyAsFitEachBetweenTheirLeastAndGreatestWidth) {
         qreal columnWidth;
     };
     const QList<Row> rows{
-        {100, 1, 100}, // narrower than one column: one, squeezed
-        {240, 1, 240},  {300, 1, 300},      {493, 1, 340}, // room for one only, capped
-        {494, 2, 240},  {700, 2, 340},      {1028, 4, 246.5},
-        {2000, 7, (2000 - 6 * 14) / 7.0},
+        {100, 1, 100},                               // narrower than one column: one, squeezed
+        {240, 1, 240}, {300, 1, 300}, {493, 1, 340}, // room for one only, capped
+        {494, 2, 240}, {700, 2, 340}, {1028, 4, 246.5}, {2000, 7, (2000 - 6 * 14) / 7.0},
     };
     for (const Row& row : rows) {
         const HomeGridColumns columns = HomeGridColumns::in(row.width);

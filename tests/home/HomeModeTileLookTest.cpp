@@ -1,6 +1,6 @@
 // The strip, the arch and the looks of a home screen tile, from its inputs alone.
-#include "screens/HomeModeTile.h"
 #include "screens/HomeModeTileLook.h"
+#include "screens/HomeModeTile.h"
 
 #include <gtest/gtest.h>
 

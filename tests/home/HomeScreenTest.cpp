@@ -100,14 +100,31 @@ TEST(HomeScreenGlances, ValuesLabelsAndWhereEachCardLeads) {
         std::optional<EditorSection> first, second;
     };
     const QList<Row> rows{
-        {"no modes", {{}, std::nullopt, {}, false, 40}, "0", "modos", EditorSection::mode(), EditorSection::mode()},
-        {"no modes, stale active id", {{}, stale, {}, false, 40}, "0", "modos", EditorSection::mode(stale),
+        {"no modes",
+         {{}, std::nullopt, {}, false, 40},
+         "0",
+         "modos",
+         EditorSection::mode(),
+         EditorSection::mode()},
+        {"no modes, stale active id",
+         {{}, stale, {}, false, 40},
+         "0",
+         "modos",
+         EditorSection::mode(stale),
          EditorSection::mode()},
         {"one mode", {modes(1), std::nullopt, {}, false, 40}, "1", "modo", std::nullopt, std::nullopt},
-        {"three, in the Default", {three, std::nullopt, {}, false, 40}, "3", "modos", EditorSection::mode(three[0].id),
+        {"three, in the Default",
+         {three, std::nullopt, {}, false, 40},
+         "3",
+         "modos",
+         EditorSection::mode(three[0].id),
          EditorSection::mode(three[0].id)},
-        {"three, the last active", {three, three[2].id, {}, false, 40}, "3", "modos",
-         EditorSection::mode(three[2].id), EditorSection::mode(three[0].id)},
+        {"three, the last active",
+         {three, three[2].id, {}, false, 40},
+         "3",
+         "modos",
+         EditorSection::mode(three[2].id),
+         EditorSection::mode(three[0].id)},
     };
     for (const Row& row : rows) {
         const QList<HomeScreen::Glance> cards = HomeScreen::glances(row.inputs);

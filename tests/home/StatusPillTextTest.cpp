@@ -30,8 +30,16 @@ TEST(StatusPillText, LineAndColourFollowTheSwitchAndTheActiveMode) {
     };
     const QList<Row> rows{
         {"default", false, std::nullopt, {{"Ahora: ", false}, {"tu Dock Default", true}}, Theme::lilac},
-        {"mode", false, ember, {{"Ahora: ", false}, {"Modo Trabajo", true}}, ModeTints::colors(ModeTint::ember).first()},
-        {"switching in a mode", true, ember, {{"Cambiando el Dock…", false}}, ModeTints::colors(ModeTint::ember).first()},
+        {"mode",
+         false,
+         ember,
+         {{"Ahora: ", false}, {"Modo Trabajo", true}},
+         ModeTints::colors(ModeTint::ember).first()},
+        {"switching in a mode",
+         true,
+         ember,
+         {{"Cambiando el Dock…", false}},
+         ModeTints::colors(ModeTint::ember).first()},
         {"switching in the Default", true, std::nullopt, {{"Cambiando el Dock…", false}}, Theme::lilac},
     };
     for (const Row& row : rows) {
@@ -71,8 +79,8 @@ TEST(StatusPillText, ElapsedReadsInItsTwoLargestUnits) {
         const char* text;
     };
     const QList<Row> rows{
-        {-5, "0 s"},          {0, "0 s"},           {59, "59 s"},         {60, "1 min"},
-        {192, "3 min, 12 s"}, {3600, "1 h"},        {7500, "2 h, 5 min"}, {3 * 86400 + 3600 + 59, "3 d, 1 h"},
+        {-5, "0 s"},          {0, "0 s"},    {59, "59 s"},         {60, "1 min"},
+        {192, "3 min, 12 s"}, {3600, "1 h"}, {7500, "2 h, 5 min"}, {3 * 86400 + 3600 + 59, "3 d, 1 h"},
         {86400 + 59, "1 d"},
     };
     for (const Row& row : rows)
