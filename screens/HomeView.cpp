@@ -288,7 +288,8 @@ QWidget* HomeView::buildModes(QWidget* column) {
 
     m_grid = new HomeModeTileGrid(section);
     m_defaultTile = new HomeModeTile(
-        tileContent(HomeScreen::tiles({}).first()), [this] { startSwitch(std::nullopt); }, m_grid);
+        tileContent(HomeScreen::tiles(HomeScreen::Inputs::read(m_services)).first()),
+        [this] { startSwitch(std::nullopt); }, m_grid);
     m_newTile = new NewModeTile([this] { createMode(); }, m_grid);
     stack->addWidget(m_grid);
     return section;

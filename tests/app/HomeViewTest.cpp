@@ -101,6 +101,14 @@ TEST_F(HomeViewTest, ATileSwitchesInATaskOfItsOwnAndEveryTileWaitsForIt) {
     EXPECT_EQ(navigation.section(), EditorSection::home()) << "a switch does not navigate";
 }
 
+TEST_F(HomeViewTest, ANewScreenShowsTheActiveLayoutWithoutAnimatingToIt) {
+    const DockMode web = safariMode("Web");
+    store().setActiveModeID(web.id);
+    HomeView view(make(), navigation);
+    EXPECT_DOUBLE_EQ(view.tile(std::nullopt)->look().borderWidth, 0);
+    EXPECT_DOUBLE_EQ(view.tile(web.id)->look().borderWidth, 1.6);
+}
+
 TEST_F(HomeViewTest, TheActiveTileStartsNoSwitch) {
     HomeView view(make(), navigation);
     view.tile(std::nullopt)->click();
