@@ -4,6 +4,10 @@
 #include "app/Theme.h"
 #include "editor/EditorSidebar.h"
 #include "engine/ModeStore.h"
+#include "screens/DefaultDockView.h"
+#include "screens/HomeView.h"
+#include "screens/SettingsView.h"
+#include "screens/TweaksView.h"
 
 #include <QPainter>
 
@@ -31,20 +35,19 @@ QString sectionTitle(AppServices& services, const EditorSection& section) {
 }
 
 QWidget* makeSectionView(AppServices& services, EditorNavigation& navigation, const EditorSection& section) {
-    Q_UNUSED(navigation);
-    // One screen per line; each stands in with its title until its real screen takes the line.
+    // One screen per line; a section without its screen yet stands in with its title.
     switch (section.kind()) {
     case EditorSection::Kind::home:
-        return new SectionPlaceholder(sectionTitle(services, section));
+        return new HomeView(services, navigation);
     case EditorSection::Kind::mode:
         Q_ASSERT_X(section.modeID(), "makeSectionView", "the modes section without a mode is the root's own");
         return new SectionPlaceholder(sectionTitle(services, section));
     case EditorSection::Kind::defaultDock:
-        return new SectionPlaceholder(sectionTitle(services, section));
+        return new DefaultDockView(services);
     case EditorSection::Kind::tweaks:
-        return new SectionPlaceholder(sectionTitle(services, section));
+        return new TweaksView(services);
     case EditorSection::Kind::settings:
-        return new SectionPlaceholder(sectionTitle(services, section));
+        return new SettingsView(services);
     }
     return new SectionPlaceholder(sectionTitle(services, section));
 }

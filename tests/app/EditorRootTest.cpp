@@ -34,9 +34,12 @@ protected:
     DockMode addMode(const QString& name, QList<DockItem> items = {}) {
         return store().createMode(name, items);
     }
-    QString detailTitle() const {
-        auto* placeholder = qobject_cast<SectionPlaceholder*>(root->detail());
-        return placeholder ? placeholder->title() : QString();
+    // The screen on show: its class, and for a stand-in also the title it shows.
+    QString detailScreen() const {
+        QWidget* detail = root->detail();
+        if (!detail) return {};
+        if (auto* placeholder = qobject_cast<SectionPlaceholder*>(detail)) return placeholder->title();
+        return QString::fromLatin1(detail->metaObject()->className());
     }
 
     EditorNavigation navigation;
@@ -54,20 +57,20 @@ TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForA
         const char* name;
         EditorSection section;
         Detail detail;
-        QString title;
+        QString screen;
     };
     const Row rows[] = {
-        {"home", EditorSection::home(), Detail::home, "Inicio"},
+        {"home", EditorSection::home(), Detail::home, "HomeView"},
         {"a mode", EditorSection::mode(work.id), Detail::modeEditor, "Trabajo"},
         {"another mode", EditorSection::mode(play.id), Detail::modeEditor, "Juego"},
-        {"the Default", EditorSection::defaultDock(), Detail::defaultDock, "Default"},
-        {"tricks", EditorSection::tweaks(), Detail::tweaks, "Trucos del Dock"},
-        {"settings", EditorSection::settings(), Detail::settings, "Ajustes"},
+        {"the Default", EditorSection::defaultDock(), Detail::defaultDock, "DefaultDockView"},
+        {"tricks", EditorSection::tweaks(), Detail::tweaks, "TweaksView"},
+        {"settings", EditorSection::settings(), Detail::settings, "SettingsView"},
     };
     for (const Row& row : rows) {
         navigation.setSection(row.section);
         EXPECT_EQ(r.detailKind(), row.detail) << row.name;
-        EXPECT_EQ(detailTitle(), row.title) << row.name;
+        EXPECT_EQ(detailScreen(), row.screen) << row.name;
         ASSERT_NE(r.detail(), nullptr) << row.name;
         EXPECT_EQ(r.detail()->geometry(), QRect(268, 0, 1040 - 268, 700)) << row.name;
     }

@@ -3,6 +3,7 @@
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -175,7 +176,10 @@ TEST_F(PowerOffNoticeOnABus, HoldsTheShutdownUntilTheHandlersHaveRun) {
 }
 
 TEST_F(PowerOffNoticeOnABus, WithoutLogindOnTheBusItStaysQuiet) {
-    QDBusConnection::disconnectFromBus("quorvane-test-logind");
+    // Released by a call the bus answers, so logind is surely gone before the notice asks for a lock (a
+    // connection that is merely dropped goes in the bus's own time).
+    ASSERT_TRUE(m_logindBus.unregisterService("org.freedesktop.login1"));
+    ASSERT_FALSE(m_programBus.interface()->isServiceRegistered("org.freedesktop.login1").value());
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     {
