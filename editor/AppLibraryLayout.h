@@ -61,6 +61,9 @@ inline constexpr qreal nameHeight = 28;
 inline constexpr int nameMaxLines = 2;
 inline constexpr qreal nameRestOpacity = 0.8;
 inline constexpr qreal dragImageSize = 56;
+// A tile's widget reaches this far above the tile, room for the badge of a raised icon; the tile itself
+// (its fill and its hit area) starts below it.
+inline constexpr qreal tileOverflowTop = 6;
 inline constexpr qreal tileHeight = tileInsetVertical + iconSize + tileSpacing + nameHeight + tileInsetVertical;
 // Remove zone.
 inline constexpr qreal removeRadius = 18;
