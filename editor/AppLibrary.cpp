@@ -74,7 +74,7 @@ public:
         });
     }
     qreal opacity() const { return std::clamp(m_shown.value(), 0.0, 1.0); }
-    void show(bool shown, const std::optional<Spring>& animation) {
+    void present(bool shown, const std::optional<Spring>& animation) {
         const bool animated = animation && !motionReduced();
         if (animation) m_shown.setSpring(*animation);
         if (shown) {
@@ -244,7 +244,9 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     content->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppLibrary::updateBand);
+    // Tiles are built for the band in view, which moves with the viewport's size and the grid's place.
     m_scroll->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
 
     m_removeZone = new RemoveZone(this);
 
@@ -263,6 +265,7 @@ QWidget* AppLibrary::makeHeader() {
     row->setSpacing(int(am::headerSpacing));
 
     auto* title = new QLabel(QStringLiteral("Tus apps"), header);
+    title->setTextFormat(Qt::PlainText);
     title->setFont(Theme::systemFont(am::titleSize, QFont::DemiBold));
     row->addWidget(title, 0, Qt::AlignVCenter);
 
@@ -385,15 +388,15 @@ void AppLibrary::resizeEvent(QResizeEvent* event) {
 }
 
 bool AppLibrary::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        updateBand();
+    const bool placeChanged = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (placeChanged && (watched == m_scroll->viewport() || watched == m_grid)) updateBand();
     return QWidget::eventFilter(watched, event);
 }
 
 void AppLibrary::setRemoveTargeted(bool targeted, const std::optional<Spring>& animation) {
     if (m_removeTargeted == targeted) return;
     m_removeTargeted = targeted;
-    m_removeZone->show(targeted, animation);
+    m_removeZone->present(targeted, animation);
     emit removeTargetedChanged();
 }
 

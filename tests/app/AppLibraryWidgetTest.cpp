@@ -353,6 +353,33 @@ TEST_F(AppLibraryWidget, TheSelectionCapsuleSlidesBetweenChips) {
     EXPECT_EQ(chips.selectionRect(), rects[0]);
 }
 
+TEST_F(AppLibraryWidget, ANewFilterMovesTheTilesThatStayFromTheirOldPlaces) {
+    install("Firefox", "org.mozilla.firefox");
+    install("Safari", "com.apple.Safari");
+    install("Slack", "com.tinyspeck.slackmacgap", true);
+    install("Spotify", "com.spotify.client");
+    loadCatalog();
+    makeLibrary();
+    settleAll();
+    const AppLibraryGridLayout layout = library->grid().layout();
+    ASSERT_GE(layout.columns, 4);
+    ASSERT_EQ(tile("Spotify")->geometry(), LibraryTile::widgetGeometry(layout.tileRect(3)));
+
+    library->chooseFilter(Source::other); // Firefox and Spotify: Spotify moves two columns to the left
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(library->grid().tiles()), (QStringList{"Firefox", "Spotify"}));
+    EXPECT_EQ(tile("Spotify")->geometry(), LibraryTile::widgetGeometry(layout.tileRect(3)));
+    SpringAnimation* arrange = library->grid().findChild<SpringAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(arrange, nullptr);
+    EXPECT_EQ(arrange->spring().response, Theme::smoothSpring.response);
+    arrange->seek(100ms);
+    const QRect between = tile("Spotify")->geometry();
+    EXPECT_LT(between.x(), LibraryTile::widgetGeometry(layout.tileRect(3)).x());
+    EXPECT_GT(between.x(), LibraryTile::widgetGeometry(layout.tileRect(1)).x());
+    settleAll();
+    EXPECT_EQ(tile("Spotify")->geometry(), LibraryTile::widgetGeometry(layout.tileRect(1)));
+}
+
 TEST_F(AppLibraryWidget, TypingSearchesAndTheClearButtonEmptiesTheQuery) {
     install("Safari", "com.apple.Safari");
     install("Slack", "com.tinyspeck.slackmacgap", true);
@@ -533,8 +560,12 @@ TEST_F(AppLibraryWidget, ShotsOfTheLibrary) {
     settleAll();
     shoot("app-library-appstore-p");
 
-    library->chooseFilter(std::nullopt);
     library->setQuery("");
+    library->chooseFilter(Source::other);
+    settleAll();
+    shoot("app-library-other");
+
+    library->chooseFilter(std::nullopt);
     drag.setPayload(DragState::Payload::dockItem(QUuid::createUuid()));
     sendDrag(QEvent::DragEnter, "x");
     shoot("app-library-remove-zone");
