@@ -203,6 +203,29 @@ private:
     QVariantAnimation m_turn;
 };
 
+// A slim scroll indicator in place of the desktop's scroll bar: only the thumb, a faint capsule.
+class ScrollIndicator : public QScrollBar {
+public:
+    explicit ScrollIndicator(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedWidth(int(am::scrollIndicatorWidth));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRect groove = rect().adjusted(0, int(am::scrollIndicatorInset), 0, -int(am::scrollIndicatorInset));
+        if (maximum() <= minimum() || groove.height() <= 0) return;
+        const qreal span = maximum() - minimum() + pageStep();
+        const qreal length = std::max(am::scrollIndicatorMinimum, groove.height() * pageStep() / span);
+        const qreal top = groove.top() + (groove.height() - length) * (value() - minimum()) / (maximum() - minimum());
+        const qreal thumb = am::scrollIndicatorThumb;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsule(QRectF(width() - thumb - am::scrollIndicatorInset, top, thumb, length)),
+                   Theme::withOpacity(Theme::primary(palette()), am::scrollIndicatorOpacity));
+    }
+};
+
 } // namespace
 
 AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint, Add add,
@@ -226,6 +249,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ScrollIndicator(m_scroll));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

@@ -39,6 +39,12 @@ inline constexpr qreal columnSpacing = 6;
 inline constexpr qreal rowSpacing = 8;
 inline constexpr qreal gridInsetHorizontal = 20;
 inline constexpr qreal gridInsetBottom = 20;
+// The slim scroll indicator at the trailing edge.
+inline constexpr qreal scrollIndicatorWidth = 10;
+inline constexpr qreal scrollIndicatorThumb = 5;
+inline constexpr qreal scrollIndicatorInset = 3;
+inline constexpr qreal scrollIndicatorMinimum = 24;
+inline constexpr qreal scrollIndicatorOpacity = 0.3;
 // Rows of tiles built beyond the visible ones, so a short scroll finds them ready.
 inline constexpr int overscanRows = 1;
 // Tile.

@@ -475,6 +475,11 @@ TEST_F(AppLibraryWidget, EnteringATileClearsALeftOverDragOnlyWhenNoButtonIsHeld)
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 
+    // Above the tile's rounded rectangle (room for a raised badge) is not the tile yet.
+    enter(*tile("Slack"));
+    EXPECT_FALSE(tile("Slack")->hover());
+    EXPECT_EQ(drag.payload(), payload);
+
     // No button: the drag ended elsewhere, and its state goes.
     enterTile(*tile("Slack"));
     EXPECT_TRUE(tile("Slack")->hover());
