@@ -70,7 +70,8 @@ inline constexpr qreal dragImageSize = 56;
 // A tile's widget reaches this far above the tile, room for the badge of a raised icon; the tile itself
 // (its fill and its hit area) starts below it.
 inline constexpr qreal tileOverflowTop = 6;
-inline constexpr qreal tileHeight = tileInsetVertical + iconSize + tileSpacing + nameHeight + tileInsetVertical;
+inline constexpr qreal tileHeight =
+    tileInsetVertical + iconSize + tileSpacing + nameHeight + tileInsetVertical;
 // Remove zone.
 inline constexpr qreal removeRadius = 18;
 inline constexpr qreal removeInset = 10;
