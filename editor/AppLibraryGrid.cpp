@@ -116,19 +116,14 @@ void AppLibraryGrid::rebuild() {
         const InstalledApp& app = m_apps[i];
         QPointer<LibraryTile> tile = m_tiles.take(app.id);
         if (tile && tile->app() != app) {
-            tile->hide();
-            tile->deleteLater();
+            tile->retire();
             tile = nullptr;
         }
         if (!tile) tile = makeTile(app);
         kept.insert(app.id, tile);
     }
-    // A tile may be in the middle of its own event (a drag it started), so it goes once control returns.
-    for (const auto& tile : std::as_const(m_tiles)) {
-        if (!tile) continue;
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (const auto& tile : std::as_const(m_tiles))
+        if (tile) tile->retire();
     m_tiles = std::move(kept);
     place();
 }

@@ -83,6 +83,16 @@ QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
     return image;
 }
 
+void LibraryTile::retire() {
+    hide();
+    // A deletion asked for inside the drag's own event loop would run there, under this tile's event
+    // handler; it waits for the drag to return instead.
+    if (m_dragging)
+        m_retired = true;
+    else
+        deleteLater();
+}
+
 void LibraryTile::setHover(bool hover) {
     if (m_hover == hover) return;
     m_hover = hover;
@@ -126,7 +136,10 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     const QPixmap image = dragImage(devicePixelRatioF());
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
+    m_dragging = true;
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    m_dragging = false;
+    if (m_retired) deleteLater();
 }
 
 void LibraryTile::mouseReleaseEvent(QMouseEvent* event) {

@@ -611,20 +611,11 @@ TEST_F(AppLibraryWidget, PressingAndMovingATileStartsTheDragOfItsApplication) {
     ASSERT_NE(slack, nullptr);
     QWindow* window = library->windowHandle();
     const QPoint start = slack->mapTo(library.get(), slack->tileRect().center().toPoint());
-    // The drag runs its own event loop until the button is let go: once it has started, that loop lets go.
-    bool started = false;
-    QObject::connect(&drag, &DragState::payloadChanged, library.get(), [&] {
-        if (started || !drag.payload()) return;
-        started = true;
-        QTimer::singleShot(0, library.get(),
-                           [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(30, 0)); });
-    });
-    QTimer::singleShot(3000, library.get(), [&] { QTest::keyClick(window, Qt::Key_Escape); });
+    // The test platform's drag ends at once without a drop, as a drag let go outside every target.
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QTest::mouseMove(window, start + QPoint(30, 0));
-    ASSERT_TRUE(started);
-    // Let go over the library itself: the remove zone refuses an application, and the payload stays
-    // until a drop or a hover clears it.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(30, 0));
+    // The payload stays until a drop or a hover clears it.
     EXPECT_FALSE(library->removeTargeted());
     EXPECT_TRUE(removed.isEmpty());
     EXPECT_EQ(drag.payload(), DragState::Payload::library(appNamed("Slack")));
