@@ -27,9 +27,9 @@
 namespace am = Metrics::appLibrary;
 
 // The number of catalogued applications on a faint capsule.
-class CountCapsule : public QWidget {
+class AppLibraryCount : public QWidget {
 public:
-    explicit CountCapsule(QWidget* parent) : QWidget(parent) {
+    explicit AppLibraryCount(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TranslucentBackground);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -62,9 +62,9 @@ private:
 
 // The red dashed zone over the whole panel while a Dock item can be dropped on it to leave the mode. It
 // fades in and out and never takes the pointer, so drops reach the panel beneath.
-class RemoveZone : public QWidget {
+class AppLibraryRemoveZone : public QWidget {
 public:
-    explicit RemoveZone(QWidget* parent) : QWidget(parent), m_shown(Theme::quickSpring, this) {
+    explicit AppLibraryRemoveZone(QWidget* parent) : QWidget(parent), m_shown(Theme::quickSpring, this) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         hide();
@@ -277,7 +277,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_scroll->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    m_removeZone = new RemoveZone(this);
+    m_removeZone = new AppLibraryRemoveZone(this);
 
     connect(&m_catalog, &AppCatalog::appsChanged, this, [this] { refresh(true); });
     connect(&m_catalog, &AppCatalog::isLoadingChanged, this, [this] { refresh(true); });
@@ -298,7 +298,7 @@ QWidget* AppLibrary::makeHeader() {
     title->setFont(Theme::systemFont(am::titleSize, QFont::DemiBold));
     row->addWidget(title, 0, Qt::AlignVCenter);
 
-    m_count = new CountCapsule(header);
+    m_count = new AppLibraryCount(header);
     m_count->setFont(Theme::systemFont(am::countSize, QFont::Bold));
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch(1);
