@@ -71,22 +71,26 @@ QSize AppIconView::sizeHint() const {
 
 void AppIconView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = rect();
+    paintItem(p, rect(), m_item, m_size, palette());
+}
 
-    if (m_item.kind == DockItem::Kind::app) {
-        const QRectF square(frame.center().x() - m_size / 2, frame.center().y() - m_size / 2, m_size, m_size);
-        paintIcon(p, square, AppCatalog::icon(m_item.path, m_item.bundleID), Theme::primary(palette()));
+void AppIconView::paintItem(QPainter& p, const QRectF& frame, const DockItem& item, qreal size,
+                            const QPalette& palette) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (item.kind == DockItem::Kind::app) {
+        const QRectF square(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size);
+        paintIcon(p, square, AppCatalog::icon(item.path, item.bundleID), Theme::primary(palette));
+        p.restore();
         return;
     }
 
-    const QRectF box = placeholderRect(m_item.kind, m_size, frame);
-    const qreal radius = m_size * m::placeholderRadius;
-    p.fillPath(roundedRect(box, radius),
-               Theme::withOpacity(Theme::primary(palette()), m::placeholderFillOpacity));
+    const QRectF box = placeholderRect(item.kind, size, frame);
+    const qreal radius = size * m::placeholderRadius;
+    p.fillPath(roundedRect(box, radius), Theme::withOpacity(Theme::primary(palette), m::placeholderFillOpacity));
     // The dashes lie inside the edge, so they are drawn on a rectangle inset by half the line.
-    QPen dash(Theme::withOpacity(Theme::secondary(palette()), m::dashOpacity), m::dashWidth,
-              Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen dash(Theme::withOpacity(Theme::secondary(palette), m::dashOpacity), m::dashWidth, Qt::CustomDashLine,
+              Qt::FlatCap, Qt::MiterJoin);
     dash.setDashPattern({m::dashOn / m::dashWidth, m::dashOff / m::dashWidth});
     dash.setDashOffset(0);
     dash.setMiterLimit(m::dashMiterLimit);
@@ -94,4 +98,5 @@ void AppIconView::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     const qreal inset = m::dashWidth / 2;
     p.drawPath(roundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset));
+    p.restore();
 }

@@ -29,6 +29,10 @@ public:
     static void paintIcon(QPainter& painter, const QRectF& square, const AppIcon& icon,
                           const QColor& symbolColor);
 
+    // What the view draws, for an item at `size` in `frame`; a row that paints its tiles itself uses it.
+    static void paintItem(QPainter& painter, const QRectF& frame, const DockItem& item, qreal size,
+                          const QPalette& palette);
+
     QSize sizeHint() const override;
 
 protected:
