@@ -202,10 +202,10 @@ private:
 MenuBarStep::MenuBarStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_stage(new Stage(*this)) {
     for (int i = 0; i < 3; ++i) {
-        m_active[i] = std::make_unique<SpringAnimation>(Theme::bouncySpring, nullptr, i == 0 ? 1 : 0);
-        m_pressed[i] = std::make_unique<SpringAnimation>(Theme::quickSpring);
-        connect(m_active[i].get(), &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
-        connect(m_pressed[i].get(), &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
+        m_active[i] = new SpringAnimation(Theme::bouncySpring, this, i == 0 ? 1 : 0);
+        m_pressed[i] = new SpringAnimation(Theme::quickSpring, this);
+        connect(m_active[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
+        connect(m_pressed[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
     }
     m_scaffold = new StepScaffold(QStringLiteral("Cambia con un clic"),
                                   QStringLiteral("Quorvane vive en la barra de menús. Abre su panel y elige un modo, o "

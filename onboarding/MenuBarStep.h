@@ -91,8 +91,8 @@ private:
 
     SceneClock m_clock;
     // Per row of the panel ("Default", "Trabajo", "Developer"): how active and how pressed it looks.
-    std::array<std::unique_ptr<SpringAnimation>, 3> m_active;
-    std::array<std::unique_ptr<SpringAnimation>, 3> m_pressed;
+    std::array<SpringAnimation*, 3> m_active; // children of the page
+    std::array<SpringAnimation*, 3> m_pressed;
     Stage* m_stage;
     StepScaffold* m_scaffold;
     SwerlButton* m_next;

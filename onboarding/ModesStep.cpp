@@ -89,9 +89,11 @@ public:
     }
 
     QRectF cardRect(int k) const {
-        const qreal w = (width() - m::cardSpacing) / 2;
+        // The active card grows about its centre; room for it stays inside the widget.
+        const qreal room = std::ceil(width() / 2 * (m::activeScale - 1)) + 1;
+        const qreal w = (width() - 2 * room - m::cardSpacing) / 2;
         const qreal h = 2 * m::cardPadding + m::glyphSize + m::cardInnerSpacing + m::iconRowHeight;
-        return {k * (w + m::cardSpacing), (height() - h) / 2, w, h};
+        return {room + k * (w + m::cardSpacing), (height() - h) / 2, w, h};
     }
 
 protected:
@@ -222,7 +224,7 @@ void ModesStep::refreshFooter() {
 }
 
 void ModesStep::refreshSubtitle() {
-    m_scaffold->subtitleLabel()->setText(subtitle(model().services().catalog().apps().size()));
+    m_scaffold->setSubtitle(subtitle(model().services().catalog().apps().size()));
 }
 
 double ModesStep::sinceChange() const {

@@ -62,6 +62,8 @@ public:
     const SceneClock& clock() const { return m_clock; }
 
     QAbstractButton* defaultButton() const override;
+    // Follows the scene to the clock's time; the frame timer calls it.
+    void frame();
 
     // The capability lines as (symbol, text).
     static const QList<std::pair<QString, QString>>& capabilityLines();
@@ -81,7 +83,6 @@ private:
         QRectF button;
     };
     Layout layout() const;
-    void frame();
     void place();
     void paintBaseLine(QPainter& p, const QRectF& canvas, double t);
     void paintIcons(QPainter& p, const QRectF& header, double t);

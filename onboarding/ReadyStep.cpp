@@ -50,54 +50,51 @@ QPointF ReadyStep::particleOffset(int k, qreal burst) {
     return {radius * std::sin(angle), -radius * std::cos(angle)};
 }
 
-// The particles, the glow and the brand mark, centred.
+// The burst's place in the page's column. The page paints the burst itself, centred on it, since the
+// particles and the glow reach well beyond its height.
 class ReadyStep::Burst : public QWidget {
 public:
-    explicit Burst(ReadyStep& page) : QWidget(&page), m_page(page) {
+    explicit Burst(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TranslucentBackground);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(int(m::burstHeight));
         setAccessibleName(QStringLiteral("Quorvane"));
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal b = m_page.burst();
-        const QPointF centre = QRectF(rect()).center();
-        p.setPen(Qt::NoPen);
-        if (b < 1) {
-            p.setOpacity(1 - b);
-            for (int k = 0; k < m::particles; ++k) {
-                p.setBrush(k % 2 ? Theme::deepViolet : Theme::lilac);
-                p.drawEllipse(centre + particleOffset(k, b), m::particleSize / 2, m::particleSize / 2);
-            }
-            p.setOpacity(1);
-        }
-        const QRectF glow(centre.x() - m::glowSize / 2, centre.y() - m::glowSize / 2, m::glowSize, m::glowSize);
-        p.setOpacity(m::glowOpacity);
-        paintBlurred(p, QStringLiteral("readyGlow"), glow, m::glowBlur, [&](QPainter& q) {
-            q.setPen(Qt::NoPen);
-            q.setBrush(QBrush(Theme::accentGradient));
-            q.drawEllipse(glow);
-        });
-        p.setOpacity(1);
-        const qreal scale = m::markScaleBefore + (1 - m::markScaleBefore) * b;
-        p.translate(centre);
-        p.scale(scale, scale);
-        const QRectF mark(-m::markWidth / 2, -m::markHeight / 2, m::markWidth, m::markHeight);
-        p.setBrush(QBrush(Theme::brandGradient));
-        p.drawPath(OlaGlyph{m_page.m_wave.lifts(), Metrics::ola::brandRaisedTile}.path(mark));
-    }
-
-private:
-    ReadyStep& m_page;
 };
+
+void ReadyStep::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal b = burst();
+    const QPointF centre = QRectF(m_burst->geometry()).center();
+    p.setPen(Qt::NoPen);
+    if (b < 1) {
+        p.setOpacity(1 - b);
+        for (int k = 0; k < m::particles; ++k) {
+            p.setBrush(k % 2 ? Theme::deepViolet : Theme::lilac);
+            p.drawEllipse(centre + particleOffset(k, b), m::particleSize / 2, m::particleSize / 2);
+        }
+        p.setOpacity(1);
+    }
+    const QRectF glow(centre.x() - m::glowSize / 2, centre.y() - m::glowSize / 2, m::glowSize, m::glowSize);
+    p.setOpacity(m::glowOpacity);
+    paintBlurred(p, QStringLiteral("readyGlow"), glow, m::glowBlur, [&](QPainter& q) {
+        q.setPen(Qt::NoPen);
+        q.setBrush(QBrush(Theme::accentGradient));
+        q.drawEllipse(glow);
+    });
+    p.setOpacity(1);
+    const qreal scale = m::markScaleBefore + (1 - m::markScaleBefore) * b;
+    p.translate(centre);
+    p.scale(scale, scale);
+    const QRectF mark(-m::markWidth / 2, -m::markHeight / 2, m::markWidth, m::markHeight);
+    p.setBrush(QBrush(Theme::brandGradient));
+    p.drawPath(OlaGlyph{m_wave.lifts(), Metrics::ola::brandRaisedTile}.path(mark));
+}
 
 ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_wave(m::markEvery, this),
-      m_burst(new Burst(*this)) {
+      m_burst(new Burst(this)) {
     m_close = new QuietButton(QStringLiteral("Cerrar"), this);
     m_editor = new SwerlButton(QStringLiteral("Abrir el editor"),
                                SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}}, this);
@@ -106,7 +103,8 @@ ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
                                              "un Dock simulado y aplícalo con un clic."),
                               Theme::systemFont(m::textSize), Theme::withOpacity(Qt::white, m::textOpacity), this);
     text->setWordWrap(true);
-    text->setMaximumWidth(m::textMaxWidth);
+    text->setFixedWidth(m::textMaxWidth);
+    text->setFixedHeight(text->heightForWidth(m::textMaxWidth));
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +127,7 @@ ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
     connect(m_close, &QAbstractButton::clicked, this, [this] { this->model().finish(false); });
     connect(m_editor, &QAbstractButton::clicked, this, [this] { this->model().finish(true); });
     connect(&m_clock, &SceneClock::frame, this, &ReadyStep::frame);
-    connect(&m_wave, &OlaWave::frame, m_burst, qOverload<>(&QWidget::update));
+    connect(&m_wave, &OlaWave::frame, this, qOverload<>(&QWidget::update));
 }
 
 qreal ReadyStep::burst() const {
@@ -150,5 +148,5 @@ void ReadyStep::onDisappear() {
 
 void ReadyStep::frame() {
     if (m_clock.seconds() >= m::burstSeconds) m_clock.stop();
-    m_burst->update();
+    update();
 }

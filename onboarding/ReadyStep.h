@@ -55,6 +55,7 @@ public:
 protected:
     void onAppear() override;
     void onDisappear() override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     class Burst;

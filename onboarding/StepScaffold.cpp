@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,12 +19,12 @@ QLabel* wrappingLabel(const QString& text, const QFont& font, const QColor& colo
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 QSpacerItem* flexibleSpace(int minimum) {
-    return new QSpacerItem(0, minimum, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    return new QSpacerItem(0, minimum, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
 }
 
 } // namespace
@@ -36,6 +37,8 @@ StepScaffold::StepScaffold(const QString& title, const std::optional<QString>& s
 
     m_titleBlock = new QWidget(this);
     m_titleBlock->setMaximumWidth(m::titleBlockMaxWidth);
+    // The block keeps the height of its texts; the free spaces take the rest.
+    m_titleBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* block = new QVBoxLayout(m_titleBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(m::titleSpacing);
@@ -60,4 +63,25 @@ StepScaffold::StepScaffold(const QString& title, const std::optional<QString>& s
     stack->addLayout(m_footer);
     for (int i : {0, 2, 4})
         stack->setStretch(i, 1);
+    fitTexts();
+}
+
+void StepScaffold::setSubtitle(const QString& text) {
+    if (!m_subtitle || m_subtitle->text() == text) return;
+    m_subtitle->setText(text);
+    fitTexts();
+}
+
+void StepScaffold::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTexts();
+}
+
+void StepScaffold::fitTexts() {
+    const int w = qMax(1, qMin(m::titleBlockMaxWidth, width() - 2 * m::sidePadding));
+    for (QLabel* label : {m_title, m_subtitle})
+        if (label)
+            label->setFixedHeight(QFontMetrics(label->font())
+                                      .boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap, label->text())
+                                      .height());
 }

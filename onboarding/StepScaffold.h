@@ -29,6 +29,9 @@ public:
     StepScaffold(const QString& title, const std::optional<QString>& subtitle, QWidget* content,
                  QWidget* parent = nullptr);
 
+    // A new text for the subtitle, when the page has one.
+    void setSubtitle(const QString& text);
+
     // The row the page puts its buttons in.
     QHBoxLayout* footer() const { return m_footer; }
     QLabel* titleLabel() const { return m_title; }
@@ -37,7 +40,13 @@ public:
     QWidget* titleBlock() const { return m_titleBlock; }
     QWidget* content() const { return m_content; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The texts take the height they need at the block's width, never more, so nothing gapes between them.
+    void fitTexts();
+
     QLabel* m_title;
     QLabel* m_subtitle = nullptr;
     QWidget* m_titleBlock;

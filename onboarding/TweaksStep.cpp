@@ -117,10 +117,10 @@ private:
 TweaksStep::TweaksStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_list(new List(*this)) {
     for (int i = 0; i < rows().size(); ++i) {
-        m_knobs.push_back(std::make_unique<SpringAnimation>(Theme::bouncySpring));
-        m_bounces.push_back(std::make_unique<SymbolBounce>());
-        connect(m_knobs.back().get(), &SpringAnimation::valueChanged, m_list, qOverload<>(&QWidget::update));
-        connect(m_bounces.back().get(), &SymbolBounce::changed, m_list, qOverload<>(&QWidget::update));
+        m_knobs.push_back(new SpringAnimation(Theme::bouncySpring, this));
+        m_bounces.push_back(new SymbolBounce(this));
+        connect(m_knobs.back(), &SpringAnimation::valueChanged, m_list, qOverload<>(&QWidget::update));
+        connect(m_bounces.back(), &SymbolBounce::changed, m_list, qOverload<>(&QWidget::update));
     }
     m_scaffold = new StepScaffold(QStringLiteral("Trucos del Dock, sin Terminal"),
                                   QStringLiteral("Los ajustes escondidos de macOS que normalmente se hacen con "

@@ -71,8 +71,8 @@ private:
 
     SceneClock m_clock;
     int m_on = 0;
-    std::vector<std::unique_ptr<SpringAnimation>> m_knobs;
-    std::vector<std::unique_ptr<SymbolBounce>> m_bounces;
+    std::vector<SpringAnimation*> m_knobs; // children of the page
+    std::vector<SymbolBounce*> m_bounces;
     List* m_list;
     StepScaffold* m_scaffold;
     SwerlButton* m_next;

@@ -174,10 +174,9 @@ void YourDockStep::savedChanged(bool animated) {
 void YourDockStep::onAppear() {
     // The Dock as it is now, not the stored Default.
     m_items = DockEngine::dockItems(DockEngine::readPersistentApps()).mid(0, m::maxItems);
-    m_reveal.clear();
     for (int i = 0; i < m_items.size(); ++i) {
-        m_reveal.push_back(std::make_unique<SpringAnimation>(Theme::bouncySpring));
-        connect(m_reveal.back().get(), &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
+        m_reveal.push_back(new SpringAnimation(Theme::bouncySpring, this));
+        connect(m_reveal.back(), &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
     }
     m_shelf->updateGeometry();
     m_clock.start(!m_items.isEmpty());

@@ -65,7 +65,7 @@ private:
     SceneClock m_clock;
     QList<DockItem> m_items;
     int m_shown = 0;
-    std::vector<std::unique_ptr<SpringAnimation>> m_reveal;
+    std::vector<SpringAnimation*> m_reveal; // children of the page
     SpringAnimation m_saved;
     Shelf* m_shelf;
     StepScaffold* m_scaffold;
