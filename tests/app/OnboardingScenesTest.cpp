@@ -153,3 +153,139 @@ TEST(IntroScene, TheSecondSetPutsInstalledSamplesFirstThenOtherAppleApplications
     EXPECT_EQ(made.at(0).path, catalog.at(2).path);
     EXPECT_EQ(made.at(0).kind, DockItem::Kind::app);
 }
+
+#include "onboarding/MenuBarStep.h"
+#include "onboarding/ModesStep.h"
+#include "onboarding/OnboardingView.h"
+#include "onboarding/ReadyStep.h"
+#include "onboarding/TweaksStep.h"
+#include "onboarding/YourDockStep.h"
+
+TEST(MenuBarStage, FollowsTheScenesTimetable) {
+    using S = MenuBarStep::StageState;
+    const struct {
+        double t;
+        S expected;
+    } rows[] = {
+        {0, {false, false, false, 0, 0, -6, 0, 1}},
+        {0.65, {false, false, false, 0.18, 0.5, -3, 0, 1}},
+        {1.45, {false, true, false, 0.18, 1, 0, 0, 1}},
+        {1.6, {false, false, false, 0.18, 1, 0, 0, 1}},
+        {1.61, {true, false, true, 0.18, 1, 0, 0, 1}},
+        {2.55, {true, false, true, 0.18, 0.5, 0, 1.44, 1}},
+        {2.6, {true, false, false, 0.18, 1.0 / 3, 0, 360 * 0.032, 1}},
+        {3.0, {true, false, false, 0.18, 0, 0, 360, 1}},
+        {3.85, {true, false, false, 0.18, 0, 0, 360, 0.5}},
+        {4.1, {true, false, false, 0.18, 0, 0, 360, 0}},
+        {4.19, {true, false, false, 0.18, 0, 0, 360, 0}},
+    };
+    for (const auto& row : rows) {
+        const S s = MenuBarStep::stageState(row.t);
+        const std::string at = "t = " + std::to_string(row.t);
+        EXPECT_EQ(s.picked, row.expected.picked) << at;
+        EXPECT_EQ(s.pressed, row.expected.pressed) << at;
+        EXPECT_EQ(s.glyphSwitching, row.expected.glyphSwitching) << at;
+        EXPECT_NEAR(s.iconHighlight, row.expected.iconHighlight, 1e-9) << at;
+        EXPECT_NEAR(s.panelOpacity, row.expected.panelOpacity, 1e-9) << at;
+        EXPECT_NEAR(s.panelOffset, row.expected.panelOffset, 1e-9) << at;
+        EXPECT_NEAR(s.trailWidth, row.expected.trailWidth, 1e-9) << at;
+        EXPECT_NEAR(s.trailOpacity, row.expected.trailOpacity, 1e-9) << at;
+    }
+}
+
+TEST(MenuBarStage, RepeatsEvery42Seconds) {
+    EXPECT_NEAR(MenuBarStep::phase(0.65 + 4.2 * 100), 0.65, 1e-9);
+    EXPECT_NEAR(MenuBarStep::phase(4.2), 0, 1e-9);
+    EXPECT_NEAR(MenuBarStep::phase(600), std::fmod(600, 4.2), 1e-12);
+}
+
+TEST(WalkthroughTimings, IconsAndSwitchesComeOnTheirOwnSeconds) {
+    const struct {
+        const char* name;
+        int (*count)(double, int);
+        double seconds;
+        int of;
+        int expected;
+    } rows[] = {
+        {"no icon before 0.15 s", YourDockStep::revealedCount, 0.149, 12, 0},
+        {"the first icon at 0.15 s", YourDockStep::revealedCount, 0.15, 12, 1},
+        {"the third at 0.27 s", YourDockStep::revealedCount, 0.2701, 12, 3},
+        {"the twelfth at 0.81 s", YourDockStep::revealedCount, 0.8101, 12, 12},
+        {"never more than there are", YourDockStep::revealedCount, 10, 3, 3},
+        {"an empty Dock reveals nothing", YourDockStep::revealedCount, 10, 0, 0},
+        {"all switches off at first", TweaksStep::onCount, 0.49, 3, 0},
+        {"the first switch at 0.5 s", TweaksStep::onCount, 0.5, 3, 1},
+        {"the second at 0.85 s", TweaksStep::onCount, 0.8501, 3, 2},
+        {"the third at 1.2 s", TweaksStep::onCount, 1.2001, 3, 3},
+        {"and they stay on", TweaksStep::onCount, 100, 3, 3},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.count(row.seconds, row.of), row.expected) << row.name;
+}
+
+TEST(ModesPreview, TheActiveCardsIconsRiseInAWave) {
+    const std::vector<std::pair<int, std::vector<double>>> rows{
+        {7, {1.53, 2.83, 3.70, 4.00, 3.70, 2.83, 1.53}},
+        {6, {1.74, 3.13, 3.90, 3.90, 3.13, 1.74}},
+    };
+    for (const auto& [n, lifts] : rows)
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(ModesStep::lift(i, n), lifts[i], 0.005) << i << " of " << n;
+}
+
+TEST(ModesPreview, TheHighlightAlternatesEvery18Seconds) {
+    const std::pair<double, int> rows[] = {{0, 0}, {1.79, 0}, {1.8, 1}, {3.59, 1}, {3.6, 0}, {5.4, 1}};
+    for (const auto& [t, expected] : rows)
+        EXPECT_EQ(ModesStep::highlightAt(t), expected) << "t = " << t;
+}
+
+TEST(ModesPreview, TheSubtitleCountsTheCataloguesApplications) {
+    EXPECT_EQ(ModesStep::subtitle(0),
+              "Crea modos y arrastra a cada uno las apps que quieras. Ya encontré 0 apps en tu Mac: no tienes que "
+              "ir a buscarlas a ninguna carpeta.");
+    EXPECT_TRUE(ModesStep::subtitle(1234).contains(" 1234 apps en tu Mac"));
+}
+
+TEST(ModesPreview, PreviewItemsKeepTheCardsOrderAndSkipWhatIsMissing) {
+    InstalledAppsByID byID;
+    for (const char* id : {"com.apple.Terminal", "com.apple.Safari", "com.google.antigravity"})
+        byID.insert(id, installed(id));
+    EXPECT_EQ(ids(ModesStep::previewItems(ModesStep::sampleCards()[1], byID)),
+              (QStringList{"com.apple.Safari", "com.apple.Terminal", "com.google.antigravity"}));
+    EXPECT_EQ(ids(ModesStep::previewItems(ModesStep::sampleCards()[0], byID)), (QStringList{"com.apple.Safari"}));
+    EXPECT_TRUE(ModesStep::previewItems(ModesStep::sampleCards()[0], {}).isEmpty());
+}
+
+TEST(ReadyBurst, ParticlesSpreadFromASmallRingToALargeOne) {
+    const QPointF top = ReadyStep::particleOffset(0, 0);
+    EXPECT_NEAR(top.x(), 0, 1e-9);
+    EXPECT_NEAR(top.y(), -10, 1e-9);
+    // Clockwise on screen: a quarter turn on is to the right.
+    const QPointF right = ReadyStep::particleOffset(3, 1);
+    EXPECT_NEAR(right.x(), 90, 1e-9);
+    EXPECT_NEAR(right.y(), 0, 1e-9);
+    EXPECT_EQ(ReadyStep::burstProgress(0), 0);
+    EXPECT_GT(ReadyStep::burstProgress(0.45), 0.5); // an ease-out is past halfway at half time
+    EXPECT_EQ(ReadyStep::burstProgress(0.9), 1);
+}
+
+TEST(WalkthroughChrome, TheGlowDriftsAndTheDotsAreNamedByStep) {
+    const struct {
+        OnboardingStep step;
+        QPointF glow;
+        QString label;
+    } rows[] = {
+        {OnboardingStep::intro, {0.12, 0.08}, ""},
+        {OnboardingStep::yourDock, {0.12, 0.08}, "Paso 1 de 5"},
+        {OnboardingStep::modes, {0.31, 0.155}, "Paso 2 de 5"},
+        {OnboardingStep::menuBar, {0.5, 0.23}, "Paso 3 de 5"},
+        {OnboardingStep::tweaks, {0.69, 0.305}, "Paso 4 de 5"},
+        {OnboardingStep::ready, {0.88, 0.38}, "Paso 5 de 5"},
+    };
+    for (const auto& row : rows) {
+        const QPointF glow = walkthroughGlowCentre(row.step);
+        EXPECT_NEAR(glow.x(), row.glow.x(), 1e-9) << int(row.step);
+        EXPECT_NEAR(glow.y(), row.glow.y(), 1e-9) << int(row.step);
+        EXPECT_EQ(walkthroughProgressLabel(row.step), row.label) << int(row.step);
+    }
+}

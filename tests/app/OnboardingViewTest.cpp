@@ -5,6 +5,7 @@
 #include "app/PressScaleStyle.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
+#include "onboarding/GradientLabel.h"
 #include "onboarding/MenuBarStep.h"
 #include "onboarding/ModesStep.h"
 #include "onboarding/OnboardingIntro.h"
@@ -138,4 +139,202 @@ TEST_F(Walkthrough, ShotsOfEveryPage) {
     fake.clock().advance(1s);
     page<ReadyStep>().frame();
     shoot("ready");
+}
+
+TEST_F(Walkthrough, TheHeaderFollowsTheStep) {
+    open();
+    EXPECT_FALSE(view->backButton()->isVisible());
+    EXPECT_FALSE(view->progressDots()->isVisible());
+    EXPECT_EQ(view->skipButton()->text(), "Saltar");
+    EXPECT_EQ(view->glowOpacity(), 0);
+
+    view->skipButton()->click();
+    settleView();
+    EXPECT_EQ(model->step(), OnboardingStep::yourDock);
+    EXPECT_EQ(fake.haptics().patterns, QList<platform::HapticPattern>{platform::HapticPattern::alignment});
+    EXPECT_FALSE(view->backButton()->isVisible());
+    EXPECT_TRUE(view->progressDots()->isVisible());
+    EXPECT_EQ(view->progressDots()->accessibleName(), "Paso 1 de 5");
+    EXPECT_EQ(view->skipButton()->text(), "Saltar bienvenida");
+    EXPECT_EQ(view->glowOpacity(), 1);
+    EXPECT_NEAR(view->glowCentre().x(), 0.12, 1e-9);
+
+    go(OnboardingStep::ready);
+    EXPECT_TRUE(view->backButton()->isVisible());
+    EXPECT_EQ(view->progressDots()->accessibleName(), "Paso 5 de 5");
+    EXPECT_NEAR(view->glowCentre().x(), 0.88, 1e-9);
+    view->backButton()->click();
+    settleView();
+    EXPECT_EQ(model->step(), OnboardingStep::tweaks);
+    EXPECT_NE(qobject_cast<TweaksStep*>(view->page()), nullptr);
+}
+
+TEST_F(Walkthrough, SkippingAfterTheIntroEndsTheWalkthroughWithoutTheEditor) {
+    open();
+    go(OnboardingStep::yourDock);
+    ASSERT_TRUE(store().defaultTiles().isEmpty());
+    view->skipButton()->click();
+    EXPECT_EQ(finishes, QList<bool>{false});
+    EXPECT_TRUE(store().onboardingDone());
+    EXPECT_FALSE(store().defaultTiles().isEmpty()) << "the walkthrough never ends without a Default";
+}
+
+TEST_F(Walkthrough, EachStepBuildsItsPageAfresh) {
+    open();
+    go(OnboardingStep::tweaks);
+    fake.clock().advance(2s);
+    page<TweaksStep>().frame();
+    EXPECT_EQ(page<TweaksStep>().on(), 3);
+    QPointer<OnboardingPage> first = view->page();
+    model->back();
+    model->next();
+    settleView();
+    EXPECT_TRUE(first.isNull()) << "the old page goes";
+    EXPECT_EQ(page<TweaksStep>().on(), 0) << "the switches start off again";
+    fake.clock().advance(600ms);
+    page<TweaksStep>().frame();
+    EXPECT_EQ(page<TweaksStep>().on(), 1);
+}
+
+TEST_F(Walkthrough, TheIntroTakesReturnOnlyOnceItsButtonHasArrived) {
+    loadCatalog();
+    open();
+    auto& intro = page<OnboardingIntro>();
+    // Mail and Safari from the Dock, then the catalogue's five Apple applications.
+    EXPECT_EQ(intro.firstSet().size(), 7);
+    // Xcode, Terminal and Notes as samples, then Mail and Safari: the last two icons keep their face.
+    EXPECT_EQ(intro.secondSet().size(), 5);
+    EXPECT_EQ(intro.secondSet().at(0).bundleID, "com.apple.dt.Xcode");
+    fake.clock().advance(6000ms);
+    pressReturn();
+    EXPECT_EQ(model->step(), OnboardingStep::intro);
+    intro.startButton()->click();
+    EXPECT_EQ(model->step(), OnboardingStep::intro) << "no clicks before six seconds";
+    fake.clock().advance(10ms);
+    pressReturn();
+    EXPECT_EQ(model->step(), OnboardingStep::yourDock);
+}
+
+TEST_F(Walkthrough, UnderReducedMotionTheIntroShowsItsEndAtOnce) {
+    open(true);
+    auto& intro = page<OnboardingIntro>();
+    EXPECT_EQ(intro.time(), 9);
+    EXPECT_FALSE(intro.clock().isRunning());
+    intro.startButton()->click();
+    EXPECT_EQ(model->step(), OnboardingStep::yourDock);
+}
+
+TEST_F(Walkthrough, TheYourDockPageRevealsTheDockAndSavesItWithReturn) {
+    QVariantList tiles;
+    for (int i = 0; i < 15; ++i)
+        tiles << testing_support::fileTile(safariPath, "com.apple.Safari", "Safari", true, 10 + i);
+    dock->setTiles(tiles);
+    open();
+    go(OnboardingStep::yourDock);
+    auto& page = this->page<YourDockStep>();
+    EXPECT_EQ(page.items().size(), 12);
+    EXPECT_EQ(page.shown(), 0);
+    fake.clock().advance(200ms);
+    page.frame();
+    EXPECT_EQ(page.shown(), 1);
+    fake.clock().advance(1s);
+    page.frame();
+    EXPECT_EQ(page.shown(), 12);
+
+    EXPECT_TRUE(page.saveButton()->isVisible());
+    pressReturn();
+    EXPECT_TRUE(model->defaultCaptured());
+    EXPECT_EQ(store().defaultTiles().size(), 15);
+    EXPECT_TRUE(page.nextButton()->isVisible());
+    EXPECT_FALSE(page.saveButton()->isVisible());
+    EXPECT_EQ(model->step(), OnboardingStep::yourDock);
+    pressReturn();
+    EXPECT_EQ(model->step(), OnboardingStep::modes);
+}
+
+TEST_F(Walkthrough, TheYourDockPageShowsAStoredDefaultAsSaved) {
+    ASSERT_TRUE(store().captureDefault());
+    dock->setTiles({});
+    open();
+    go(OnboardingStep::yourDock);
+    auto& page = this->page<YourDockStep>();
+    EXPECT_TRUE(page.items().isEmpty()) << "the Dock of this moment, not the stored Default";
+    EXPECT_TRUE(page.nextButton()->isVisible());
+    EXPECT_FALSE(page.saveButton()->isVisible());
+}
+
+TEST_F(Walkthrough, TheExampleModesPageCyclesItsHighlightWhileShown) {
+    loadCatalog();
+    open();
+    go(OnboardingStep::modes);
+    auto& page = this->page<ModesStep>();
+    EXPECT_TRUE(page.scaffold()->subtitleLabel()->text().contains(QStringLiteral(" 6 apps en tu Mac")));
+    EXPECT_EQ(page.highlight(), 0);
+    fake.clock().advance(1790ms);
+    page.frame();
+    EXPECT_EQ(page.highlight(), 0);
+    fake.clock().advance(20ms);
+    page.frame();
+    EXPECT_EQ(page.highlight(), 1);
+    EXPECT_TRUE(page.isCycling());
+    page.hide();
+    EXPECT_FALSE(page.isCycling()) << "the cycle stops with the page";
+}
+
+TEST_F(Walkthrough, TheExampleModesPageConfirmsOnceModesExist) {
+    open();
+    go(OnboardingStep::modes);
+    auto& page = this->page<ModesStep>();
+    EXPECT_TRUE(page.createButton()->isVisible());
+    EXPECT_FALSE(page.confirmation()->isVisible());
+    // With no catalogue loaded nothing is created, and the page confirms all the same.
+    page.createButton()->click();
+    EXPECT_TRUE(store().modes().isEmpty());
+    EXPECT_FALSE(page.createButton()->isVisible());
+    EXPECT_TRUE(page.confirmation()->isVisible());
+    pressReturn();
+    EXPECT_EQ(model->step(), OnboardingStep::menuBar) << "Return is Siguiente, never the create button";
+}
+
+TEST_F(Walkthrough, TheExampleModesPageConfirmsAtOnceWhenTheStoreHasModes) {
+    store().createMode(QStringLiteral("Web"), {app("com.apple.Safari", "Safari", safariPath)});
+    open();
+    go(OnboardingStep::modes);
+    EXPECT_FALSE(page<ModesStep>().createButton()->isVisible());
+    EXPECT_TRUE(page<ModesStep>().confirmation()->isVisible());
+}
+
+TEST_F(Walkthrough, TheReadyPageTapsOnEachArrivalAndFinishesEitherWay) {
+    open();
+    go(OnboardingStep::ready);
+    const auto levelChanges = [&] { return fake.haptics().patterns.count(platform::HapticPattern::levelChange); };
+    EXPECT_EQ(levelChanges(), 1);
+    model->back();
+    model->next();
+    settleView();
+    EXPECT_EQ(levelChanges(), 2);
+    page<ReadyStep>().closeButton()->click();
+    pressReturn();
+    EXPECT_EQ(finishes, (QList<bool>{false, true}));
+}
+
+TEST_F(Walkthrough, TheWindowRunsFromTheIntroToItsCloseThroughTheModel) {
+    windows().openOnboarding();
+    OnboardingView* shown = windows().onboardingView();
+    ASSERT_NE(shown, nullptr);
+    shown->skipButton()->click(); // past the intro
+    for (int i = 0; i < 8 && windows().onboardingModel()->step() != OnboardingStep::ready; ++i) {
+        shown->finishMotion();
+        flushDeletes();
+        QAbstractButton* button = shown->page()->defaultButton();
+        ASSERT_NE(button, nullptr) << "step " << int(windows().onboardingModel()->step());
+        button->click();
+    }
+    ASSERT_EQ(windows().onboardingModel()->step(), OnboardingStep::ready);
+    qobject_cast<ReadyStep*>(shown->page())->closeButton()->click();
+    EXPECT_TRUE(store().onboardingDone());
+    EXPECT_TRUE(windows().isClosingOnboarding());
+    finishAnimations();
+    flushDeletes();
+    EXPECT_EQ(windows().onboardingWindow(), nullptr);
 }
