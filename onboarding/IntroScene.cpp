@@ -22,9 +22,9 @@ DockItem itemFor(const InstalledApp& app) {
 
 const QStringList& sampleBundleIDs() {
     static const QStringList ids{
-        "com.apple.dt.Xcode",     "com.apple.Terminal",          "com.anthropic.claudefordesktop",
-        "com.openai.codex",       "com.google.antigravity",      "developer.apple.wwdc-Release",
-        "com.apple.Notes",        "com.apple.Music",             "com.apple.Photos",
+        "com.apple.dt.Xcode", "com.apple.Terminal",     "com.anthropic.claudefordesktop",
+        "com.openai.codex",   "com.google.antigravity", "developer.apple.wwdc-Release",
+        "com.apple.Notes",    "com.apple.Music",        "com.apple.Photos",
         "com.apple.Maps"};
     return ids;
 }
@@ -35,8 +35,9 @@ Icon icon(double t, int i, int n) {
     const qreal d = ramp(t, s, s + 0.32);
     const bool second = d >= 0.5;
     const qreal bulge = std::sin(M_PI * d);
-    return {u, d, second, second ? 180 * d + 180 : 180 * d, 0.4 + 0.6 * u + 0.18 * bulge, 30 * (1 - u), u,
-            0.6 * bulge};
+    return {
+        u, d,          second, second ? 180 * d + 180 : 180 * d, 0.4 + 0.6 * u + 0.18 * bulge, 30 * (1 - u),
+        u, 0.6 * bulge};
 }
 
 qreal headerProgress(double t) {
@@ -83,7 +84,8 @@ QList<DockItem> appleApps(const QList<InstalledApp>& catalog, const QSet<QString
     QList<DockItem> items;
     for (const InstalledApp& app : catalog) {
         if (items.size() == appleAppsLimit) break;
-        if (app.source == InstalledApp::Source::apple && !excluded.contains(app.id)) items.append(itemFor(app));
+        if (app.source == InstalledApp::Source::apple && !excluded.contains(app.id))
+            items.append(itemFor(app));
     }
     return items;
 }

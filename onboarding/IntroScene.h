@@ -25,7 +25,7 @@ struct Icon {
     qreal arrival; // u: 0 below the line and invisible, 1 in place
     qreal flip;    // D: 0 showing the first face, 1 the second
     bool secondFace;
-    qreal angle;   // degrees about the vertical axis
+    qreal angle; // degrees about the vertical axis
     qreal scale;
     qreal offsetY;
     qreal opacity;

@@ -54,7 +54,8 @@ const std::array<Row, 3>& rows() {
     static const std::array<Row, 3> r{{
         {QStringLiteral("Default"), std::nullopt, ModeTint::graphite},
         {QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"), ModeTint::aurora},
-        {QStringLiteral("Developer"), QStringLiteral("chevron.left.forwardslash.chevron.right"), ModeTint::lagoon},
+        {QStringLiteral("Developer"), QStringLiteral("chevron.left.forwardslash.chevron.right"),
+         ModeTint::lagoon},
     }};
     return r;
 }
@@ -112,8 +113,9 @@ private:
         const QRectF glyphBox(x, bar.center().y() - box.height() / 2, box.width(), box.height());
         if (s.iconHighlight > 0)
             p.fillPath(roundedRect(glyphBox, m::glyphRadius), Theme::withOpacity(Qt::white, s.iconHighlight));
-        p.drawImage(QRectF(glyphBox.left() + m::glyphPadding, glyphBox.top() + m::glyphPadding, g::width, g::height),
-                    glyph(s.glyphSwitching, targetPixelRatio(p)));
+        p.drawImage(
+            QRectF(glyphBox.left() + m::glyphPadding, glyphBox.top() + m::glyphPadding, g::width, g::height),
+            glyph(s.glyphSwitching, targetPixelRatio(p)));
 
         for (const char* symbol : {"battery.75percent", "wifi"}) {
             x -= m::barSpacing + m::barTextSize;
@@ -128,7 +130,8 @@ private:
     // The program's own glyph, drawn as a template and rendered in white.
     static QImage glyph(bool switching, qreal dpr) {
         namespace g = Metrics::menuBarLabel;
-        QImage image(QSize(qCeil(g::width * dpr), qCeil(g::height * dpr)), QImage::Format_ARGB32_Premultiplied);
+        QImage image(QSize(qCeil(g::width * dpr), qCeil(g::height * dpr)),
+                     QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -143,14 +146,15 @@ private:
         if (s.panelOpacity <= 0) return;
         const qreal rh = rowHeight();
         const qreal h = 2 * m::panelPadding + 3 * rh + 2 * m::panelSpacing;
-        const QRectF panel(width() - m::panelTrailing - m::panelWidth, m::barHeight + m::panelTop + s.panelOffset,
-                           m::panelWidth, h);
+        const QRectF panel(width() - m::panelTrailing - m::panelWidth,
+                           m::barHeight + m::panelTop + s.panelOffset, m::panelWidth, h);
         p.save();
         p.setOpacity(s.panelOpacity);
         paintGlass(p, roundedRect(panel, m::panelRadius), std::nullopt, 0);
         qreal y = panel.top() + m::panelPadding;
         for (int i = 0; i < 3; ++i, y += rh + m::panelSpacing)
-            paintRow(p, QRectF(panel.left() + m::panelPadding, y, panel.width() - 2 * m::panelPadding, rh), i);
+            paintRow(p, QRectF(panel.left() + m::panelPadding, y, panel.width() - 2 * m::panelPadding, rh),
+                     i);
         p.restore();
     }
 
@@ -166,10 +170,11 @@ private:
         const QPainterPath shape = roundedRect(rect, m::rowRadius);
         p.fillPath(shape, Theme::withOpacity(Qt::white, m::rowRestOpacity * (1 - active)));
         p.fillPath(shape, Theme::withOpacity(tint.first(), m::rowActiveOpacity * active));
-        const QRectF disc(rect.left() + m::rowPadHorizontal, rect.center().y() - m::rowGlyphSize / 2, m::rowGlyphSize,
-                          m::rowGlyphSize);
-        const GlyphDisc glyph = row.symbol ? GlyphDisc{*row.symbol, Metrics::modeGlyph::symbolFactor, tint, tint.first()}
-                                           : DefaultGlyph::disc();
+        const QRectF disc(rect.left() + m::rowPadHorizontal, rect.center().y() - m::rowGlyphSize / 2,
+                          m::rowGlyphSize, m::rowGlyphSize);
+        const GlyphDisc glyph =
+            row.symbol ? GlyphDisc{*row.symbol, Metrics::modeGlyph::symbolFactor, tint, tint.first()}
+                       : DefaultGlyph::disc();
         paintGlyphDisc(p, disc, glyph, active);
         p.setPen(Qt::white);
         p.setFont(Theme::systemFont(m::rowTextSize, QFont::DemiBold));
@@ -186,8 +191,8 @@ private:
 
     void paintTrail(QPainter& p, const StageState& s) {
         if (s.trailWidth <= 0.01 || s.trailOpacity <= 0) return;
-        const QRectF trail(width() / 2 - s.trailWidth / 2, height() - m::trailBottom - m::trailHeight, s.trailWidth,
-                           m::trailHeight);
+        const QRectF trail(width() / 2 - s.trailWidth / 2, height() - m::trailBottom - m::trailHeight,
+                           s.trailWidth, m::trailHeight);
         p.save();
         p.setOpacity(s.trailOpacity);
         const QPainterPath shape = capsule(trail);
@@ -207,12 +212,14 @@ MenuBarStep::MenuBarStep(OnboardingModel& model, QWidget* parent)
         connect(m_active[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
         connect(m_pressed[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
     }
-    m_scaffold = new StepScaffold(QStringLiteral("Cambia con un clic"),
-                                  QStringLiteral("Quorvane vive en la barra de menús. Abre su panel y elige un modo, o "
-                                                 "presiona su número. La estela te avisa que el Dock está cambiando."),
-                                  m_stage, this);
-    m_next = new SwerlButton(QStringLiteral("Siguiente"),
-                             SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+    m_scaffold = new StepScaffold(
+        QStringLiteral("Cambia con un clic"),
+        QStringLiteral("Quorvane vive en la barra de menús. Abre su panel y elige un modo, o "
+                       "presiona su número. La estela te avisa que el Dock está cambiando."),
+        m_stage, this);
+    m_next =
+        new SwerlButton(QStringLiteral("Siguiente"),
+                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_next);
     auto* fill = new QVBoxLayout(this);

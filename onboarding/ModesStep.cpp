@@ -36,10 +36,14 @@ qreal sprung(double from, double to, double seconds) {
 
 const std::array<ModesStep::SampleCard, 2>& ModesStep::sampleCards() {
     static const std::array<SampleCard, 2> cards{{
-        {QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"), ModeTint::aurora,
-         {"com.apple.Safari", "com.google.Chrome", "com.microsoft.Word", "com.microsoft.Outlook", "com.apple.mail",
-          "com.anthropic.claudefordesktop", "com.openai.codex"}},
-        {QStringLiteral("Developer"), QStringLiteral("chevron.left.forwardslash.chevron.right"), ModeTint::lagoon,
+        {QStringLiteral("Trabajo"),
+         QStringLiteral("briefcase.fill"),
+         ModeTint::aurora,
+         {"com.apple.Safari", "com.google.Chrome", "com.microsoft.Word", "com.microsoft.Outlook",
+          "com.apple.mail", "com.anthropic.claudefordesktop", "com.openai.codex"}},
+        {QStringLiteral("Developer"),
+         QStringLiteral("chevron.left.forwardslash.chevron.right"),
+         ModeTint::lagoon,
          {"com.apple.Safari", "com.apple.dt.Xcode", "com.apple.Terminal", "com.anthropic.claudefordesktop",
           "com.google.antigravity", "developer.apple.wwdc-Release"}},
     }};
@@ -62,8 +66,9 @@ QList<DockItem> ModesStep::previewItems(const SampleCard& card, const InstalledA
 }
 
 QString ModesStep::subtitle(qsizetype appCount) {
-    return QStringLiteral("Crea modos y arrastra a cada uno las apps que quieras. Ya encontré %1 apps en tu Mac: "
-                          "no tienes que ir a buscarlas a ninguna carpeta.")
+    return QStringLiteral(
+               "Crea modos y arrastra a cada uno las apps que quieras. Ya encontré %1 apps en tu Mac: "
+               "no tienes que ir a buscarlas a ninguna carpeta.")
         .arg(QString::number(appCount));
 }
 
@@ -112,8 +117,9 @@ protected:
     }
 
 private:
-    void paintCard(QPainter& p, const QRectF& rect, const SampleCard& card, const QList<DockItem>& items, qreal a,
-                   bool active, double since) {
+    void paintCard(QPainter& p, const QRectF& rect, const SampleCard& card, const QList<DockItem>& items,
+                   qreal a, bool active, double since) {
+        // `a` runs from 0 (resting) to 1 (active), springing; `active` is where it is heading.
         const QList<QColor> tint = ModeTints::colors(card.tint);
         p.save();
         const qreal scale = m::restScale + (m::activeScale - m::restScale) * a;
@@ -122,7 +128,8 @@ private:
         p.translate(-rect.center());
 
         const QPainterPath shape = roundedRect(rect, m::cardRadius);
-        paintGlass(p, shape, tint.first(), qMax(0.0, m::restTintOpacity + (m::activeTintOpacity - m::restTintOpacity) * a));
+        paintGlass(p, shape, tint.first(),
+                   qMax(0.0, m::restTintOpacity + (m::activeTintOpacity - m::restTintOpacity) * a));
         const qreal border = m::borderWidth * qMax(0.0, a);
         if (border > 0.01) {
             p.setPen(QPen(QBrush(Theme::topLeadingToBottomTrailing(tint)), border));
@@ -139,7 +146,8 @@ private:
         p.setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
         p.drawText(QRectF(disc.right() + m::headerSpacing, disc.top(), inner.width(), disc.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, card.title);
-        if (active) paintBadge(p, inner, disc, tint, qBound(0.0, a, 1.0));
+        // The badge grows in on the card that becomes active and shrinks away on the other.
+        if (a > 0.01) paintBadge(p, inner, disc, tint, qBound(0.0, a, 1.0));
 
         const qreal rowTop = disc.bottom() + m::cardInnerSpacing;
         const qreal cy = rowTop + m::iconRowHeight / 2;
@@ -157,7 +165,8 @@ private:
         p.restore();
     }
 
-    void paintBadge(QPainter& p, const QRectF& inner, const QRectF& disc, const QList<QColor>& tint, qreal a) {
+    void paintBadge(QPainter& p, const QRectF& inner, const QRectF& disc, const QList<QColor>& tint,
+                    qreal a) {
         const QFont font = Theme::systemFont(m::badgeTextSize, QFont::Bold);
         const QFontMetricsF metrics(font);
         const QString text = QStringLiteral("Activo");
@@ -189,8 +198,9 @@ ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
                                        QStringLiteral("Tus modos de ejemplo están listos para editar"),
                                        Theme::systemFont(m::confirmationSize, QFont::Medium),
                                        QBrush(Theme::accentGradient));
-    m_next = new SwerlButton(QStringLiteral("Siguiente"),
-                             SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+    m_next =
+        new SwerlButton(QStringLiteral("Siguiente"),
+                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
     m_scaffold->footer()->addWidget(m_create);
     m_scaffold->footer()->addWidget(m_confirmation);
     m_scaffold->footer()->addStretch(1);

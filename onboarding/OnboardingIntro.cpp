@@ -51,9 +51,9 @@ const QList<std::pair<QString, QString>>& OnboardingIntro::capabilityLines() {
 OnboardingIntro::OnboardingIntro(OnboardingModel& model, bool reduceMotion, QWidget* parent)
     : OnboardingPage(model, parent), m_reduceMotion(reduceMotion), m_clock(m::frameInterval, this),
       m_lockup(new BrandLockup(m::lockupHeight, true, m::wordColor, this)),
-      m_start(new SwerlButton(QStringLiteral("Empezar"),
-                              SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}},
-                              this)),
+      m_start(new SwerlButton(
+          QStringLiteral("Empezar"),
+          SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}}, this)),
       m_startOpacity(new QGraphicsOpacityEffect(m_start)) {
     m_lockup->setAccessibleName(QStringLiteral("Quorvane"));
     m_lockup->hide();
@@ -143,8 +143,8 @@ void OnboardingIntro::paintEvent(QPaintEvent*) {
     const Layout l = layout();
 
     p.save();
-    p.setTransform(scaledAbout(l.header.center(), IntroScene::headerScale(t), {0, IntroScene::headerOffsetY(t)}),
-                   true);
+    p.setTransform(
+        scaledAbout(l.header.center(), IntroScene::headerScale(t), {0, IntroScene::headerOffsetY(t)}), true);
     paintBaseLine(p, l.header, t);
     paintIcons(p, l.header, t);
     p.restore();
@@ -176,19 +176,21 @@ void OnboardingIntro::paintBaseLine(QPainter& p, const QRectF& canvas, double t)
             q.drawLine(line);
         };
         const QString key = QStringLiteral("introLine|%1|%2").arg(progress, 0, 'f', 4).arg(length);
-        const QRectF bounds(cx - length / 2 - m::lineGlowWidth, y - m::lineGlowWidth, length + 2 * m::lineGlowWidth,
-                            2 * m::lineGlowWidth);
-        paintBlurred(p, key + "|glow", bounds, m::lineGlowBlur, [&](QPainter& q) { stroke(q, m::lineGlowWidth); });
+        const QRectF bounds(cx - length / 2 - m::lineGlowWidth, y - m::lineGlowWidth,
+                            length + 2 * m::lineGlowWidth, 2 * m::lineGlowWidth);
+        paintBlurred(p, key + "|glow", bounds, m::lineGlowBlur,
+                     [&](QPainter& q) { stroke(q, m::lineGlowWidth); });
         p.save();
         p.setOpacity(m::lineHaloOpacity);
-        paintBlurred(p, key + "|halo", bounds, m::lineHaloBlur, [&](QPainter& q) { stroke(q, m::lineHaloWidth); });
+        paintBlurred(p, key + "|halo", bounds, m::lineHaloBlur,
+                     [&](QPainter& q) { stroke(q, m::lineHaloWidth); });
         p.restore();
         stroke(p, m::lineCoreWidth);
     }
     if (const auto dot = IntroScene::dotPosition(t)) {
         const QPointF centre(cx - length / 2 + length * *dot, y);
-        const QRectF halo(centre.x() - m::dotHaloWidth / 2, centre.y() - m::dotHaloHeight / 2, m::dotHaloWidth,
-                          m::dotHaloHeight);
+        const QRectF halo(centre.x() - m::dotHaloWidth / 2, centre.y() - m::dotHaloHeight / 2,
+                          m::dotHaloWidth, m::dotHaloHeight);
         paintBlurred(p, QStringLiteral("introDot"), halo, m::dotHaloBlur, [&](QPainter& q) {
             q.setPen(Qt::NoPen);
             q.setBrush(Qt::white);
@@ -218,7 +220,8 @@ void OnboardingIntro::paintIcons(QPainter& p, const QRectF& header, double t) {
             const QRectF square(centre.x() - side / 2, centre.y() - side / 2, side, side);
             QPainterPath shape;
             shape.addRoundedRect(square, side * 0.22, side * 0.22);
-            paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, icon.shadowOpacity), m::iconShadowRadius);
+            paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, icon.shadowOpacity),
+                        m::iconShadowRadius);
         }
         QTransform turn;
         turn.translate(centre.x(), centre.y());
@@ -245,7 +248,8 @@ void OnboardingIntro::paintLockup(QPainter& p, const QRectF& rect, double t) {
         q.restore();
     };
     if (lockup.blur > 0.05)
-        paintBlurred(p, QStringLiteral("introLockup|%1").arg(lockup.offsetY, 0, 'f', 2), at, lockup.blur, draw);
+        paintBlurred(p, QStringLiteral("introLockup|%1").arg(lockup.offsetY, 0, 'f', 2), at, lockup.blur,
+                     draw);
     else
         draw(p);
     p.restore();
@@ -270,8 +274,8 @@ void OnboardingIntro::paintCapabilities(QPainter& p, const QRectF& rect, double 
         p.save();
         p.setOpacity(c.opacity);
         p.translate(left + c.offsetX, y);
-        Symbols::paint(p, {m::capabilitySymbolWidth / 2, rowHeight / 2}, lines[i].first, m::capabilityTextSize,
-                       QFont::DemiBold, symbolBrush);
+        Symbols::paint(p, {m::capabilitySymbolWidth / 2, rowHeight / 2}, lines[i].first,
+                       m::capabilityTextSize, QFont::DemiBold, symbolBrush);
         p.setFont(font);
         p.setPen(Theme::withOpacity(Qt::white, m::capabilityTextOpacity));
         p.drawText(QRectF(m::capabilitySymbolWidth + m::capabilitySpacing, 0, textWidth + 1, rowHeight),

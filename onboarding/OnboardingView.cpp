@@ -38,7 +38,8 @@ QString walkthroughProgressLabel(OnboardingStep step) {
 
 class OnboardingView::Motion : public QObject {
 public:
-    Motion(Spring spring, qreal value, QObject* parent) : QObject(parent), m_spring(spring), m_from(value), m_to(value) {
+    Motion(Spring spring, qreal value, QObject* parent)
+        : QObject(parent), m_spring(spring), m_from(value), m_to(value) {
         m_clock.setStartValue(0.0);
         m_clock.setEndValue(1.0);
         connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { changed(); });
@@ -221,7 +222,8 @@ void OnboardingView::refreshHeader() {
     m_back->setVisible(int(step) >= int(OnboardingStep::modes));
     m_dots->setVisible(step != OnboardingStep::intro);
     m_dots->setAccessibleName(walkthroughProgressLabel(step));
-    m_skip->setText(step == OnboardingStep::intro ? QStringLiteral("Saltar") : QStringLiteral("Saltar bienvenida"));
+    m_skip->setText(step == OnboardingStep::intro ? QStringLiteral("Saltar")
+                                                  : QStringLiteral("Saltar bienvenida"));
     m_skip->updateGeometry();
     m_back->raise();
     m_dots->raise();
@@ -234,8 +236,8 @@ void OnboardingView::placeChrome() {
     const qreal rowHeight = qMax<qreal>(m::backSize, skip.height());
     const qreal cy = m::headerPadTop + rowHeight / 2;
     m_back->move(int(m::headerPadHorizontal), int(cy - m::backSize / 2));
-    m_skip->setGeometry(int(width() - m::headerPadHorizontal - skip.width()), int(cy - skip.height() / 2), skip.width(),
-                        skip.height());
+    m_skip->setGeometry(int(width() - m::headerPadHorizontal - skip.width()), int(cy - skip.height() / 2),
+                        skip.width(), skip.height());
     // Between the back slot and the skip button, with equal free space on both sides.
     const QSize dots = m_dots->sizeHint();
     const qreal left = m::headerPadHorizontal + m::backSize;
@@ -279,6 +281,12 @@ void OnboardingView::finishMotion() {
 void OnboardingView::resizeEvent(QResizeEvent*) {
     placeChrome();
     placePage();
+}
+
+void OnboardingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Return reaches the view from wherever the focus is inside it.
+    setFocus();
 }
 
 void OnboardingView::keyPressEvent(QKeyEvent* event) {

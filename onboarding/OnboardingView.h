@@ -51,7 +51,8 @@ QString walkthroughProgressLabel(OnboardingStep step);
 
 // The whole content of the walkthrough window: a dark rounded panel with a glow that wanders as the
 // walkthrough advances, the page of the model's step, and a header with back, progress dots and skip.
-// Each change of step replaces the page with a new one. The model is not owned and outlives the view.
+// Each change of step replaces the page with a new one, and Return clicks the page's default button.
+// The model is not owned and outlives the view.
 class OnboardingView : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +81,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Dots;

@@ -96,12 +96,15 @@ ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_wave(m::markEvery, this),
       m_burst(new Burst(this)) {
     m_close = new QuietButton(QStringLiteral("Cerrar"), this);
-    m_editor = new SwerlButton(QStringLiteral("Abrir el editor"),
-                               SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}}, this);
-    auto* title = centredLabel(QStringLiteral("Todo listo"), Theme::systemFont(m::titleSize, QFont::Bold), Qt::white, this);
-    auto* text = centredLabel(QStringLiteral("Tu Default quedó guardado. Ahora crea tu primer modo: arrastra tus apps a "
-                                             "un Dock simulado y aplícalo con un clic."),
-                              Theme::systemFont(m::textSize), Theme::withOpacity(Qt::white, m::textOpacity), this);
+    m_editor = new SwerlButton(
+        QStringLiteral("Abrir el editor"),
+        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}}, this);
+    auto* title = centredLabel(QStringLiteral("Todo listo"), Theme::systemFont(m::titleSize, QFont::Bold),
+                               Qt::white, this);
+    auto* text = centredLabel(
+        QStringLiteral("Tu Default quedó guardado. Ahora crea tu primer modo: arrastra tus apps a "
+                       "un Dock simulado y aplícalo con un clic."),
+        Theme::systemFont(m::textSize), Theme::withOpacity(Qt::white, m::textOpacity), this);
     text->setWordWrap(true);
     text->setFixedWidth(m::textMaxWidth);
     text->setFixedHeight(text->heightForWidth(m::textMaxWidth));

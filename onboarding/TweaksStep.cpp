@@ -18,8 +18,10 @@ const QList<TweaksStep::Row>& TweaksStep::rows() {
     static const QList<Row> r{
         {"bolt.fill", QStringLiteral("Aparecer al instante"),
          QStringLiteral("Sin la espera de medio segundo del Dock oculto.")},
-        {"hare.fill", QStringLiteral("Velocidad al mostrarse"), QStringLiteral("Que suba y baje rápido, o sin animación.")},
-        {"wand.and.stars", QStringLiteral("Efecto al minimizar"), QStringLiteral("Genio, escala… o la «succión» escondida.")},
+        {"hare.fill", QStringLiteral("Velocidad al mostrarse"),
+         QStringLiteral("Que suba y baje rápido, o sin animación.")},
+        {"wand.and.stars", QStringLiteral("Efecto al minimizar"),
+         QStringLiteral("Genio, escala… o la «succión» escondida.")},
     };
     return r;
 }
@@ -42,8 +44,8 @@ public:
     }
 
     static qreal cardHeight() {
-        const qreal texts = QFontMetricsF(Theme::systemFont(m::titleSize, QFont::DemiBold)).height() + m::textSpacing +
-                            QFontMetricsF(Theme::systemFont(m::detailSize)).height();
+        const qreal texts = QFontMetricsF(Theme::systemFont(m::titleSize, QFont::DemiBold)).height() +
+                            m::textSpacing + QFontMetricsF(Theme::systemFont(m::detailSize)).height();
         return qMax(m::tileSize, texts) + 2 * m::cardPadding;
     }
 
@@ -91,21 +93,22 @@ private:
         p.drawText(QRectF(textLeft, textTop, textWidth, th), Qt::AlignLeft | Qt::AlignVCenter, row.title);
         p.setFont(detail);
         p.setPen(Theme::withOpacity(Qt::white, m::detailOpacity));
-        p.drawText(QRectF(textLeft, textTop + th + m::textSpacing, textWidth, dh), Qt::AlignLeft | Qt::AlignVCenter,
-                   row.detail);
+        p.drawText(QRectF(textLeft, textTop + th + m::textSpacing, textWidth, dh),
+                   Qt::AlignLeft | Qt::AlignVCenter, row.detail);
 
-        const QRectF track(inner.right() - m::switchWidth, inner.center().y() - m::switchHeight / 2, m::switchWidth,
-                           m::switchHeight);
+        const QRectF track(inner.right() - m::switchWidth, inner.center().y() - m::switchHeight / 2,
+                           m::switchWidth, m::switchHeight);
         const qreal knob = m_page.m_knobs[i]->value();
         const QPainterPath trackShape = capsule(track);
-        p.fillPath(trackShape, Theme::withOpacity(Qt::white, m::switchOffOpacity * (1 - qBound(0.0, knob, 1.0))));
+        p.fillPath(trackShape,
+                   Theme::withOpacity(Qt::white, m::switchOffOpacity * (1 - qBound(0.0, knob, 1.0))));
         p.save();
         p.setOpacity(qBound(0.0, knob, 1.0));
         p.fillPath(trackShape, QBrush(Theme::accentGradient));
         p.restore();
         const qreal travel = m::switchWidth - m::knobSize - 2 * m::knobInset;
-        const QRectF knobRect(track.left() + m::knobInset + travel * knob, track.top() + m::knobInset, m::knobSize,
-                              m::knobSize);
+        const QRectF knobRect(track.left() + m::knobInset + travel * knob, track.top() + m::knobInset,
+                              m::knobSize, m::knobSize);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawEllipse(knobRect);
@@ -122,12 +125,14 @@ TweaksStep::TweaksStep(OnboardingModel& model, QWidget* parent)
         connect(m_knobs.back(), &SpringAnimation::valueChanged, m_list, qOverload<>(&QWidget::update));
         connect(m_bounces.back(), &SymbolBounce::changed, m_list, qOverload<>(&QWidget::update));
     }
-    m_scaffold = new StepScaffold(QStringLiteral("Trucos del Dock, sin Terminal"),
-                                  QStringLiteral("Los ajustes escondidos de macOS que normalmente se hacen con "
-                                                 "comandos, ahora con un botón. Los encuentras en «Trucos del Dock»."),
-                                  m_list, this);
-    m_next = new SwerlButton(QStringLiteral("Siguiente"),
-                             SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+    m_scaffold =
+        new StepScaffold(QStringLiteral("Trucos del Dock, sin Terminal"),
+                         QStringLiteral("Los ajustes escondidos de macOS que normalmente se hacen con "
+                                        "comandos, ahora con un botón. Los encuentras en «Trucos del Dock»."),
+                         m_list, this);
+    m_next =
+        new SwerlButton(QStringLiteral("Siguiente"),
+                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_next);
     auto* fill = new QVBoxLayout(this);

@@ -68,7 +68,8 @@ protected:
         if (saved > 0)
             paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, qMin(1.0, m::shadowOpacity * saved)),
                         m::shadowRadius);
-        paintGlass(p, shape, Theme::lilac, m::tintRestOpacity + (m::tintOpacity - m::tintRestOpacity) * saved);
+        paintGlass(p, shape, Theme::lilac,
+                   m::tintRestOpacity + (m::tintOpacity - m::tintRestOpacity) * saved);
         if (saved > 0) {
             const qreal w = m::borderWidth * qMin(saved, 1.5);
             QPen border(QBrush(Theme::accentGradient), w);
@@ -87,8 +88,8 @@ private:
         const QRectF finder(x, bottom - m::iconSize, m::iconSize, m::iconSize);
         const platform::MacPaths& paths = platform::current().paths;
         p.setOpacity(m::finderOpacity);
-        AppIconView::paintIcon(p, finder, AppCatalog::icon(paths.finderBundle(), QStringLiteral("com.apple.finder")),
-                               Qt::white);
+        AppIconView::paintIcon(
+            p, finder, AppCatalog::icon(paths.finderBundle(), QStringLiteral("com.apple.finder")), Qt::white);
         p.setOpacity(1);
         x += m::iconSize;
         for (int i = 0; i < m_page.m_items.size(); ++i) {
@@ -143,11 +144,14 @@ YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
       m_shelf(new Shelf(*this)) {
     m_scaffold = new StepScaffold(
         QStringLiteral("Este es tu Dock de hoy"),
-        QStringLiteral("Quorvane lo guarda como tu Default. Cuando cierres Quorvane, tu Dock regresa exactamente así."),
+        QStringLiteral(
+            "Quorvane lo guarda como tu Default. Cuando cierres Quorvane, tu Dock regresa exactamente así."),
         m_shelf, this);
     const QList<QColor> tint{Theme::violet, Theme::deepViolet};
-    m_save = new SwerlButton(QStringLiteral("Guardar como mi Default"), SwerlButtonStyle{QStringLiteral("checkmark"), tint});
-    m_next = new SwerlButton(QStringLiteral("Siguiente"), SwerlButtonStyle{QStringLiteral("arrow.right"), tint});
+    m_save = new SwerlButton(QStringLiteral("Guardar como mi Default"),
+                             SwerlButtonStyle{QStringLiteral("checkmark"), tint});
+    m_next =
+        new SwerlButton(QStringLiteral("Siguiente"), SwerlButtonStyle{QStringLiteral("arrow.right"), tint});
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_save);
     m_scaffold->footer()->addWidget(m_next);

@@ -114,7 +114,8 @@ TEST(IntroScene, TheDotTravelsOnlyBetweenItsTimes) {
 
 TEST(IntroScene, TheFirstSetTakesTheDocksApplicationsAndTopsUpAShortDock) {
     const QList<InstalledApp> catalog{installed("a1"), installed("store", InstalledApp::Source::appStore),
-                                      installed("a2"), installed("a3"), installed("a4"), installed("a5"),
+                                      installed("a2"), installed("a3"),
+                                      installed("a4"), installed("a5"),
                                       installed("a6"), installed("a7")};
     const struct {
         const char* name;
@@ -147,7 +148,8 @@ TEST(IntroScene, TheSecondSetPutsInstalledSamplesFirstThenOtherAppleApplications
         byID.insert(app.id, app);
     EXPECT_EQ(ids(IntroScene::secondSet(byID, catalog, 8)),
               (QStringList{"com.apple.Terminal", "com.apple.Notes", "a1", "a2"}));
-    EXPECT_EQ(ids(IntroScene::secondSet(byID, catalog, 2)), (QStringList{"com.apple.Terminal", "com.apple.Notes"}));
+    EXPECT_EQ(ids(IntroScene::secondSet(byID, catalog, 2)),
+              (QStringList{"com.apple.Terminal", "com.apple.Notes"}));
     EXPECT_TRUE(IntroScene::secondSet(byID, catalog, 0).isEmpty());
     const QList<DockItem> made = IntroScene::secondSet(byID, catalog, 1);
     EXPECT_EQ(made.at(0).path, catalog.at(2).path);
@@ -240,9 +242,10 @@ TEST(ModesPreview, TheHighlightAlternatesEvery18Seconds) {
 }
 
 TEST(ModesPreview, TheSubtitleCountsTheCataloguesApplications) {
-    EXPECT_EQ(ModesStep::subtitle(0),
-              "Crea modos y arrastra a cada uno las apps que quieras. Ya encontré 0 apps en tu Mac: no tienes que "
-              "ir a buscarlas a ninguna carpeta.");
+    EXPECT_EQ(
+        ModesStep::subtitle(0),
+        "Crea modos y arrastra a cada uno las apps que quieras. Ya encontré 0 apps en tu Mac: no tienes que "
+        "ir a buscarlas a ninguna carpeta.");
     EXPECT_TRUE(ModesStep::subtitle(1234).contains(" 1234 apps en tu Mac"));
 }
 
@@ -252,7 +255,8 @@ TEST(ModesPreview, PreviewItemsKeepTheCardsOrderAndSkipWhatIsMissing) {
         byID.insert(id, installed(id));
     EXPECT_EQ(ids(ModesStep::previewItems(ModesStep::sampleCards()[1], byID)),
               (QStringList{"com.apple.Safari", "com.apple.Terminal", "com.google.antigravity"}));
-    EXPECT_EQ(ids(ModesStep::previewItems(ModesStep::sampleCards()[0], byID)), (QStringList{"com.apple.Safari"}));
+    EXPECT_EQ(ids(ModesStep::previewItems(ModesStep::sampleCards()[0], byID)),
+              (QStringList{"com.apple.Safari"}));
     EXPECT_TRUE(ModesStep::previewItems(ModesStep::sampleCards()[0], {}).isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // The walkthrough's window content and its pages on the fake Mac, in virtual time, and pictures of every
 // page under <build>/shots.
+#include "onboarding/OnboardingView.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
 #include "app/PressScaleStyle.h"
@@ -10,15 +11,14 @@
 #include "onboarding/ModesStep.h"
 #include "onboarding/OnboardingIntro.h"
 #include "onboarding/OnboardingModel.h"
-#include "onboarding/OnboardingView.h"
 #include "onboarding/ReadyStep.h"
 #include "onboarding/StepScaffold.h"
 #include "onboarding/TweaksStep.h"
 #include "onboarding/YourDockStep.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 
 using namespace std::chrono_literals;
 using namespace widget_testing;
@@ -117,6 +117,11 @@ TEST_F(Walkthrough, ShotsOfEveryPage) {
     shoot("modes");
     model->createExamples();
     fake.clock().advance(2s);
+    page<ModesStep>().frame();
+    fake.clock().advance(150ms);
+    page<ModesStep>().frame();
+    shoot("modes-turning");
+    fake.clock().advance(1500ms);
     page<ModesStep>().frame();
     shoot("modes-created");
     go(OnboardingStep::menuBar);
@@ -307,7 +312,9 @@ TEST_F(Walkthrough, TheExampleModesPageConfirmsAtOnceWhenTheStoreHasModes) {
 TEST_F(Walkthrough, TheReadyPageTapsOnEachArrivalAndFinishesEitherWay) {
     open();
     go(OnboardingStep::ready);
-    const auto levelChanges = [&] { return fake.haptics().patterns.count(platform::HapticPattern::levelChange); };
+    const auto levelChanges = [&] {
+        return fake.haptics().patterns.count(platform::HapticPattern::levelChange);
+    };
     EXPECT_EQ(levelChanges(), 1);
     model->back();
     model->next();
