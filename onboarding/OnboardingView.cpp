@@ -43,6 +43,7 @@ public:
         m_clock.setStartValue(0.0);
         m_clock.setEndValue(1.0);
         connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { changed(); });
+        connect(&m_clock, &QVariantAnimation::finished, this, [this] { changed(); });
     }
 
     std::function<void()> changed = [] {};

@@ -345,3 +345,36 @@ TEST_F(Walkthrough, TheWindowRunsFromTheIntroToItsCloseThroughTheModel) {
     flushDeletes();
     EXPECT_EQ(windows().onboardingWindow(), nullptr);
 }
+
+TEST(StepScaffoldLayout, TheTitleBlockHoldsOnlyWhatItHasAndWrapsWithinItsWidth) {
+    const QString longText =
+        QString("Una línea larga que no cabe en un solo renglón del bloque del título. ").repeated(4);
+    const struct {
+        const char* name;
+        std::optional<QString> subtitle;
+    } rows[] = {{"no subtitle", std::nullopt}, {"a long subtitle", longText}};
+    for (const auto& row : rows) {
+        auto* content = new QWidget;
+        content->setFixedHeight(100);
+        StepScaffold scaffold(QStringLiteral("Título"), row.subtitle, content);
+        scaffold.resize(880, 600);
+        scaffold.show();
+        QCoreApplication::sendPostedEvents();
+        const QRect block = scaffold.titleBlock()->geometry();
+        EXPECT_GE(block.top(), 70) << row.name;
+        EXPECT_LE(block.width(), 640) << row.name;
+        EXPECT_EQ(block.left(), 56) << row.name;
+        if (!row.subtitle) {
+            EXPECT_EQ(scaffold.subtitleLabel(), nullptr);
+            EXPECT_EQ(block.height(), scaffold.titleLabel()->height()) << "no empty line under the title";
+        } else {
+            QLabel* subtitle = scaffold.subtitleLabel();
+            ASSERT_NE(subtitle, nullptr);
+            EXPECT_EQ(subtitle->text(), longText) << "never cut";
+            EXPECT_GT(subtitle->height(), 3 * subtitle->fontMetrics().height())
+                << "wrapped onto further lines";
+            EXPECT_EQ(block.height(), scaffold.titleLabel()->height() + 8 + subtitle->height());
+            EXPECT_GE(content->geometry().top(), block.bottom() + 22) << row.name;
+        }
+    }
+}
