@@ -17,6 +17,7 @@
 #include "onboarding/YourDockStep.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -376,5 +377,20 @@ TEST(StepScaffoldLayout, TheTitleBlockHoldsOnlyWhatItHasAndWrapsWithinItsWidth) 
             EXPECT_EQ(block.height(), scaffold.titleLabel()->height() + 8 + subtitle->height());
             EXPECT_GE(content->geometry().top(), block.bottom() + 22) << row.name;
         }
+    }
+}
+
+TEST_F(Walkthrough, PagesComeInFromBelowOrOnlyCrossFadeUnderReducedMotion) {
+    for (const bool reduced : {false, true}) {
+        open(reduced);
+        model->next();
+        EXPECT_TRUE(view->isTransitioning()) << "reduced " << reduced;
+        EXPECT_EQ(view->page()->geometry().top(), reduced ? 0 : 18) << "reduced " << reduced;
+        EXPECT_TRUE(view->page()->graphicsEffect()->isEnabled()) << "the new page fades in; reduced " << reduced;
+        settleView();
+        EXPECT_FALSE(view->isTransitioning());
+        EXPECT_EQ(view->page()->geometry(), view->rect());
+        view.reset();
+        model.reset();
     }
 }
