@@ -13,7 +13,7 @@
 #include "onboarding/TweaksStep.h"
 #include "onboarding/YourDockStep.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -35,6 +35,41 @@ QString walkthroughProgressLabel(OnboardingStep step) {
     if (!index) return {};
     return QStringLiteral("Paso %1 de %2").arg(*index + 1).arg(onboardingProgressSteps().size());
 }
+
+// How the new page comes in: faded by the transition's progress and, unless motion is reduced, grown from
+// a little smaller and risen from a little lower, about its centre.
+class OnboardingView::Entrance : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void set(qreal opacity, qreal scale, qreal drop) {
+        m_opacity = opacity;
+        m_scale = scale;
+        m_drop = drop;
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap pixmap =
+            sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        painter->save();
+        painter->setOpacity(m_opacity);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(centre.x(), centre.y() + m_drop);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    qreal m_opacity = 1;
+    qreal m_scale = 1;
+    qreal m_drop = 0;
+};
 
 class OnboardingView::Motion : public QObject {
 public:
@@ -199,20 +234,23 @@ void OnboardingView::stepChanged() {
 }
 
 void OnboardingView::showPage(bool animated) {
+    QPixmap leaving;
     if (m_page) {
         // The old page may be inside its own button's click: it is hidden now and deleted later, and what
         // it showed fades out from a picture of it.
-        m_leaving = animated ? m_page->grab() : QPixmap();
+        leaving = animated ? m_page->grab() : QPixmap();
         m_page->hide();
         m_page->deleteLater();
     }
     m_page = makePage(m_pageStep);
-    m_pageOpacity = new QGraphicsOpacityEffect(m_page);
-    m_pageOpacity->setEnabled(false);
-    m_page->setGraphicsEffect(m_pageOpacity);
+    m_entrance = new Entrance(m_page);
+    m_entrance->setEnabled(false);
+    m_page->setGraphicsEffect(m_entrance);
     m_page->lower();
     m_transition->animateTo(0, false);
     m_transition->animateTo(1, animated);
+    // Kept until the transition ends.
+    m_leaving = leaving;
     placePage();
     m_page->show();
     if (isVisible()) setFocus();
@@ -249,12 +287,22 @@ void OnboardingView::placeChrome() {
 
 void OnboardingView::placePage() {
     if (!m_page) return;
-    const qreal t = m_transition->value();
-    const qreal drop = m_reduceMotion ? 0 : m::enterDrop * (1 - t);
-    m_page->setGeometry(rect().translated(0, qRound(drop)));
-    m_pageOpacity->setOpacity(qBound(0.0, t, 1.0));
-    m_pageOpacity->setEnabled(t < 1);
+    m_page->setGeometry(rect());
+    m_entrance->set(pageOpacity(), pageScale(), pageDrop());
+    m_entrance->setEnabled(m_transition->isRunning());
     if (!m_transition->isRunning()) m_leaving = QPixmap();
+}
+
+qreal OnboardingView::pageOpacity() const {
+    return qBound(0.0, m_transition->value(), 1.0);
+}
+
+qreal OnboardingView::pageScale() const {
+    return m_reduceMotion ? 1 : m::enterScale + (1 - m::enterScale) * m_transition->value();
+}
+
+qreal OnboardingView::pageDrop() const {
+    return m_reduceMotion ? 0 : m::enterDrop * (1 - m_transition->value());
 }
 
 QWidget* OnboardingView::progressDots() const {

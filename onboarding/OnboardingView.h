@@ -11,7 +11,6 @@
 
 class OnboardingModel;
 class PressScaleButton;
-class QGraphicsOpacityEffect;
 class QuietButton;
 
 namespace Metrics::walkthrough {
@@ -73,6 +72,11 @@ public:
     qreal glowOpacity() const;
     QPointF glowCentre() const;
 
+    // How the page showing is drawn while it comes in: 1, 1 and 0 once it is in.
+    qreal pageOpacity() const;
+    qreal pageScale() const;
+    qreal pageDrop() const;
+
     // Ends every running motion of the view at its target (the pages keep their own).
     void finishMotion();
     bool isTransitioning() const;
@@ -99,7 +103,8 @@ private:
     bool m_reduceMotion;
     OnboardingStep m_pageStep;
     QPointer<OnboardingPage> m_page;
-    QGraphicsOpacityEffect* m_pageOpacity = nullptr;
+    class Entrance;
+    Entrance* m_entrance = nullptr;
     QPixmap m_leaving;
     Motion* m_transition;
     Motion* m_glowFraction;

@@ -108,6 +108,9 @@ TEST_F(Walkthrough, ShotsOfEveryPage) {
         page<OnboardingIntro>().frame();
         shoot(QStringLiteral("intro-%1s").arg(t));
     }
+    model->next();
+    const QImage turning = render(*view, 1, Qt::transparent);
+    EXPECT_TRUE(turning.save(shotsFolder() + "/walkthrough-turning-page.png"));
     go(OnboardingStep::yourDock);
     fake.clock().advance(2s);
     page<YourDockStep>().frame();
@@ -385,10 +388,16 @@ TEST_F(Walkthrough, PagesComeInFromBelowOrOnlyCrossFadeUnderReducedMotion) {
         open(reduced);
         model->next();
         EXPECT_TRUE(view->isTransitioning()) << "reduced " << reduced;
-        EXPECT_EQ(view->page()->geometry().top(), reduced ? 0 : 18) << "reduced " << reduced;
-        EXPECT_TRUE(view->page()->graphicsEffect()->isEnabled()) << "the new page fades in; reduced " << reduced;
+        EXPECT_EQ(view->pageDrop(), reduced ? 0 : 18) << "reduced " << reduced;
+        EXPECT_DOUBLE_EQ(view->pageScale(), reduced ? 1 : 0.985) << "reduced " << reduced;
+        EXPECT_EQ(view->pageOpacity(), 0) << "reduced " << reduced;
+        EXPECT_TRUE(view->page()->graphicsEffect()->isEnabled()) << "reduced " << reduced;
         settleView();
         EXPECT_FALSE(view->isTransitioning());
+        EXPECT_EQ(view->pageDrop(), 0);
+        EXPECT_EQ(view->pageScale(), 1);
+        EXPECT_EQ(view->pageOpacity(), 1);
+        EXPECT_FALSE(view->page()->graphicsEffect()->isEnabled());
         EXPECT_EQ(view->page()->geometry(), view->rect());
         view.reset();
         model.reset();
