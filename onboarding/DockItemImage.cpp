@@ -7,7 +7,13 @@
 #include <QPainter>
 
 const QImage& DockItemImages::image(const DockItem& item, qreal size, qreal dpr) {
-    const QString key = QStringLiteral("%1|%2|%3").arg(item.id.toString()).arg(size).arg(dpr);
+    // By what the image shows, not by identity: pages that make their items afresh for every drawing
+    // draw the same images again.
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(rawValue(item.kind), item.path.value_or(QString()), item.bundleID.value_or(QString()))
+            .arg(size)
+            .arg(dpr);
     auto found = m_images.find(key);
     if (found != m_images.end()) return *found;
     AppIconView view(item, size);

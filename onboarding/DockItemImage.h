@@ -9,7 +9,8 @@
 class QPainter;
 
 // Dock items drawn once as AppIconViews into images, so that the walkthrough's scenes can turn, scale
-// and fade them as they please. Each image is kept by item, size and pixel ratio.
+// and fade them as they please. Each image is kept by what it shows (kind, path, bundle identifier),
+// size and pixel ratio, so items made afresh for every drawing reuse the images.
 class DockItemImages {
 public:
     // The item's image, `size` high and its AppIconView's width, at `dpr`.

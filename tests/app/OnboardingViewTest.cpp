@@ -6,6 +6,7 @@
 #include "app/PressScaleStyle.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
+#include "onboarding/DockItemImage.h"
 #include "onboarding/GradientLabel.h"
 #include "onboarding/MenuBarStep.h"
 #include "onboarding/ModesStep.h"
@@ -402,4 +403,15 @@ TEST_F(Walkthrough, PagesComeInFromBelowOrOnlyCrossFadeUnderReducedMotion) {
         view.reset();
         model.reset();
     }
+}
+
+TEST_F(Walkthrough, ItemImagesAreKeptByWhatTheyShowNotByIdentity) {
+    DockItemImages images;
+    const DockItem first = app("com.apple.Safari", "Safari", safariPath);
+    const DockItem again = app("com.apple.Safari", "Safari", safariPath); // a fresh id
+    ASSERT_NE(first.id, again.id);
+    const qint64 key = images.image(first, 36, 2).cacheKey();
+    EXPECT_EQ(images.image(again, 36, 2).cacheKey(), key);
+    EXPECT_NE(images.image(app("com.apple.mail", "Mail", mailPath), 36, 2).cacheKey(), key);
+    EXPECT_EQ(images.image(first, 36, 2).size(), QSize(72, 72));
 }
