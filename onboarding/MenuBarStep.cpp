@@ -197,7 +197,9 @@ private:
         p.setOpacity(s.trailOpacity);
         const QPainterPath shape = capsule(trail);
         paintShadow(p, shape, Theme::deepViolet, m::trailShadowRadius);
-        p.fillPath(shape, QBrush(Theme::leadingToTrailing(ModeTints::colors(ModeTint::aurora))));
+        const QLinearGradient fill = Theme::leadingToTrailing(ModeTints::colors(ModeTint::aurora));
+        paintBlurred(p, QStringLiteral("menuBarTrail"), trail, m::trailBlur,
+                     [&](QPainter& q) { q.fillPath(shape, QBrush(fill)); });
         p.restore();
     }
 

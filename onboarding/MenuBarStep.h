@@ -47,6 +47,7 @@ inline constexpr qreal trailLength = 360;
 inline constexpr qreal trailHeight = 3;
 inline constexpr qreal trailBottom = 14;
 inline constexpr qreal trailShadowRadius = 10;
+inline constexpr qreal trailBlur = 0.5;
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
 } // namespace Metrics::menuBarStep
 

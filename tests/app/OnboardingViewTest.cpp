@@ -30,10 +30,41 @@ namespace {
 class Walkthrough : public AppServicesFixture {
 protected:
     Walkthrough() {
-        installBundle("/System/Applications/Notes.app", "com.apple.Notes", "Notes");
-        installBundle("/Applications/Xcode.app", "com.apple.dt.Xcode", "Xcode");
-        installBundle("/System/Applications/Utilities/Terminal.app", "com.apple.Terminal", "Terminal");
-        installBundle("/Applications/Google Chrome.app", "com.google.Chrome", "Google Chrome");
+        const struct {
+            const char* macPath;
+            const char* bundleID;
+            const char* name;
+            QColor color;
+        } apps[] = {
+            {"/System/Applications/Notes.app", "com.apple.Notes", "Notes", QColor(0xf5c542)},
+            {"/Applications/Xcode.app", "com.apple.dt.Xcode", "Xcode", QColor(0x2f8cf0)},
+            {"/System/Applications/Utilities/Terminal.app", "com.apple.Terminal", "Terminal",
+             QColor(0x333333)},
+            {"/Applications/Google Chrome.app", "com.google.Chrome", "Google Chrome", QColor(0x3cba54)},
+        };
+        for (const auto& a : apps)
+            drawIcon(installBundle(a.macPath, a.bundleID, a.name), a.name, a.color);
+        drawIcon(mailPath, "Mail", QColor(0x1e90ff));
+        drawIcon(safariPath, "Safari", QColor(0x00a3e0));
+    }
+
+    // A plain icon for the pictures: a rounded square in `color` with the name's initial.
+    void drawIcon(const QString& path, const QString& name, const QColor& color) {
+        QImage icon(128, 128, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+        QPainter p(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(8, 8, 112, 112), 26, 26);
+        p.setPen(Qt::white);
+        QFont font = p.font();
+        font.setPixelSize(64);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(icon.rect(), Qt::AlignCenter, name.left(1));
+        p.end();
+        fake.workspace().icons.insert(path, icon);
     }
     ~Walkthrough() override {
         view.reset();
