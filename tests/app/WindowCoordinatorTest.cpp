@@ -377,10 +377,11 @@ TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {
     editor.save(widget_testing::shotsFolder() + "/editor-window.png");
 
     QWidget* walkthrough = openWalkthrough();
-    QImage image = widget_testing::render(*walkthrough, 1, Qt::black);
+    QImage image = widget_testing::render(*walkthrough, 1, Qt::red);
     EXPECT_EQ(image.size(), QSize(880, 600));
     image.save(widget_testing::shotsFolder() + "/walkthrough-window.png");
-    // The view draws the whole window: no pixel of the black behind it shows.
-    EXPECT_NE(image.pixelColor(10, 10), QColor(Qt::black));
-    EXPECT_NE(image.pixelColor(870, 590), QColor(Qt::black));
+    // The view draws the whole window but its rounded corners: what lies behind shows only there.
+    for (const QPoint at : {QPoint(10, 300), QPoint(870, 300), QPoint(440, 5), QPoint(440, 595), QPoint(440, 300)})
+        EXPECT_NE(image.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
 }

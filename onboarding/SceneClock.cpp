@@ -1,0 +1,33 @@
+#include "onboarding/SceneClock.h"
+
+#include "platform/Platform.h"
+
+namespace {
+std::chrono::nanoseconds now() {
+    return platform::current().clock->now();
+}
+} // namespace
+
+SceneClock::SceneClock(std::chrono::milliseconds frameInterval, QObject* parent) : QObject(parent) {
+    m_timer.setInterval(frameInterval);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SceneClock::frame);
+}
+
+void SceneClock::start(bool frames) {
+    m_start = now();
+    m_started = true;
+    if (frames)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void SceneClock::stop() {
+    m_timer.stop();
+}
+
+double SceneClock::seconds() const {
+    if (!m_started) return 0;
+    return std::chrono::duration<double>(now() - m_start).count();
+}

@@ -1,0 +1,199 @@
+#include "onboarding/YourDockStep.h"
+
+#include "app/AppIconView.h"
+#include "app/Blur.h"
+#include "app/Glass.h"
+#include "app/SwerlButtonStyle.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "engine/AppCatalog.h"
+#include "engine/DockEngine.h"
+#include "onboarding/GradientLabel.h"
+#include "onboarding/OnboardingModel.h"
+#include "onboarding/StepScaffold.h"
+#include "platform/Platform.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace m = Metrics::yourDock;
+
+namespace {
+
+QFont confirmationFont() {
+    return Theme::systemFont(m::confirmationSize, QFont::DemiBold);
+}
+
+const QString confirmationText = QStringLiteral("Guardado como tu Default");
+
+} // namespace
+
+// The shelf and, under it, the confirmation, both centred in the width offered.
+class YourDockStep::Shelf : public QWidget {
+public:
+    explicit Shelf(YourDockStep& page) : QWidget(&page), m_page(page) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const qreal confirmation = QFontMetricsF(confirmationFont()).height();
+        const qreal shelf = m::iconSize + 2 * m::shelfPadVertical;
+        // Room for the shadow around the shelf too.
+        return QSize(int(shelfWidth()) + 2 * int(m::shadowRadius),
+                     int(shelf + m::contentSpacing + confirmation + m::shadowRadius));
+    }
+
+    qreal shelfWidth() const {
+        qreal width = m::iconSize;
+        for (const DockItem& item : m_page.m_items)
+            width += m::iconSpacing + AppIconView::frameSize(item.kind, m::iconSize).width();
+        return width + 2 * m::shelfPadHorizontal;
+    }
+
+    QRectF shelfRect() const {
+        const qreal w = shelfWidth();
+        return {(width() - w) / 2, 0, w, m::iconSize + 2 * m::shelfPadVertical};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal saved = qMax(0.0, m_page.m_saved.value());
+        const QRectF shelf = shelfRect();
+        const QPainterPath shape = roundedRect(shelf, m::shelfRadius);
+        if (saved > 0)
+            paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, qMin(1.0, m::shadowOpacity * saved)),
+                        m::shadowRadius);
+        paintGlass(p, shape, Theme::lilac,
+                   m::tintRestOpacity + (m::tintOpacity - m::tintRestOpacity) * saved);
+        if (saved > 0) {
+            const qreal w = m::borderWidth * qMin(saved, 1.5);
+            QPen border(QBrush(Theme::accentGradient), w);
+            p.setPen(border);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(roundedRect(shelf.adjusted(w / 2, w / 2, -w / 2, -w / 2), m::shelfRadius - w / 2));
+        }
+        paintIcons(p, shelf);
+        paintConfirmation(p, shelf, saved);
+    }
+
+private:
+    void paintIcons(QPainter& p, const QRectF& shelf) {
+        qreal x = shelf.left() + m::shelfPadHorizontal;
+        const qreal bottom = shelf.bottom() - m::shelfPadVertical;
+        const QRectF finder(x, bottom - m::iconSize, m::iconSize, m::iconSize);
+        const platform::MacPaths& paths = platform::current().paths;
+        p.setOpacity(m::finderOpacity);
+        AppIconView::paintIcon(
+            p, finder, AppCatalog::icon(paths.finderBundle(), QStringLiteral("com.apple.finder")), Qt::white);
+        p.setOpacity(1);
+        x += m::iconSize;
+        for (int i = 0; i < m_page.m_items.size(); ++i) {
+            const DockItem& item = m_page.m_items.at(i);
+            const qreal w = AppIconView::frameSize(item.kind, m::iconSize).width();
+            x += m::iconSpacing;
+            const qreal r = i < int(m_page.m_reveal.size()) ? m_page.m_reveal[i]->value() : 0;
+            const QPointF centre(x + w / 2, bottom - m::iconSize / 2 + m::hiddenDrop * (1 - r));
+            x += w;
+            const qreal opacity = qBound(0.0, r, 1.0);
+            if (opacity <= 0) continue;
+            p.save();
+            p.setOpacity(opacity);
+            p.translate(centre);
+            const qreal scale = m::hiddenScale + (1 - m::hiddenScale) * r;
+            p.scale(scale, scale);
+            m_images.paintCentred(p, item, m::iconSize);
+            p.restore();
+        }
+    }
+
+    void paintConfirmation(QPainter& p, const QRectF& shelf, qreal saved) {
+        if (saved <= 0) return;
+        const QFont font = confirmationFont();
+        const QSizeF size = GradientLabel::size(confirmationText, font);
+        const QRectF label(width() / 2 - size.width() / 2, shelf.bottom() + m::contentSpacing, size.width(),
+                           size.height());
+        p.save();
+        p.setOpacity(qBound(0.0, saved, 1.0));
+        p.translate(label.center());
+        const qreal scale = qMax(0.00001, saved);
+        p.scale(scale, scale);
+        p.translate(-label.center());
+        GradientLabel::paint(p, label, QStringLiteral("checkmark.seal.fill"), confirmationText, font,
+                             QBrush(Theme::accentGradient));
+        p.restore();
+    }
+
+    YourDockStep& m_page;
+    DockItemImages m_images;
+};
+
+int YourDockStep::revealedCount(double seconds, int count) {
+    int shown = 0;
+    while (shown < count && seconds >= m::revealDelay + m::revealStagger * shown)
+        ++shown;
+    return shown;
+}
+
+YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
+    : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_saved(Theme::bouncySpring, this),
+      m_shelf(new Shelf(*this)) {
+    m_scaffold = new StepScaffold(
+        QStringLiteral("Este es tu Dock de hoy"),
+        QStringLiteral(
+            "Quorvane lo guarda como tu Default. Cuando cierres Quorvane, tu Dock regresa exactamente así."),
+        m_shelf, this);
+    const QList<QColor> tint{Theme::violet, Theme::deepViolet};
+    m_save = new SwerlButton(QStringLiteral("Guardar como mi Default"),
+                             SwerlButtonStyle{QStringLiteral("checkmark"), tint});
+    m_next =
+        new SwerlButton(QStringLiteral("Siguiente"), SwerlButtonStyle{QStringLiteral("arrow.right"), tint});
+    m_scaffold->footer()->addStretch(1);
+    m_scaffold->footer()->addWidget(m_save);
+    m_scaffold->footer()->addWidget(m_next);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scaffold);
+
+    connect(m_save, &QAbstractButton::clicked, this, [this] { this->model().captureDefault(); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
+    connect(&model, &OnboardingModel::defaultCapturedChanged, this, [this] { savedChanged(true); });
+    connect(&m_saved, &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
+    connect(&m_clock, &SceneClock::frame, this, &YourDockStep::frame);
+    savedChanged(false);
+}
+
+void YourDockStep::savedChanged(bool animated) {
+    const bool saved = model().defaultCaptured();
+    m_saved.animateTo(saved ? 1 : 0, animated);
+    m_save->setVisible(!saved);
+    m_next->setVisible(saved);
+    setDefaultButton(saved ? m_next : m_save);
+}
+
+void YourDockStep::onAppear() {
+    // The Dock as it is now, not the stored Default.
+    m_items = DockEngine::dockItems(DockEngine::readPersistentApps()).mid(0, m::maxItems);
+    for (int i = 0; i < m_items.size(); ++i) {
+        m_reveal.push_back(new SpringAnimation(Theme::bouncySpring, this));
+        connect(m_reveal.back(), &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
+    }
+    m_shelf->updateGeometry();
+    m_clock.start(!m_items.isEmpty());
+}
+
+void YourDockStep::onDisappear() {
+    m_clock.stop();
+}
+
+void YourDockStep::frame() {
+    const int due = revealedCount(m_clock.seconds(), int(m_items.size()));
+    for (; m_shown < due; ++m_shown)
+        m_reveal[m_shown]->animateTo(1);
+    if (m_shown == m_items.size()) m_clock.stop();
+    m_shelf->update();
+}
