@@ -229,7 +229,7 @@ MenuBarStep::MenuBarStep(OnboardingModel& model, QWidget* parent)
     fill->addWidget(m_scaffold);
     setDefaultButton(m_next);
     connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
-    connect(&m_clock, &SceneClock::frame, this, &MenuBarStep::frame);
+    connect(&m_clock, &StepClock::frame, this, &MenuBarStep::frame);
 }
 
 void MenuBarStep::onAppear() {

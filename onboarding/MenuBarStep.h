@@ -2,7 +2,7 @@
 
 #include "app/SpringAnimation.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <array>
 #include <memory>
@@ -76,7 +76,7 @@ public:
 
     double phase() const { return phase(m_clock.seconds()); }
     StageState state() const { return stageState(phase()); }
-    const SceneClock& clock() const { return m_clock; }
+    const StepClock& clock() const { return m_clock; }
     SwerlButton* nextButton() const { return m_next; }
     StepScaffold* scaffold() const { return m_scaffold; }
 
@@ -90,7 +90,7 @@ protected:
 private:
     class Stage;
 
-    SceneClock m_clock;
+    StepClock m_clock;
     // Per row of the panel ("Default", "Trabajo", "Developer"): how active and how pressed it looks.
     std::array<SpringAnimation*, 3> m_active; // children of the page
     std::array<SpringAnimation*, 3> m_pressed;

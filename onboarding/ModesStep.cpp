@@ -218,7 +218,7 @@ ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
     AppCatalog& catalog = model.services().catalog();
     connect(&catalog, &AppCatalog::appsChanged, this, &ModesStep::refreshSubtitle);
     connect(&catalog, &AppCatalog::byIDChanged, m_cards, qOverload<>(&QWidget::update));
-    connect(&m_clock, &SceneClock::frame, this, &ModesStep::frame);
+    connect(&m_clock, &StepClock::frame, this, &ModesStep::frame);
     refreshFooter();
     refreshSubtitle();
 }

@@ -6,7 +6,7 @@
 #include "engine/ModeTint.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <QList>
 #include <QStringList>
@@ -91,7 +91,7 @@ private:
     // motion and before the first change.
     double sinceChange() const;
 
-    SceneClock m_clock;
+    StepClock m_clock;
     int m_highlight = 0;
     std::optional<double> m_changedAt;
     Cards* m_cards;

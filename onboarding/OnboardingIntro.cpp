@@ -61,7 +61,7 @@ OnboardingIntro::OnboardingIntro(OnboardingModel& model, bool reduceMotion, QWid
     connect(m_start, &QAbstractButton::clicked, this, [this] {
         if (IntroScene::buttonTakesClicks(time())) this->model().next();
     });
-    connect(&m_clock, &SceneClock::frame, this, &OnboardingIntro::frame);
+    connect(&m_clock, &StepClock::frame, this, &OnboardingIntro::frame);
     setDefaultButton(m_start);
     place();
 }

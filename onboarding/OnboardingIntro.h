@@ -2,7 +2,7 @@
 
 #include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <QList>
 
@@ -59,7 +59,7 @@ public:
     const QList<DockItem>& firstSet() const { return m_setA; }
     const QList<DockItem>& secondSet() const { return m_setB; }
     SwerlButton* startButton() const { return m_start; }
-    const SceneClock& clock() const { return m_clock; }
+    const StepClock& clock() const { return m_clock; }
 
     QAbstractButton* defaultButton() const override;
     // Follows the scene to the clock's time; the frame timer calls it.
@@ -91,7 +91,7 @@ private:
     void start();
 
     bool m_reduceMotion;
-    SceneClock m_clock;
+    StepClock m_clock;
     QList<DockItem> m_setA;
     QList<DockItem> m_setB;
     DockItemImages m_images;

@@ -129,7 +129,7 @@ ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
     setDefaultButton(m_editor);
     connect(m_close, &QAbstractButton::clicked, this, [this] { this->model().finish(false); });
     connect(m_editor, &QAbstractButton::clicked, this, [this] { this->model().finish(true); });
-    connect(&m_clock, &SceneClock::frame, this, &ReadyStep::frame);
+    connect(&m_clock, &StepClock::frame, this, &ReadyStep::frame);
     connect(&m_wave, &OlaWave::frame, this, qOverload<>(&QWidget::update));
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/LivingOla.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <QPointF>
 
@@ -46,7 +46,7 @@ public:
     explicit ReadyStep(OnboardingModel& model, QWidget* parent = nullptr);
 
     qreal burst() const;
-    const SceneClock& clock() const { return m_clock; }
+    const StepClock& clock() const { return m_clock; }
     QuietButton* closeButton() const { return m_close; }
     SwerlButton* editorButton() const { return m_editor; }
 
@@ -60,7 +60,7 @@ protected:
 private:
     class Burst;
 
-    SceneClock m_clock;
+    StepClock m_clock;
     OlaWave m_wave;
     Burst* m_burst;
     QuietButton* m_close;

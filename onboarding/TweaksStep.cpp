@@ -140,7 +140,7 @@ TweaksStep::TweaksStep(OnboardingModel& model, QWidget* parent)
     fill->addWidget(m_scaffold);
     setDefaultButton(m_next);
     connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
-    connect(&m_clock, &SceneClock::frame, this, &TweaksStep::frame);
+    connect(&m_clock, &StepClock::frame, this, &TweaksStep::frame);
 }
 
 void TweaksStep::onAppear() {

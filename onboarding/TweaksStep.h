@@ -3,7 +3,7 @@
 #include "app/SpringAnimation.h"
 #include "app/SymbolBounce.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +55,7 @@ public:
     explicit TweaksStep(OnboardingModel& model, QWidget* parent = nullptr);
 
     int on() const { return m_on; }
-    const SceneClock& clock() const { return m_clock; }
+    const StepClock& clock() const { return m_clock; }
     SwerlButton* nextButton() const { return m_next; }
     StepScaffold* scaffold() const { return m_scaffold; }
 
@@ -69,7 +69,7 @@ protected:
 private:
     class List;
 
-    SceneClock m_clock;
+    StepClock m_clock;
     int m_on = 0;
     std::vector<SpringAnimation*> m_knobs; // children of the page
     std::vector<SymbolBounce*> m_bounces;

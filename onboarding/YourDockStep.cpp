@@ -163,7 +163,7 @@ YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
     connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
     connect(&model, &OnboardingModel::defaultCapturedChanged, this, [this] { savedChanged(true); });
     connect(&m_saved, &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
-    connect(&m_clock, &SceneClock::frame, this, &YourDockStep::frame);
+    connect(&m_clock, &StepClock::frame, this, &YourDockStep::frame);
     savedChanged(false);
 }
 

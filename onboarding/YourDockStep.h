@@ -3,7 +3,7 @@
 #include "app/SpringAnimation.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include <QList>
 #include <memory>
@@ -62,7 +62,7 @@ private:
     class Shelf;
     void savedChanged(bool animated);
 
-    SceneClock m_clock;
+    StepClock m_clock;
     QList<DockItem> m_items;
     int m_shown = 0;
     std::vector<SpringAnimation*> m_reveal; // children of the page

@@ -7,10 +7,10 @@
 // The clock of a time-driven page: seconds since it was started on the platform's clock (virtual in
 // tests), and a frame timer that asks the page to redraw while it runs. Stopping it ends the frames;
 // the seconds keep counting so a page can still read where its scene is.
-class SceneClock : public QObject {
+class StepClock : public QObject {
     Q_OBJECT
 public:
-    SceneClock(std::chrono::milliseconds frameInterval, QObject* parent = nullptr);
+    StepClock(std::chrono::milliseconds frameInterval, QObject* parent = nullptr);
 
     // Starts the seconds from zero and, unless `frames` is false, the frames.
     void start(bool frames = true);

@@ -1,4 +1,4 @@
-#include "onboarding/SceneClock.h"
+#include "onboarding/StepClock.h"
 
 #include "platform/Platform.h"
 
@@ -8,13 +8,13 @@ std::chrono::nanoseconds now() {
 }
 } // namespace
 
-SceneClock::SceneClock(std::chrono::milliseconds frameInterval, QObject* parent) : QObject(parent) {
+StepClock::StepClock(std::chrono::milliseconds frameInterval, QObject* parent) : QObject(parent) {
     m_timer.setInterval(frameInterval);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SceneClock::frame);
+    connect(&m_timer, &QTimer::timeout, this, &StepClock::frame);
 }
 
-void SceneClock::start(bool frames) {
+void StepClock::start(bool frames) {
     m_start = now();
     m_started = true;
     if (frames)
@@ -23,11 +23,11 @@ void SceneClock::start(bool frames) {
         m_timer.stop();
 }
 
-void SceneClock::stop() {
+void StepClock::stop() {
     m_timer.stop();
 }
 
-double SceneClock::seconds() const {
+double StepClock::seconds() const {
     if (!m_started) return 0;
     return std::chrono::duration<double>(now() - m_start).count();
 }
