@@ -1,0 +1,236 @@
+#include "editor/AppLibraryTile.h"
+
+#include "app/AppIconView.h"
+#include "app/Blur.h"
+#include "app/Glass.h"
+#include "app/Metrics.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "editor/AppLibraryFilter.h"
+#include "editor/AppLibraryLayout.h"
+#include "editor/DragState.h"
+#include "engine/AppCatalog.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace am = Metrics::appLibrary;
+
+LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
+                         std::function<void()> add, QWidget* parent)
+    : QWidget(parent),
+      m_app(std::move(app)),
+      m_added(added),
+      m_tint(std::move(tint)),
+      m_drag(drag),
+      m_add(std::move(add)),
+      m_hoverMotion(Theme::quickSpring, this),
+      m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setToolTip(AppLibraryFilter::tileHelp(m_app));
+    setAccessibleName(m_app.name);
+    connect(&m_hoverMotion, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_addedMotion, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void LibraryTile::setAdded(bool added, bool animated) {
+    if (m_added == added) return;
+    m_added = added;
+    m_addedMotion.animateTo(added ? 1 : 0, animated && !motionReduced());
+    update();
+}
+
+void LibraryTile::setTint(const QList<QColor>& tint) {
+    if (m_tint == tint) return;
+    m_tint = tint;
+    update();
+}
+
+QSize LibraryTile::sizeHint() const {
+    return QSize(int(am::columnMinimum), int(std::ceil(am::tileOverflowTop + am::tileHeight)));
+}
+
+QRectF LibraryTile::tileRect() const { return QRectF(rect()).adjusted(0, am::tileOverflowTop, 0, 0); }
+
+QRect LibraryTile::widgetGeometry(const QRectF& tile) {
+    const QRectF widget = tile.adjusted(0, -am::tileOverflowTop, 0, 0);
+    return {qRound(widget.x()), qRound(widget.y()), qRound(widget.width()), qRound(widget.height())};
+}
+
+QRectF LibraryTile::iconRect() const {
+    return {width() / 2.0 - am::iconSize / 2, tileRect().top() + am::tileInsetVertical, am::iconSize, am::iconSize};
+}
+
+QMimeData* LibraryTile::beginDrag() {
+    m_drag.setPayload(DragState::Payload::library(m_app));
+    auto* content = new QMimeData;
+    content->setText(m_app.id);
+    return content;
+}
+
+QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
+    const QSize pixels = (QSizeF(am::dragImageSize, am::dragImageSize) * pixelRatio).toSize();
+    QPixmap image(pixels);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize),
+                           AppCatalog::icon(m_app.path, m_app.id), Theme::primary(palette()));
+    return image;
+}
+
+void LibraryTile::setHover(bool hover) {
+    if (m_hover == hover) return;
+    m_hover = hover;
+    m_hoverMotion.animateTo(hover ? 1 : 0, !motionReduced());
+}
+
+void LibraryTile::pointerAt(QPointF position) {
+    const bool inside = tileRect().contains(position);
+    if (inside == m_hover) return;
+    setHover(inside);
+    // A payload while no button is held is what a drag that ended outside every drop target leaves.
+    if (inside && m_drag.payload() && QGuiApplication::mouseButtons() == Qt::NoButton) m_drag.clear();
+}
+
+void LibraryTile::enterEvent(QEnterEvent* event) {
+    pointerAt(event->position());
+    QWidget::enterEvent(event);
+}
+
+void LibraryTile::leaveEvent(QEvent* event) {
+    setHover(false);
+    QWidget::leaveEvent(event);
+}
+
+void LibraryTile::mousePressEvent(QMouseEvent* event) {
+    if (!tileRect().contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) m_pressAt = event->position().toPoint();
+}
+
+void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) pointerAt(event->position());
+    if (!m_pressAt || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressAt.reset();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(beginDrag());
+    const QPixmap image = dragImage(devicePixelRatioF());
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void LibraryTile::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressAt.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LibraryTile::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !tileRect().contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    m_pressAt.reset();
+    if (m_add) m_add();
+}
+
+void LibraryTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal hover = m_hoverMotion.value();
+    if (hover > 0) {
+        p.fillPath(roundedRect(tileRect(), am::tileRadius),
+                   Theme::withOpacity(Theme::primary(palette()), am::tileHoverFillOpacity * hover));
+    }
+    paintIcon(p, hover);
+    paintName(p, hover);
+}
+
+void LibraryTile::paintIcon(QPainter& p, qreal hover) {
+    const QRectF base = iconRect();
+    const qreal scale = 1 + (am::iconHoverScale - 1) * hover;
+    const QPointF centre = base.center() - QPointF(0, am::iconHoverLift * hover);
+    const QRectF icon(centre.x() - base.width() * scale / 2, centre.y() - base.height() * scale / 2,
+                      base.width() * scale, base.height() * scale);
+    const AppIcon appIcon = AppCatalog::icon(m_app.path, m_app.id);
+    if (hover > 0) {
+        // The shadow follows the icon's own outline, or the rounded square of an icon without an image.
+        QPainterPath shape;
+        if (appIcon.image.isNull())
+            shape = roundedRect(icon, icon.width() * Metrics::appIcon::placeholderRadius);
+        else
+            shape = roundedRect(AppIconView::fitted(QSizeF(appIcon.image.size()), icon),
+                                icon.width() * Metrics::appIcon::placeholderRadius);
+        paintShadow(p, shape, Theme::withOpacity(Qt::black, am::iconShadowOpacity * hover), am::iconShadowRadius,
+                    QPointF(0, am::iconShadowOffsetY));
+    }
+    AppIconView::paintIcon(p, icon, appIcon, Theme::primary(palette()));
+    paintBadge(p, icon);
+}
+
+void LibraryTile::paintBadge(QPainter& p, const QRectF& icon) {
+    const qreal shown = m_addedMotion.value();
+    if (shown <= 0 && !m_added) return;
+    const qreal scale = std::max(am::badgeHiddenScale, shown);
+    const qreal opacity = std::clamp(shown, 0.0, 1.0);
+    // Its top trailing corner on the icon's, then moved out by the offset.
+    const QPointF centre =
+        icon.topRight() + QPointF(am::badgeOffset - am::badgeSize / 2, am::badgeSize / 2 - am::badgeOffset);
+    p.save();
+    p.setOpacity(opacity);
+    p.translate(centre);
+    p.scale(scale, scale);
+    // The glyph is a disc with its check cut out: white behind it shows as the check.
+    const qreal side = am::badgeSize;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(0, 0), side * 0.3, side * 0.3);
+    const QList<QColor> tint = m_tint.isEmpty() ? Theme::brandPair : m_tint;
+    QLinearGradient fill = Theme::topToBottom(tint);
+    Symbols::paint(p, QPointF(0, 0), u"checkmark.circle.fill", side, QFont::Bold, QBrush(fill));
+    p.restore();
+}
+
+void LibraryTile::paintName(QPainter& p, qreal hover) {
+    const QRectF frame(am::tileInsetHorizontal, iconRect().bottom() + am::tileSpacing,
+                       width() - 2 * am::tileInsetHorizontal, am::nameHeight);
+    const QFont font = Theme::systemFont(am::nameSize);
+    p.setFont(font);
+    p.setPen(Theme::withOpacity(Theme::primary(palette()), am::nameRestOpacity + (1 - am::nameRestOpacity) * hover));
+
+    // Two lines at most, the second cut with an ellipsis; each line centred.
+    QTextLayout layout(m_app.name, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    layout.beginLayout();
+    for (int n = 0; n < am::nameMaxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(frame.width());
+        if (n == am::nameMaxLines - 1)
+            lines.append(metrics.elidedText(m_app.name.mid(line.textStart()), Qt::ElideRight, frame.width()));
+        else
+            lines.append(m_app.name.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    qreal y = frame.top();
+    for (const QString& line : lines) {
+        p.drawText(QRectF(frame.left(), y, frame.width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                   line);
+        y += metrics.height();
+    }
+}
