@@ -282,7 +282,9 @@ void SimulatedDock::setHoveredItem(const QUuid& id, bool hovering) {
         m_removePresence.animateTo(1, !motionReduced());
     } else if (m_hoveredItem == id) {
         m_hoveredItem.reset();
-        m_removePresence.jumpTo(0);
+        // The button shrinks away over the tile it belonged to.
+        m_fadingButton = id;
+        m_removePresence.animateTo(0, !motionReduced());
     }
     update();
 }
@@ -323,6 +325,8 @@ QString SimulatedDock::keyOf(const SimulatedDockLayout::Element& element) const 
 
 QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
     const SimulatedDockLayout target = targetLayout();
+    // In widget coordinates, so that a row that widens while it moves re-centres smoothly too.
+    const QPointF origin((width() - target.width) / 2, height() - m::frameHeight);
     const qreal t = m_rowProgress.value();
     const bool moving = m_rowProgress.isRunning() || t < 1;
     QList<Shown> shown;
@@ -331,9 +335,10 @@ QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
         const QString key = keyOf(element);
         present.insert(key);
         Shown s{element, 1};
+        s.element.rect.translate(origin);
         if (moving) {
             if (const auto from = m_rowFrom.constFind(key); from != m_rowFrom.cend()) {
-                s.element.rect = lerp(from->element.rect, element.rect, t);
+                s.element.rect = lerp(from->element.rect, s.element.rect, t);
                 s.opacity = from->opacity + (1 - from->opacity) * std::clamp(t, 0.0, 1.0);
             } else {
                 s.opacity = std::clamp(t, 0.0, 1.0);
@@ -369,7 +374,7 @@ void SimulatedDock::finishAnimations() {
 QRectF SimulatedDock::tileRect(const QUuid& id) const {
     for (const Shown& s : shownElements())
         if (s.element.kind == Kind::item && s.element.id == id && s.opacity > 0)
-            return s.element.rect.translated(rowOrigin());
+            return s.element.rect;
     return {};
 }
 
@@ -382,9 +387,8 @@ std::optional<QRectF> SimulatedDock::removeButtonRect() const {
 }
 
 std::optional<QUuid> SimulatedDock::tileAt(const QPointF& at) const {
-    const QPointF origin = rowOrigin();
     for (const Shown& s : shownElements())
-        if (s.element.kind == Kind::item && s.opacity > 0 && s.element.rect.translated(origin).contains(at))
+        if (s.element.kind == Kind::item && s.opacity > 0 && s.element.rect.contains(at))
             return s.element.id;
     return std::nullopt;
 }
@@ -392,9 +396,8 @@ std::optional<QUuid> SimulatedDock::tileAt(const QPointF& at) const {
 QString SimulatedDock::helpText(const QPointF& at) const {
     if (const auto button = removeButtonRect(); button && button->contains(at))
         return QStringLiteral("Quitar de este modo");
-    const QPointF origin = rowOrigin();
     for (const Shown& s : shownElements()) {
-        if (!s.element.rect.translated(origin).contains(at)) continue;
+        if (!s.element.rect.contains(at)) continue;
         switch (s.element.kind) {
         case Kind::finder: return endHelp(QStringLiteral("Finder"));
         case Kind::trash: return endHelp(QStringLiteral("Papelera"));
@@ -572,13 +575,15 @@ void SimulatedDock::dropEvent(QDropEvent* event) {
 void SimulatedDock::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF row = rowRect();
-    paintBackdrop(p, row);
-    const QPointF origin = rowOrigin();
-    for (Shown shown : shownElements()) {
-        shown.element.rect.translate(origin);
-        paintElement(p, shown);
+    const QList<Shown> shown = shownElements();
+    // The backdrop spans the ends as they are drawn now, with the row's insets.
+    QRectF row = rowRect();
+    for (const Shown& s : shown) {
+        if (s.element.kind == Kind::finder) row.setLeft(s.element.rect.left() - m::insetHorizontal);
+        if (s.element.kind == Kind::trash) row.setRight(s.element.rect.right() + m::insetHorizontal);
     }
+    paintBackdrop(p, row);
+    for (const Shown& s : shown) paintElement(p, s);
     paintRemoveButton(p);
 }
 
@@ -666,7 +671,13 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
 }
 
 void SimulatedDock::paintRemoveButton(QPainter& p) const {
-    const auto button = removeButtonRect();
+    std::optional<QRectF> button = removeButtonRect();
+    if (!button && !m_hoveredItem && m_fadingButton && m_editable && !m_drag.payload()) {
+        const QRectF tile = tileRect(*m_fadingButton);
+        if (!tile.isEmpty())
+            button = QRectF(tile.left() - m::removeButtonShift, tile.top() - m::removeButtonShift,
+                            m::removeButtonSize, m::removeButtonSize);
+    }
     if (!button) return;
     const qreal presence = std::clamp(m_removePresence.value(), 0.0, 1.0);
     if (presence <= 0) return;

@@ -217,6 +217,7 @@ private:
     // move on from where it was.
     std::optional<int> m_rowIndex;
 
+    std::optional<QUuid> m_fadingButton; // the tile whose remove button is shrinking away
     std::optional<QUuid> m_pressedTile;
     QPointF m_pressPosition;
     bool m_pressingRemove = false;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,6 +290,24 @@ TEST_F(SimulatedDockTest, ADragThatEndedElsewhereIsForgottenOnTheNextPointerMove
     EXPECT_NEAR(dock->targetLayout().find(Kind::finder)->scale, 1.5, 1e-9) << "magnification resumes";
 }
 
+TEST_F(SimulatedDockTest, TheRowMovesOnFromWhereItStoodWhenTheGapOrTheListChanges) {
+    auto dock = makeDock({a, b});
+    dock->finishAnimations();
+    const QRectF before = dock->tileRect(b.id);
+    drag.setInsertionIndex(1);
+    EXPECT_EQ(dock->tileRect(b.id), before) << "the gap opens from the old layout, not at once";
+    dock->finishAnimations();
+    const QRectF opened = dock->tileRect(b.id);
+    // The gap takes one slot; the row widens by it and stays centred.
+    EXPECT_NEAR(opened.left() - before.left(), 62 / 2.0, 1e-9);
+
+    dock->setItems({b, a});
+    EXPECT_EQ(dock->tileRect(b.id), opened);
+    dock->finishAnimations();
+    EXPECT_LT(dock->tileRect(b.id).left(), dock->tileRect(a.id).left());
+    drag.setInsertionIndex(std::nullopt);
+}
+
 TEST_F(SimulatedDockTest, LeavingATileClearsTheHoverOnlyWhenItStillNamesIt) {
     auto dock = makeDock({a, b});
     dock->setHoveredItem(a.id, true);
@@ -326,6 +345,18 @@ TEST_F(SimulatedDockTest, TheRemoveButtonShowsOnTheHoveredEditableTileWhileNothi
         EXPECT_EQ(dock->helpText(button->center()), "Quitar de este modo") << row.name;
     }
     drag.setPayload(std::nullopt);
+}
+
+TEST_F(SimulatedDockTest, ClickingTheRemoveButtonRemovesTheHoveredItemWithAHaptic) {
+    auto dock = makeDock({a, b, c});
+    dock->setHoveredItem(b.id, true);
+    dock->finishAnimations();
+    const QPoint button = dock->removeButtonRect()->center().toPoint();
+    QTest::mousePress(dock.get(), Qt::LeftButton, {}, button);
+    QTest::mouseRelease(dock.get(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "C"}));
+    EXPECT_EQ(fake.haptics().patterns, QList{platform::HapticPattern::alignment});
+    EXPECT_FALSE(dock->removeButtonRect());
 }
 
 TEST_F(SimulatedDockTest, ALibraryDragOpensTheGapAndDropsAtIt) {
@@ -401,6 +432,7 @@ TEST_F(SimulatedDockTest, Shots) {
         std::optional<int> gap;
         std::optional<qreal> hover;
         bool dragging;
+        bool hoverSecond = false;
     };
     const Shot shots[] = {
         {"simulated-dock-empty.png", {}, std::nullopt, std::nullopt, false},
@@ -408,6 +440,7 @@ TEST_F(SimulatedDockTest, Shots) {
          std::nullopt, false},
         {"simulated-dock-hover.png", {a, b, c}, std::nullopt, 14 + 2.5 * 62, false},
         {"simulated-dock-gap.png", {a, b, c}, 1, std::nullopt, true},
+        {"simulated-dock-remove.png", {a, b, c}, std::nullopt, std::nullopt, false, true},
     };
     for (const Shot& shot : shots) {
         drag.setPayload(shot.dragging ? std::optional(Payload::library(InstalledApp{"com.x.d", "D", "/x/D.app",
@@ -418,6 +451,7 @@ TEST_F(SimulatedDockTest, Shots) {
         dock->resize(620, 112);
         dock->setPalette(Theme::darkPalette());
         if (shot.hover) dock->trackHover(*shot.hover);
+        if (shot.hoverSecond) dock->setHoveredItem(b.id, true);
         dock->finishAnimations();
         const QImage image = widget_testing::render(*dock, 2, Theme::backdropBase);
         EXPECT_TRUE(image.save(folder + "/" + shot.file)) << shot.file;
