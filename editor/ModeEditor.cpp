@@ -16,10 +16,11 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadialGradient>
+#include <cmath>
 
 namespace m = Metrics::modeEditor;
 
@@ -63,6 +64,45 @@ void playAlignment() {
 }
 
 } // namespace
+
+RollingCount::RollingCount(QString text, QWidget* parent)
+    : QWidget(parent), m_text(std::move(text)), m_roll(Theme::quickSpring, this, 1) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFont(Theme::systemFont(m::countSize, QFont::Medium));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&m_roll, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void RollingCount::setText(const QString& text) {
+    if (m_text == text) return;
+    m_previous = std::exchange(m_text, text);
+    m_roll.jumpTo(0);
+    m_roll.animateTo(1, !motionReduced());
+    updateGeometry();
+    update();
+}
+
+QSize RollingCount::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const qreal widest = std::max(metrics.horizontalAdvance(m_text), metrics.horizontalAdvance(m_previous));
+    return {int(std::ceil(widest)) + 1, int(std::ceil(metrics.height()))};
+}
+
+void RollingCount::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setClipRect(rect());
+    p.setPen(Theme::secondary(palette()));
+    const qreal t = m_roll.value();
+    const qreal h = height();
+    const auto draw = [&](const QString& text, qreal offset, qreal opacity) {
+        if (opacity <= 0 || text.isEmpty()) return;
+        p.setOpacity(std::min(opacity, 1.0));
+        p.drawText(QRectF(rect()).translated(0, offset), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    if (t < 1) draw(m_previous, -t * h, 1 - t);
+    draw(m_text, (1 - t) * h, t < 1 ? t : 1);
+}
 
 ModeEditor::ModeEditor(AppServices& services, QUuid modeID, QWidget* parent)
     : QWidget(parent), m_services(services), m_modeID(modeID),
@@ -166,9 +206,7 @@ QWidget* ModeEditor::makeCountRow() {
     auto* row = new QHBoxLayout(countRow);
     row->setContentsMargins(m::insetHorizontal, m::countTop, m::insetHorizontal, m::countBottom);
     row->setSpacing(m::countSpacing);
-    m_count = new QLabel(countText(m_draft.appCount()), countRow);
-    m_count->setTextFormat(Qt::PlainText);
-    m_count->setFont(Theme::systemFont(m::countSize, QFont::Medium));
+    m_count = new RollingCount(countText(m_draft.appCount()), countRow);
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
@@ -194,9 +232,6 @@ void ModeEditor::updatePalettes() {
     field.setColor(QPalette::Text, Theme::primary(palette()));
     field.setColor(QPalette::PlaceholderText, Theme::tertiary(palette()));
     m_name->setPalette(field);
-    QPalette count;
-    count.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_count->setPalette(count);
 }
 
 void ModeEditor::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SpringAnimation.h"
 #include "editor/DragState.h"
 #include "engine/DockMode.h"
 #include "engine/InstalledApp.h"
@@ -9,7 +10,6 @@
 
 class AppLibrary;
 class AppServices;
-class QLabel;
 class QLineEdit;
 class QuietButton;
 class SimulatedDock;
@@ -34,6 +34,29 @@ inline constexpr qreal glowOpacity = 0.18;
 inline constexpr qreal glowRadius = 788;
 inline constexpr qreal glowLead = 268; // the glow's centre lies this far left of the editor
 } // namespace Metrics::modeEditor
+
+// The editor's app count: a new value rolls in from below while the old one leaves upwards, the way a
+// count going up moves, whichever way it changed.
+class RollingCount : public QWidget {
+    Q_OBJECT
+public:
+    explicit RollingCount(QString text, QWidget* parent = nullptr);
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    // 0 when a change begins, 1 once the new text stands alone.
+    qreal progress() const { return m_roll.value(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_text;
+    QString m_previous;
+    SpringAnimation m_roll;
+};
 
 // The screen on which one mode is edited: its symbol, name and tint in the header with the buttons that
 // apply it, the simulated Dock of its items, a row with the app count and three list buttons, and the
@@ -81,7 +104,7 @@ public:
     QuietButton& spacerButton() const { return *m_spacer; }
     QuietButton& copyButton() const { return *m_copy; }
     QuietButton& emptyButton() const { return *m_empty; }
-    QLabel& countLabel() const { return *m_count; }
+    RollingCount& countLabel() const { return *m_count; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -111,7 +134,7 @@ private:
     SwerlButton* m_active = nullptr;
     QWidget* m_dockArea = nullptr;
     SimulatedDock* m_dock = nullptr;
-    QLabel* m_count = nullptr;
+    RollingCount* m_count = nullptr;
     QuietButton* m_spacer = nullptr;
     QuietButton* m_copy = nullptr;
     QuietButton* m_empty = nullptr;

@@ -105,6 +105,9 @@ TEST_F(ModeEditorTest, AddingAnApplicationAppendsItOnceWithAHaptic) {
     EXPECT_EQ(added.name, "Notas");
     EXPECT_TRUE(editor->library().inMode().contains("com.x.notas"));
     EXPECT_EQ(editor->countLabel().text(), "3 apps");
+    EXPECT_LT(editor->countLabel().progress(), 1) << "the new count rolls in";
+    widget_testing::settle(*editor);
+    EXPECT_EQ(editor->countLabel().progress(), 1);
 }
 
 TEST_F(ModeEditorTest, RemovingTakesEveryItemWithTheIDAndNothingForAnUnknownOne) {
