@@ -22,6 +22,8 @@
 int QuorvaneApp::main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // What the bundle's short version string would say; the settings screen shows it.
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // The program lives in the menu bar: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -19,6 +19,8 @@ inline const QColor lavender = QColor::fromRgbF(0.839f, 0.769f, 1.0f);
 inline const QColor violet = QColor::fromRgbF(0.608f, 0.482f, 1.0f);
 inline const QColor deepViolet = QColor::fromRgbF(0.42f, 0.22f, 0.827f);
 inline const QColor pinkViolet = QColor::fromRgbF(0.878f, 0.482f, 1.0f);
+// The system's warning colour, for problem texts.
+inline const QColor orange = QColor::fromRgbF(1.0f, 0.624f, 0.039f);
 
 // Colours evenly spaced from the first to the last, laid over the bounding box of whatever they fill,
 // so one gradient serves every size.

@@ -27,9 +27,9 @@
 namespace am = Metrics::appLibrary;
 
 // The number of catalogued applications on a faint capsule.
-class CountCapsule : public QWidget {
+class AppLibraryCount : public QWidget {
 public:
-    explicit CountCapsule(QWidget* parent) : QWidget(parent) {
+    explicit AppLibraryCount(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TranslucentBackground);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -62,9 +62,9 @@ private:
 
 // The red dashed zone over the whole panel while a Dock item can be dropped on it to leave the mode. It
 // fades in and out and never takes the pointer, so drops reach the panel beneath.
-class RemoveZone : public QWidget {
+class AppLibraryRemoveZone : public QWidget {
 public:
-    explicit RemoveZone(QWidget* parent) : QWidget(parent), m_shown(Theme::quickSpring, this) {
+    explicit AppLibraryRemoveZone(QWidget* parent) : QWidget(parent), m_shown(Theme::quickSpring, this) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         hide();
@@ -92,12 +92,13 @@ protected:
         p.setOpacity(opacity());
         const QColor red(Qt::red);
         // Stroked inside the shape: the path runs half a line width in from the zone's edge.
-        const QRectF zone = QRectF(rect()).adjusted(am::removeInset, am::removeInset, -am::removeInset,
-                                                    -am::removeInset);
+        const QRectF zone =
+            QRectF(rect()).adjusted(am::removeInset, am::removeInset, -am::removeInset, -am::removeInset);
         p.fillPath(roundedRect(zone, am::removeRadius), Theme::withOpacity(red, am::removeFillOpacity));
         const qreal half = am::removeBorderWidth / 2;
         QPen pen(Theme::withOpacity(red, am::removeBorderOpacity), am::removeBorderWidth);
-        pen.setDashPattern({am::removeDashOn / am::removeBorderWidth, am::removeDashOff / am::removeBorderWidth});
+        pen.setDashPattern(
+            {am::removeDashOn / am::removeBorderWidth, am::removeDashOff / am::removeBorderWidth});
         p.strokePath(roundedRect(zone.adjusted(half, half, -half, -half), am::removeRadius - half), pen);
 
         const QFont font = Theme::systemFont(am::removeTextSize, QFont::DemiBold);
@@ -106,8 +107,8 @@ protected:
         const qreal symbolGap = am::removeTextSize * Metrics::symbol::labelSpacing;
         const qreal width = am::removeTextSize + symbolGap + metrics.horizontalAdvance(text);
         const QPointF start(zone.center().x() - width / 2, zone.center().y());
-        Symbols::paint(p, start + QPointF(am::removeTextSize / 2, 0), u"minus.circle.fill", am::removeTextSize,
-                       QFont::DemiBold, red);
+        Symbols::paint(p, start + QPointF(am::removeTextSize / 2, 0), u"minus.circle.fill",
+                       am::removeTextSize, QFont::DemiBold, red);
         p.setFont(font);
         p.setPen(red);
         p.drawText(QRectF(start.x() + am::removeTextSize + symbolGap, zone.top(), width, zone.height()),
@@ -135,7 +136,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        Symbols::paint(p, QRectF(rect()).center(), m_symbol, m_size, QFont::Normal, Theme::secondary(palette()));
+        Symbols::paint(p, QRectF(rect()).center(), m_symbol, m_size, QFont::Normal,
+                       Theme::secondary(palette()));
     }
 
 private:
@@ -169,8 +171,9 @@ public:
     static QString text() { return QStringLiteral("Buscando tus apps…"); }
     QSize sizeHint() const override {
         const QFontMetricsF metrics(Theme::systemFont(am::waitingTextSize));
-        return QSize(int(std::ceil(metrics.horizontalAdvance(text()))),
-                     int(std::ceil(am::waitingTop + am::waitingSpinnerSize + am::waitingSpacing + metrics.height())));
+        return QSize(
+            int(std::ceil(metrics.horizontalAdvance(text()))),
+            int(std::ceil(am::waitingTop + am::waitingSpinnerSize + am::waitingSpacing + metrics.height())));
     }
 
 protected:
@@ -203,17 +206,37 @@ private:
     QVariantAnimation m_turn;
 };
 
+// A slim scroll indicator in place of the desktop's scroll bar: only the thumb, a faint capsule.
+class ScrollIndicator : public QScrollBar {
+public:
+    explicit ScrollIndicator(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedWidth(int(am::scrollIndicatorWidth));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRect groove =
+            rect().adjusted(0, int(am::scrollIndicatorInset), 0, -int(am::scrollIndicatorInset));
+        if (maximum() <= minimum() || groove.height() <= 0) return;
+        const qreal span = maximum() - minimum() + pageStep();
+        const qreal length = std::max(am::scrollIndicatorMinimum, groove.height() * pageStep() / span);
+        const qreal top =
+            groove.top() + (groove.height() - length) * (value() - minimum()) / (maximum() - minimum());
+        const qreal thumb = am::scrollIndicatorThumb;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsule(QRectF(width() - thumb - am::scrollIndicatorInset, top, thumb, length)),
+                   Theme::withOpacity(Theme::primary(palette()), am::scrollIndicatorOpacity));
+    }
+};
+
 } // namespace
 
-AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint, Add add,
-                       Remove remove, QWidget* parent)
-    : QWidget(parent),
-      m_catalog(catalog),
-      m_drag(drag),
-      m_inMode(std::move(inMode)),
-      m_tint(std::move(tint)),
-      m_add(std::move(add)),
-      m_remove(std::move(remove)) {
+AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint,
+                       Add add, Remove remove, QWidget* parent)
+    : QWidget(parent), m_catalog(catalog), m_drag(drag), m_inMode(std::move(inMode)), m_tint(std::move(tint)),
+      m_add(std::move(add)), m_remove(std::move(remove)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
 
@@ -226,6 +249,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ScrollIndicator(m_scroll));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
@@ -234,7 +258,12 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     stack->setSpacing(0);
     m_waiting = new WaitingIndicator(content);
     stack->addWidget(m_waiting);
-    m_grid = new AppLibraryGrid(m_drag, [this](const InstalledApp& app) { if (m_add) m_add(app); }, content);
+    m_grid = new AppLibraryGrid(
+        m_drag,
+        [this](const InstalledApp& app) {
+            if (m_add) m_add(app);
+        },
+        content);
     m_grid->setInMode(m_inMode);
     m_grid->setTint(m_tint);
     stack->addWidget(m_grid);
@@ -248,7 +277,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_scroll->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    m_removeZone = new RemoveZone(this);
+    m_removeZone = new AppLibraryRemoveZone(this);
 
     connect(&m_catalog, &AppCatalog::appsChanged, this, [this] { refresh(true); });
     connect(&m_catalog, &AppCatalog::isLoadingChanged, this, [this] { refresh(true); });
@@ -269,12 +298,13 @@ QWidget* AppLibrary::makeHeader() {
     title->setFont(Theme::systemFont(am::titleSize, QFont::DemiBold));
     row->addWidget(title, 0, Qt::AlignVCenter);
 
-    m_count = new CountCapsule(header);
+    m_count = new AppLibraryCount(header);
     m_count->setFont(Theme::systemFont(am::countSize, QFont::Bold));
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    m_chips = new FilterChips([this](std::optional<InstalledApp::Source> value) { chooseFilter(value); }, header);
+    m_chips =
+        new FilterChips([this](std::optional<InstalledApp::Source> value) { chooseFilter(value); }, header);
     row->addWidget(m_chips, 0, Qt::AlignVCenter);
     row->addWidget(makeSearchField(), 0, Qt::AlignVCenter);
     return header;
@@ -364,9 +394,13 @@ bool AppLibrary::isWaiting() const {
            AppLibraryFilter::Content::waiting;
 }
 
-QString AppLibrary::countText() const { return m_count->text(); }
+QString AppLibrary::countText() const {
+    return m_count->text();
+}
 
-qreal AppLibrary::removeZoneOpacity() const { return m_removeZone->opacity(); }
+qreal AppLibrary::removeZoneOpacity() const {
+    return m_removeZone->opacity();
+}
 
 void AppLibrary::refresh(bool animated) {
     m_count->setText(AppLibraryFilter::countText(m_catalog.apps().size()));
@@ -401,9 +435,10 @@ void AppLibrary::setRemoveTargeted(bool targeted, const std::optional<Spring>& a
 }
 
 RemoveDropDelegate AppLibrary::removeDelegate() {
-    return RemoveDropDelegate(m_drag, m_remove, [this](bool targeted, const std::optional<Spring>& animation) {
-        setRemoveTargeted(targeted, animation);
-    });
+    return RemoveDropDelegate(m_drag, m_remove,
+                              [this](bool targeted, const std::optional<Spring>& animation) {
+                                  setRemoveTargeted(targeted, animation);
+                              });
 }
 
 void AppLibrary::dragEnterEvent(QDragEnterEvent* event) {

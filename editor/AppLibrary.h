@@ -99,12 +99,12 @@ private:
     std::optional<InstalledApp::Source> m_filter;
     bool m_removeTargeted = false;
 
-    class CountCapsule* m_count = nullptr;
+    class AppLibraryCount* m_count = nullptr;
     FilterChips* m_chips = nullptr;
     QLineEdit* m_search = nullptr;
     QWidget* m_clear = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_waiting = nullptr;
     AppLibraryGrid* m_grid = nullptr;
-    class RemoveZone* m_removeZone = nullptr;
+    class AppLibraryRemoveZone* m_removeZone = nullptr;
 };

@@ -13,11 +13,14 @@ namespace am = Metrics::appLibrary;
 
 namespace {
 
-QFont chipFont() { return Theme::systemFont(am::chipTextSize, QFont::Medium); }
+QFont chipFont() {
+    return Theme::systemFont(am::chipTextSize, QFont::Medium);
+}
 
 QRectF lerp(const QRectF& from, const QRectF& to, qreal t) {
     return {from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-            from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t};
+            from.width() + (to.width() - from.width()) * t,
+            from.height() + (to.height() - from.height()) * t};
 }
 
 } // namespace
@@ -36,9 +39,9 @@ std::array<QRectF, 4> FilterChips::chipRects() const {
     std::array<QRectF, 4> rects;
     qreal x = am::chipsInset;
     for (size_t i = 0; i < rects.size(); ++i) {
-        const qreal width =
-            std::ceil(metrics.horizontalAdvance(AppLibraryFilter::chipTitle(AppLibraryFilter::chipValues[i]))) +
-            2 * am::chipInsetHorizontal;
+        const qreal width = std::ceil(metrics.horizontalAdvance(
+                                AppLibraryFilter::chipTitle(AppLibraryFilter::chipValues[i]))) +
+                            2 * am::chipInsetHorizontal;
         rects[i] = QRectF(x, am::chipsInset, width, height);
         x += width + am::chipsSpacing;
     }

@@ -64,7 +64,9 @@ QString chipTitle(std::optional<Source> value) {
     return value ? sourceTitle(*value) : QStringLiteral("Todas");
 }
 
-QString countText(qsizetype count) { return QString::number(static_cast<qlonglong>(count)); }
+QString countText(qsizetype count) {
+    return QString::number(static_cast<qlonglong>(count));
+}
 
 QString tileHelp(const InstalledApp& app) {
     return app.name + QStringLiteral(" · ") + sourceTitle(app.source) + QLatin1Char('\n') +

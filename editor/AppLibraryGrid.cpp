@@ -12,7 +12,8 @@ namespace {
 
 QRectF lerp(const QRectF& from, const QRectF& to, qreal t) {
     return {from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-            from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t};
+            from.width() + (to.width() - from.width()) * t,
+            from.height() + (to.height() - from.height()) * t};
 }
 
 } // namespace
@@ -31,7 +32,8 @@ void AppLibraryGrid::setApps(QList<InstalledApp> apps, bool animated) {
     m_movedFrom.clear();
     if (animated && !motionReduced()) {
         for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
-            if (it.value()) m_movedFrom.insert(it.key(), it.value()->tileRect().translated(it.value()->pos()));
+            if (it.value())
+                m_movedFrom.insert(it.key(), it.value()->tileRect().translated(it.value()->pos()));
         m_arrange.jumpTo(0);
         m_arrange.animateTo(1);
     } else {
@@ -79,7 +81,9 @@ QSize AppLibraryGrid::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize AppLibraryGrid::minimumSizeHint() const { return {0, 0}; }
+QSize AppLibraryGrid::minimumSizeHint() const {
+    return {0, 0};
+}
 
 void AppLibraryGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -88,8 +92,12 @@ void AppLibraryGrid::resizeEvent(QResizeEvent* event) {
 
 LibraryTile* AppLibraryGrid::makeTile(const InstalledApp& app) {
     const InstalledApp copy = app;
-    auto* tile = new LibraryTile(app, m_inMode.contains(app.id), m_tint, m_drag,
-                                 [this, copy] { if (m_add) m_add(copy); }, this);
+    auto* tile = new LibraryTile(
+        app, m_inMode.contains(app.id), m_tint, m_drag,
+        [this, copy] {
+            if (m_add) m_add(copy);
+        },
+        this);
     tile->show();
     return tile;
 }
@@ -108,19 +116,14 @@ void AppLibraryGrid::rebuild() {
         const InstalledApp& app = m_apps[i];
         QPointer<LibraryTile> tile = m_tiles.take(app.id);
         if (tile && tile->app() != app) {
-            tile->hide();
-            tile->deleteLater();
+            tile->retire();
             tile = nullptr;
         }
         if (!tile) tile = makeTile(app);
         kept.insert(app.id, tile);
     }
-    // A tile may be in the middle of its own event (a drag it started), so it goes once control returns.
-    for (const auto& tile : std::as_const(m_tiles)) {
-        if (!tile) continue;
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (const auto& tile : std::as_const(m_tiles))
+        if (tile) tile->retire();
     m_tiles = std::move(kept);
     place();
 }

@@ -8,8 +8,8 @@ namespace am = Metrics::appLibrary;
 AppLibraryGridLayout AppLibraryGridLayout::forWidth(qreal width) {
     AppLibraryGridLayout layout;
     const qreal available = std::max<qreal>(0, width - 2 * am::gridInsetHorizontal);
-    layout.columns = std::max(
-        1, static_cast<int>(std::floor((available + am::columnSpacing) / (am::columnMinimum + am::columnSpacing))));
+    layout.columns = std::max(1, static_cast<int>(std::floor((available + am::columnSpacing) /
+                                                             (am::columnMinimum + am::columnSpacing))));
     const qreal shared = (available - am::columnSpacing * (layout.columns - 1)) / layout.columns;
     layout.columnWidth = std::clamp(shared, am::columnMinimum, am::columnMaximum);
     const qreal used = layout.columnWidth * layout.columns + am::columnSpacing * (layout.columns - 1);

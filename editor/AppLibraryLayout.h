@@ -39,6 +39,12 @@ inline constexpr qreal columnSpacing = 6;
 inline constexpr qreal rowSpacing = 8;
 inline constexpr qreal gridInsetHorizontal = 20;
 inline constexpr qreal gridInsetBottom = 20;
+// The slim scroll indicator at the trailing edge.
+inline constexpr qreal scrollIndicatorWidth = 10;
+inline constexpr qreal scrollIndicatorThumb = 5;
+inline constexpr qreal scrollIndicatorInset = 3;
+inline constexpr qreal scrollIndicatorMinimum = 24;
+inline constexpr qreal scrollIndicatorOpacity = 0.3;
 // Rows of tiles built beyond the visible ones, so a short scroll finds them ready.
 inline constexpr int overscanRows = 1;
 // Tile.
@@ -64,7 +70,8 @@ inline constexpr qreal dragImageSize = 56;
 // A tile's widget reaches this far above the tile, room for the badge of a raised icon; the tile itself
 // (its fill and its hit area) starts below it.
 inline constexpr qreal tileOverflowTop = 6;
-inline constexpr qreal tileHeight = tileInsetVertical + iconSize + tileSpacing + nameHeight + tileInsetVertical;
+inline constexpr qreal tileHeight =
+    tileInsetVertical + iconSize + tileSpacing + nameHeight + tileInsetVertical;
 // Remove zone.
 inline constexpr qreal removeRadius = 18;
 inline constexpr qreal removeInset = 10;

@@ -23,13 +23,8 @@ namespace am = Metrics::appLibrary;
 
 LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
                          std::function<void()> add, QWidget* parent)
-    : QWidget(parent),
-      m_app(std::move(app)),
-      m_added(added),
-      m_tint(std::move(tint)),
-      m_drag(drag),
-      m_add(std::move(add)),
-      m_hoverMotion(Theme::quickSpring, this),
+    : QWidget(parent), m_app(std::move(app)), m_added(added), m_tint(std::move(tint)), m_drag(drag),
+      m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
       m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
@@ -56,7 +51,9 @@ QSize LibraryTile::sizeHint() const {
     return QSize(int(am::columnMinimum), int(std::ceil(am::tileOverflowTop + am::tileHeight)));
 }
 
-QRectF LibraryTile::tileRect() const { return QRectF(rect()).adjusted(0, am::tileOverflowTop, 0, 0); }
+QRectF LibraryTile::tileRect() const {
+    return QRectF(rect()).adjusted(0, am::tileOverflowTop, 0, 0);
+}
 
 QRect LibraryTile::widgetGeometry(const QRectF& tile) {
     const QRectF widget = tile.adjusted(0, -am::tileOverflowTop, 0, 0);
@@ -64,7 +61,8 @@ QRect LibraryTile::widgetGeometry(const QRectF& tile) {
 }
 
 QRectF LibraryTile::iconRect() const {
-    return {width() / 2.0 - am::iconSize / 2, tileRect().top() + am::tileInsetVertical, am::iconSize, am::iconSize};
+    return {width() / 2.0 - am::iconSize / 2, tileRect().top() + am::tileInsetVertical, am::iconSize,
+            am::iconSize};
 }
 
 QMimeData* LibraryTile::beginDrag() {
@@ -83,6 +81,16 @@ QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
     AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize),
                            AppCatalog::icon(m_app.path, m_app.id), Theme::primary(palette()));
     return image;
+}
+
+void LibraryTile::retire() {
+    hide();
+    // A deletion asked for inside the drag's own event loop would run there, under this tile's event
+    // handler; it waits for the drag to return instead.
+    if (m_dragging)
+        m_retired = true;
+    else
+        deleteLater();
 }
 
 void LibraryTile::setHover(bool hover) {
@@ -128,7 +136,10 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     const QPixmap image = dragImage(devicePixelRatioF());
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
+    m_dragging = true;
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    m_dragging = false;
+    if (m_retired) deleteLater();
 }
 
 void LibraryTile::mouseReleaseEvent(QMouseEvent* event) {
@@ -172,8 +183,8 @@ void LibraryTile::paintIcon(QPainter& p, qreal hover) {
         else
             shape = roundedRect(AppIconView::fitted(QSizeF(appIcon.image.size()), icon),
                                 icon.width() * Metrics::appIcon::placeholderRadius);
-        paintShadow(p, shape, Theme::withOpacity(Qt::black, am::iconShadowOpacity * hover), am::iconShadowRadius,
-                    QPointF(0, am::iconShadowOffsetY));
+        paintShadow(p, shape, Theme::withOpacity(Qt::black, am::iconShadowOpacity * hover),
+                    am::iconShadowRadius, QPointF(0, am::iconShadowOffsetY));
     }
     AppIconView::paintIcon(p, icon, appIcon, Theme::primary(palette()));
     paintBadge(p, icon);
@@ -207,7 +218,8 @@ void LibraryTile::paintName(QPainter& p, qreal hover) {
                        width() - 2 * am::tileInsetHorizontal, am::nameHeight);
     const QFont font = Theme::systemFont(am::nameSize);
     p.setFont(font);
-    p.setPen(Theme::withOpacity(Theme::primary(palette()), am::nameRestOpacity + (1 - am::nameRestOpacity) * hover));
+    p.setPen(Theme::withOpacity(Theme::primary(palette()),
+                                am::nameRestOpacity + (1 - am::nameRestOpacity) * hover));
 
     // Two lines at most, the second cut with an ellipsis; each line centred.
     QTextLayout layout(m_app.name, font);

@@ -34,6 +34,9 @@ public:
     // The drag image: the icon at 56 by 56 points, at `pixelRatio`.
     QPixmap dragImage(qreal pixelRatio) const;
 
+    // Hides the tile and deletes it once control is back in the event loop, after a drag it runs.
+    void retire();
+
     // The tile in the widget's coordinates: its fill and its hit area.
     QRectF tileRect() const;
     // The icon square inside the tile, before any hover scale.
@@ -67,6 +70,8 @@ private:
     std::function<void()> m_add;
     bool m_hover = false;
     std::optional<QPoint> m_pressAt;
+    bool m_dragging = false;
+    bool m_retired = false;
     SpringAnimation m_hoverMotion;
     SpringAnimation m_addedMotion;
 };

@@ -262,6 +262,8 @@ AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional
     else if (bundleID)
         file = p.workspace->applicationPath(*bundleID);
 
+    // The workspace has an image for every bundle (a generic one when the bundle has none of its own), so
+    // the symbol stands for an application that was not found, or a path that holds no bundle.
     AppIcon icon;
     if (file) icon.image = p.workspace->icon(*file);
     if (icon.image.isNull()) icon.symbol = fallbackSymbol;

@@ -1,6 +1,7 @@
 #include "engine/DockItem.h"
 
 #include "engine/DockEngine.h"
+#include "engine/StateJson.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -82,12 +83,14 @@ std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* erro
     }
     const QJsonObject object = json.toObject();
     DockItem item;
-    const QJsonValue id = object.value("id");
-    item.id = id.isString() ? QUuid::fromString(id.toString()) : QUuid();
-    if (item.id.isNull() || id.toString().size() != 36) {
+    const QJsonValue idValue = object.value("id");
+    const std::optional<QUuid> id =
+        idValue.isString() ? StateJson::parseUuid(idValue.toString()) : std::nullopt;
+    if (!id) {
         fail(error, QStringLiteral("\"id\" no es un UUID"));
         return std::nullopt;
     }
+    item.id = *id;
     const QJsonValue kind = object.value("kind");
     const auto parsedKind = kind.isString() ? dockItemKind(kind.toString()) : std::nullopt;
     if (!parsedKind) {

@@ -1,5 +1,7 @@
 #include "engine/DockMode.h"
 
+#include "engine/StateJson.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -18,16 +20,6 @@ bool readText(const QJsonObject& object, const char* key, QString& out, QString*
         return fail(error, QStringLiteral("\"%1\" falta o no es texto").arg(QLatin1String(key)));
     out = value.toString();
     return true;
-}
-
-// The standard 36-character form only; QUuid would also take braces, and reads the nil UUID as a failure.
-std::optional<QUuid> parseUuid(const QString& text) {
-    if (text.size() != 36) return std::nullopt;
-    const QUuid id = QUuid::fromString(text);
-    if (id.isNull() &&
-        text.compare(QLatin1String("00000000-0000-0000-0000-000000000000"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return id;
 }
 
 } // namespace
@@ -60,7 +52,7 @@ std::optional<DockMode> DockMode::fromJson(const QJsonValue& json, QString* erro
 
     QString text;
     if (!readText(object, "id", text, error)) return std::nullopt;
-    const auto id = parseUuid(text);
+    const auto id = StateJson::parseUuid(text);
     if (!id) {
         fail(error, QStringLiteral("\"id\" no es un UUID"));
         return std::nullopt;

@@ -23,7 +23,8 @@ std::optional<QDateTime> parseDate(const QString& text);
 
 // The 36-character form in upper case.
 QString uuidText(const QUuid& id);
-// Only the 36-character form (either case); braces or any other form give nothing.
+// Only the 36-character form (either case), the nil UUID included; braces or any other form give nothing.
+// Every UUID the store reads (modes, their items, the active mode) goes through here.
 std::optional<QUuid> parseUuid(const QString& text);
 
 } // namespace StateJson

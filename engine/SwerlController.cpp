@@ -100,9 +100,15 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
     if (!mode) {
         verified = co_await DockEngine::apply(store->defaultTiles());
     } else {
+        // While an earlier settle window is open the Dock is still completing its tiles; a pool read now
+        // would write back the unfinished ones over the Dock's work and open another window for them.
+        co_await DockEngine::waitForQuiet();
+        if (!self) co_return;
         DockEngine::TileList pool = DockEngine::readPersistentApps();
-        pool += store->defaultTiles();
-        pool += store->knownTiles();
+        if (ModeStore* s = m_store) {
+            pool += s->defaultTiles();
+            pool += s->knownTiles();
+        }
         const DockEngine::ApplyResult result = co_await DockEngine::apply(mode->items, pool);
         verified = result.verified;
         missing = result.missing;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <algorithm>
 
 namespace platform {
@@ -53,6 +54,40 @@ QImage largestImage(const QString& path) {
             best = image;
     }
     return best;
+}
+
+// A folder the file manager shows as an application: named "….app", or holding an Info.plist.
+bool isBundle(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && (info.fileName().endsWith(QLatin1String(".app")) ||
+                            QFileInfo::exists(path + "/Contents/Info.plist"));
+}
+
+// What an application without an icon of its own shows: a plain grey tile with a window outline on it.
+// Drawn once and shared by every such bundle.
+QImage genericApplicationIcon() {
+    static const QImage icon = [] {
+        constexpr int size = 256;
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF tile(size * 0.1, size * 0.1, size * 0.8, size * 0.8);
+        QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
+        fill.setColorAt(0, QColor(214, 214, 220));
+        fill.setColorAt(1, QColor(168, 168, 178));
+        painter.setPen(QPen(QColor(128, 128, 138), size / 96.0));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(tile, size * 0.18, size * 0.18);
+        const QRectF window = tile.adjusted(size * 0.17, size * 0.22, -size * 0.17, -size * 0.22);
+        painter.setPen(QPen(QColor(250, 250, 252), size / 40.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(window, size * 0.04, size * 0.04);
+        const qreal bar = window.top() + window.height() * 0.25;
+        painter.drawLine(QPointF(window.left(), bar), QPointF(window.right(), bar));
+        return image;
+    }();
+    return icon;
 }
 
 } // namespace
@@ -105,8 +140,10 @@ QString MacRootWorkspace::displayName(const QString& path) const {
 
 QImage MacRootWorkspace::icon(const QString& bundlePath) const {
     const QString bundle = QDir::cleanPath(bundlePath);
+    if (!isBundle(bundle)) return {};
     const QVariant iconFile = infoDictionary(bundle).value("CFBundleIconFile");
-    if (iconFile.typeId() != QMetaType::QString || iconFile.toString().isEmpty()) return {};
+    if (iconFile.typeId() != QMetaType::QString || iconFile.toString().isEmpty())
+        return genericApplicationIcon();
     const QString name = iconFile.toString();
     const QString resources = bundle + "/Contents/Resources/";
     const QString base = QFileInfo(name).suffix().isEmpty() ? name : QFileInfo(name).completeBaseName();
@@ -116,7 +153,7 @@ QImage MacRootWorkspace::icon(const QString& bundlePath) const {
         const QImage image = largestImage(resources + candidate);
         if (!image.isNull()) return image;
     }
-    return {};
+    return genericApplicationIcon();
 }
 
 bool MacRootWorkspace::reduceMotion() const {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,26 @@ using Node = std::unique_ptr<void, NodeFree>;
 
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 referenceDateMSecs = 978307200000LL;
+// Beyond Qt's date range (about 292 million years) there is no QDateTime.
+constexpr double dateTimeLimitMSecs = 9.0e18;
+
+// The seconds a QDateTime is written as, given its milliseconds since the reference date.
+double secondsOf(qint64 msecsSinceReference) {
+    return static_cast<double>(msecsSinceReference) / 1000.0;
+}
+
+// The nearest millisecond since the reference date; nothing beyond Qt's date range.
+std::optional<qint64> nearestMSecs(double seconds) {
+    const double msecs = std::round(seconds * 1000.0);
+    if (!std::isfinite(msecs) ||
+        std::fabs(msecs + static_cast<double>(referenceDateMSecs)) > dateTimeLimitMSecs)
+        return std::nullopt;
+    return static_cast<qint64>(msecs);
+}
+
+QDateTime dateTimeOf(qint64 msecsSinceReference) {
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceReference + referenceDateMSecs, QTimeZone::utc());
+}
 
 // The smallest binary property list that holds one date: header, the date object, a one-entry offset
 // table and the trailer. libplist 2.2 takes and gives dates only as 32-bit seconds plus an unsigned
@@ -167,12 +188,14 @@ std::optional<QVariant> toVariant(plist_t node) {
     case PLIST_DATE: {
         const std::optional<double> seconds = dateSeconds(node);
         if (!seconds || !std::isfinite(*seconds)) return std::nullopt;
-        const double msecs = std::round(*seconds * 1000.0) + static_cast<double>(referenceDateMSecs);
-        // Beyond Qt's date range (about 292 million years) there is no QDateTime to give.
-        if (std::fabs(msecs) > 9.0e18) return std::nullopt;
-        const QDateTime date = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs), QTimeZone::utc());
-        if (!date.isValid()) return std::nullopt;
-        return QVariant(date);
+        // Only a date that QDateTime gives back to the last bit may become one; writing the preferences
+        // again must not move any date, not even by a microsecond.
+        if (const std::optional<qint64> msecs = nearestMSecs(*seconds);
+            msecs && std::bit_cast<quint64>(secondsOf(*msecs)) == std::bit_cast<quint64>(*seconds)) {
+            const QDateTime date = dateTimeOf(*msecs);
+            if (date.isValid()) return QVariant(date);
+        }
+        return QVariant::fromValue(PropertyListDate{*seconds});
     }
     default:
         // Keyed-archive UIDs and keys outside a dictionary have no place in the variant family.
@@ -188,6 +211,10 @@ Node makeString(const QString& text) {
 }
 
 Node toNode(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<PropertyListDate>()) {
+        const double seconds = value.value<PropertyListDate>().secondsSince2001;
+        return std::isfinite(seconds) ? makeDate(seconds) : nullptr;
+    }
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
         Node dict(plist_new_dict());
@@ -240,8 +267,7 @@ Node toNode(const QVariant& value) {
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
         if (!date.isValid()) return nullptr;
-        const qint64 msecs = date.toMSecsSinceEpoch() - referenceDateMSecs;
-        return makeDate(static_cast<double>(msecs) / 1000.0);
+        return makeDate(secondsOf(date.toMSecsSinceEpoch() - referenceDateMSecs));
     }
     default:
         return nullptr;
@@ -283,3 +309,12 @@ std::optional<QByteArray> encodeXml(const QVariant& value) {
 }
 
 } // namespace platform::PropertyList
+
+namespace platform {
+
+QDateTime PropertyListDate::toDateTime() const {
+    const std::optional<qint64> msecs = PropertyList::nearestMSecs(secondsSince2001);
+    return msecs ? PropertyList::dateTimeOf(*msecs) : QDateTime();
+}
+
+} // namespace platform

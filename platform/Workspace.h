@@ -15,7 +15,8 @@ public:
     virtual std::optional<QString> applicationPath(const QString& bundleID) const = 0;
     // The display name of a file or bundle, as the file manager shows it.
     virtual QString displayName(const QString& path) const = 0;
-    // The bundle's icon; a null image when the bundle has none that can be read.
+    // The bundle's icon, or a generic application icon when the bundle has none that can be read; a null
+    // image only when the path is no bundle or does not exist.
     virtual QImage icon(const QString& bundlePath) const = 0;
     // Whether the user asked for reduced motion.
     virtual bool reduceMotion() const = 0;

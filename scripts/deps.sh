@@ -8,7 +8,7 @@ packages=(
   libplist-dev libplist++-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-quicksand
-  xvfb xauth x11-utils psmisc
+  xvfb xauth x11-utils psmisc xdotool
 )
 
 missing=()

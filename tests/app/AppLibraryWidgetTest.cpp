@@ -48,8 +48,9 @@ QStringList names(const QList<LibraryTile*>& tiles) {
 
 // A rounded square in one of a few colours with the name's initial, standing in for an application icon.
 QImage drawnIcon(const QString& name, int index) {
-    static const QColor colors[] = {QColor(0x4c, 0x8d, 0xf6), QColor(0xf2, 0x6b, 0x5b), QColor(0x3c, 0xc4, 0x8a),
-                                    QColor(0xf5, 0xb7, 0x3b), QColor(0x9b, 0x7b, 0xff), QColor(0x5a, 0x5f, 0x6b)};
+    static const QColor colors[] = {QColor(0x4c, 0x8d, 0xf6), QColor(0xf2, 0x6b, 0x5b),
+                                    QColor(0x3c, 0xc4, 0x8a), QColor(0xf5, 0xb7, 0x3b),
+                                    QColor(0x9b, 0x7b, 0xff), QColor(0x5a, 0x5f, 0x6b)};
     QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -86,7 +87,8 @@ protected:
 
     // An application bundle the catalogue reads: its folder gives the name, the identifier the source
     // (with a receipt for the App Store).
-    QString install(const QString& name, const QString& bundleID, bool appStore = false, bool withIcon = false) {
+    QString install(const QString& name, const QString& bundleID, bool appStore = false,
+                    bool withIcon = false) {
         const QString folder = bundleID.startsWith("com.apple.") ? "/System/Applications/" : "/Applications/";
         const QString path = testing_support::installApplication(fake, folder + name + ".app", bundleID);
         QFile info(path + "/Contents/Info.plist");
@@ -97,7 +99,8 @@ protected:
             QFile receipt(path + "/Contents/_MASReceipt/receipt");
             EXPECT_TRUE(receipt.open(QIODevice::WriteOnly));
         }
-        if (withIcon) fake.workspace().icons.insert(QFileInfo(path).canonicalFilePath(), drawnIcon(name, iconCount++));
+        if (withIcon)
+            fake.workspace().icons.insert(QFileInfo(path).canonicalFilePath(), drawnIcon(name, iconCount++));
         return path;
     }
 
@@ -108,23 +111,39 @@ protected:
             const char* id;
             bool appStore;
         } apps[] = {
-            {"Safari", "com.apple.Safari", false},          {"Mail", "com.apple.mail", false},
-            {"Música", "com.apple.Music", false},           {"Fotos", "com.apple.Photos", false},
-            {"Calendario", "com.apple.iCal", false},        {"Notas", "com.apple.Notes", false},
-            {"Mapas", "com.apple.Maps", false},             {"Mensajes", "com.apple.MobileSMS", false},
-            {"FaceTime", "com.apple.FaceTime", false},      {"Recordatorios", "com.apple.reminders", false},
-            {"Terminal", "com.apple.Terminal", false},      {"Vista Previa", "com.apple.Preview", false},
-            {"Calculadora", "com.apple.calculator", false}, {"Xcode", "com.apple.dt.Xcode", true},
+            {"Safari", "com.apple.Safari", false},
+            {"Mail", "com.apple.mail", false},
+            {"Música", "com.apple.Music", false},
+            {"Fotos", "com.apple.Photos", false},
+            {"Calendario", "com.apple.iCal", false},
+            {"Notas", "com.apple.Notes", false},
+            {"Mapas", "com.apple.Maps", false},
+            {"Mensajes", "com.apple.MobileSMS", false},
+            {"FaceTime", "com.apple.FaceTime", false},
+            {"Recordatorios", "com.apple.reminders", false},
+            {"Terminal", "com.apple.Terminal", false},
+            {"Vista Previa", "com.apple.Preview", false},
+            {"Calculadora", "com.apple.calculator", false},
+            {"Xcode", "com.apple.dt.Xcode", true},
             {"Pixelmator Pro", "com.pixelmatorteam.pixelmator.x", true},
-            {"Things", "com.culturedcode.ThingsMac", true}, {"Slack", "com.tinyspeck.slackmacgap", true},
-            {"Keynote", "com.apple.iWork.Keynote", true},   {"Pages", "com.apple.iWork.Pages", true},
-            {"Numbers", "com.apple.iWork.Numbers", true},   {"Bear", "net.shinyfrog.bear", true},
-            {"Pastebot", "com.tapbots.Pastebot2Mac", true}, {"Magnet", "com.crowdcafe.windowmagnet", true},
-            {"Firefox", "org.mozilla.firefox", false},      {"Visual Studio Code", "com.microsoft.VSCode", false},
-            {"Spotify", "com.spotify.client", false},       {"Zoom", "us.zoom.xos", false},
-            {"Discord", "com.hnc.Discord", false},          {"Obsidian", "md.obsidian", false},
-            {"Figma", "com.figma.Desktop", false},          {"Raycast", "com.raycast.macos", false},
-            {"iTerm", "com.googlecode.iterm2", false},      {"Docker", "com.docker.docker", false},
+            {"Things", "com.culturedcode.ThingsMac", true},
+            {"Slack", "com.tinyspeck.slackmacgap", true},
+            {"Keynote", "com.apple.iWork.Keynote", true},
+            {"Pages", "com.apple.iWork.Pages", true},
+            {"Numbers", "com.apple.iWork.Numbers", true},
+            {"Bear", "net.shinyfrog.bear", true},
+            {"Pastebot", "com.tapbots.Pastebot2Mac", true},
+            {"Magnet", "com.crowdcafe.windowmagnet", true},
+            {"Firefox", "org.mozilla.firefox", false},
+            {"Visual Studio Code", "com.microsoft.VSCode", false},
+            {"Spotify", "com.spotify.client", false},
+            {"Zoom", "us.zoom.xos", false},
+            {"Discord", "com.hnc.Discord", false},
+            {"Obsidian", "md.obsidian", false},
+            {"Figma", "com.figma.Desktop", false},
+            {"Raycast", "com.raycast.macos", false},
+            {"iTerm", "com.googlecode.iterm2", false},
+            {"Docker", "com.docker.docker", false},
             {"Blender", "org.blenderfoundation.blender", false},
         };
         for (const auto& app : apps)
@@ -147,7 +166,8 @@ protected:
     AppLibrary& makeLibrary(QSet<QString> inMode = {}, QSize size = QSize(820, 420)) {
         library = std::make_unique<AppLibrary>(
             catalog, drag, std::move(inMode), QList<QColor>{QColor(255, 140, 60), QColor(230, 60, 90)},
-            [this](const InstalledApp& app) { added.append(app); }, [this](const QUuid& id) { removed.append(id); });
+            [this](const InstalledApp& app) { added.append(app); },
+            [this](const QUuid& id) { removed.append(id); });
         library->setPalette(Theme::darkPalette());
         library->resize(size);
         library->show();
@@ -253,7 +273,8 @@ TEST_F(AppLibraryWidget, WaitsWhileTheFirstScanRunsWithNothingListedThenShowsThe
 TEST_F(AppLibraryWidget, TheCountIsOfEveryApplicationWhateverTheFilterAndTheSearch) {
     for (int i = 0; i < 240; ++i) {
         const bool appStore = i % 3 == 1;
-        const QString id = i % 3 == 0 ? QStringLiteral("com.apple.app%1").arg(i) : QStringLiteral("com.maker.app%1").arg(i);
+        const QString id =
+            i % 3 == 0 ? QStringLiteral("com.apple.app%1").arg(i) : QStringLiteral("com.maker.app%1").arg(i);
         QString name = QStringLiteral("App %1").arg(i, 3, 10, QLatin1Char('0'));
         if (i == 1 || i == 100 || i == 199 || i == 3 || i == 5) name = QStringLiteral("Pixel %1").arg(i);
         install(name, id, appStore);
@@ -273,7 +294,8 @@ TEST_F(AppLibraryWidget, TheCountIsOfEveryApplicationWhateverTheFilterAndTheSear
 
 TEST_F(AppLibraryWidget, TheGridBuildsTilesOnlyForTheRowsInView) {
     for (int i = 0; i < 240; ++i)
-        install(QStringLiteral("App %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("com.maker.app%1").arg(i));
+        install(QStringLiteral("App %1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("com.maker.app%1").arg(i));
     loadCatalog();
     makeLibrary();
     settleAll();
@@ -293,7 +315,8 @@ TEST_F(AppLibraryWidget, TheGridBuildsTilesOnlyForTheRowsInView) {
     const AppLibraryGridLayout layout = library->grid().layout();
     for (LibraryTile* t : last) {
         const int index = int(library->grid().apps().indexOf(t->app()));
-        EXPECT_EQ(t->geometry(), LibraryTile::widgetGeometry(layout.tileRect(index))) << t->app().name.toStdString();
+        EXPECT_EQ(t->geometry(), LibraryTile::widgetGeometry(layout.tileRect(index)))
+            << t->app().name.toStdString();
     }
 }
 
@@ -369,7 +392,8 @@ TEST_F(AppLibraryWidget, ANewFilterMovesTheTilesThatStayFromTheirOldPlaces) {
     QCoreApplication::processEvents();
     EXPECT_EQ(names(library->grid().tiles()), (QStringList{"Firefox", "Spotify"}));
     EXPECT_EQ(tile("Spotify")->geometry(), LibraryTile::widgetGeometry(layout.tileRect(3)));
-    SpringAnimation* arrange = library->grid().findChild<SpringAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    SpringAnimation* arrange =
+        library->grid().findChild<SpringAnimation*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(arrange, nullptr);
     EXPECT_EQ(arrange->spring().response, Theme::smoothSpring.response);
     arrange->seek(100ms);
@@ -420,7 +444,8 @@ TEST_F(AppLibraryWidget, TilesOfTheModeCarryTheBadgeAndADoubleClickAsksToAdd) {
     ASSERT_NE(tile("Safari"), nullptr);
     EXPECT_TRUE(tile("Safari")->added());
     EXPECT_FALSE(tile("Slack")->added());
-    EXPECT_EQ(tile("Slack")->toolTip(), QString::fromUtf8("Slack · App Store\nArrástrala al Dock o dale doble clic"));
+    EXPECT_EQ(tile("Slack")->toolTip(),
+              QString::fromUtf8("Slack · App Store\nArrástrala al Dock o dale doble clic"));
 
     // Already in the mode: the library still asks; the editor ignores the duplicate.
     QTest::mouseDClick(tile("Safari"), Qt::LeftButton);
@@ -474,6 +499,11 @@ TEST_F(AppLibraryWidget, EnteringATileClearsALeftOverDragOnlyWhenNoButtonIsHeld)
     EXPECT_FALSE(tile("Safari")->hover());
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+
+    // Above the tile's rounded rectangle (room for a raised badge) is not the tile yet.
+    enter(*tile("Slack"));
+    EXPECT_FALSE(tile("Slack")->hover());
+    EXPECT_EQ(drag.payload(), payload);
 
     // No button: the drag ended elsewhere, and its state goes.
     enterTile(*tile("Slack"));
@@ -570,4 +600,23 @@ TEST_F(AppLibraryWidget, ShotsOfTheLibrary) {
     sendDrag(QEvent::DragEnter, "x");
     shoot("app-library-remove-zone");
     sendDrag(QEvent::DragLeave, {});
+}
+
+TEST_F(AppLibraryWidget, PressingAndMovingATileStartsTheDragOfItsApplication) {
+    install("Slack", "com.tinyspeck.slackmacgap", true);
+    loadCatalog();
+    makeLibrary();
+    settleAll();
+    LibraryTile* slack = tile("Slack");
+    ASSERT_NE(slack, nullptr);
+    QWindow* window = library->windowHandle();
+    const QPoint start = slack->mapTo(library.get(), slack->tileRect().center().toPoint());
+    // The test platform's drag ends at once without a drop, as a drag let go outside every target.
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(30, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(30, 0));
+    // The payload stays until a drop or a hover clears it.
+    EXPECT_FALSE(library->removeTargeted());
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_EQ(drag.payload(), DragState::Payload::library(appNamed("Slack")));
 }

@@ -30,24 +30,25 @@ TEST(AppLibraryFilterTest, FinderContainmentIgnoresCaseAndMarks) {
         {"Safari", "fari", true},
         {"Safari", "Safaris", false},
         {"Música", "musica", true},
-        {"Musica", "MÚSICA", true},            // the accent may sit on either side
-        {"Música", "Mu\u0301sica", true},      // decomposed accent against a composed one
+        {"Musica", "MÚSICA", true},       // the accent may sit on either side
+        {"Música", "Mu\u0301sica", true}, // decomposed accent against a composed one
         {"Ñandú", "nandu", true},
         {"Crème Brûlée", "creme brulee", true},
         {"Übersicht", "uber", true},
-        {"Ｆｉｎａｌ Ｃｕｔ", "final", true},  // full-width letters
-        {"ﬁle Manager", "file", true},         // a ligature
+        {"Ｆｉｎａｌ Ｃｕｔ", "final", true}, // full-width letters
+        {"ﬁle Manager", "file", true},        // a ligature
         {"Photo Booth", " ", true},
         {"Calculator", " ", false},
-        {"Calculator", "", false},             // nothing is not something found
-        {"Calculator", "\u0301", false},       // only a mark: nothing left to find
+        {"Calculator", "", false},       // nothing is not something found
+        {"Calculator", "\u0301", false}, // only a mark: nothing left to find
         {"", "a", false},
         {"Notas", "notas ", false},
-        {"Straße", "STRASSE", false},          // not a letter-for-letter case form
+        {"Straße", "STRASSE", false}, // not a letter-for-letter case form
     };
     for (const auto& row : rows)
-        EXPECT_EQ(AppLibraryFilter::finderContains(QString::fromUtf8(row.text), QString::fromUtf8(row.needle)),
-                  row.found)
+        EXPECT_EQ(
+            AppLibraryFilter::finderContains(QString::fromUtf8(row.text), QString::fromUtf8(row.needle)),
+            row.found)
             << row.text << " / '" << row.needle << "'";
 }
 
@@ -70,11 +71,11 @@ TEST(AppLibraryFilterTest, ShowsBySourceAndBySearchInNameOrIdentifier) {
         {"", Source::appStore, {"Slack", "WhatsApp"}},
         {"", Source::other, {"Firefox"}},
         {"MUSICA", std::nullopt, {"Música"}},
-        {"tinyspeck", std::nullopt, {"Slack"}},       // part of the identifier only
+        {"tinyspeck", std::nullopt, {"Slack"}}, // part of the identifier only
         {"com.apple", std::nullopt, {"Safari", "Música", "Photo Booth"}},
         {"com.apple", Source::appStore, {}},
         {"a", Source::appStore, {"Slack", "WhatsApp"}},
-        {" ", std::nullopt, {"Photo Booth"}},         // spaces are searched for, not ignored
+        {" ", std::nullopt, {"Photo Booth"}}, // spaces are searched for, not ignored
         {"  ", std::nullopt, {}},
         {"zzz", std::nullopt, {}},
         {"mozilla", Source::other, {"Firefox"}},
@@ -94,7 +95,8 @@ TEST(AppLibraryFilterTest, ThreeOfManyAppStoreApplicationsMatchASearch) {
         const Source source = InstalledAppSources::allCases[static_cast<size_t>(i % 3)];
         apps.append(app(QStringLiteral("com.maker.app%1").arg(i), QStringLiteral("App %1").arg(i), source));
     }
-    // Entries 1, 4 and 7 come from the App Store; 3 (Apple) and 5 (other) match the search but not the filter.
+    // Entries 1, 4 and 7 come from the App Store; 3 (Apple) and 5 (other) match the search but not the
+    // filter.
     apps[1].name = QString::fromUtf8("Pixelmátor Pro");
     apps[3].name = QStringLiteral("Pixel Apple");
     apps[4].name = QStringLiteral("Pixel Studio");

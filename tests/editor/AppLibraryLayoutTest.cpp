@@ -12,14 +12,14 @@ TEST(AppLibraryLayoutTest, AdaptiveColumnsFitTheirMinimumAndShareTheWidthUpToThe
         qreal columnWidth;
         qreal left;
     } rows[] = {
-        {0, 1, 92, 20},                      // too narrow: one column at its minimum
+        {0, 1, 92, 20}, // too narrow: one column at its minimum
         {40 + 91, 1, 92, 20},
         {40 + 92, 1, 92, 20},
         {40 + 100, 1, 100, 20},
-        {40 + 120, 1, 110, 20 + 5},          // held at the maximum, centred
-        {40 + 189, 1, 110, 20 + 39.5},       // one point short of two columns
-        {40 + 190, 2, 92, 20},               // 92 + 6 + 92
-        {40 + 226, 2, 110, 20},              // 110 + 6 + 110
+        {40 + 120, 1, 110, 20 + 5},    // held at the maximum, centred
+        {40 + 189, 1, 110, 20 + 39.5}, // one point short of two columns
+        {40 + 190, 2, 92, 20},         // 92 + 6 + 92
+        {40 + 226, 2, 110, 20},        // 110 + 6 + 110
         {40 + 300, 3, (300 - 12) / 3.0, 20},
         {800, 7, (760 - 36) / 7.0, 20},
         {1000, 9, (960 - 48) / 9.0, 20},
@@ -52,8 +52,8 @@ TEST(AppLibraryLayoutTest, TilesFillRowsAndOnlyVisibleRowsAreAskedFor) {
         {0, 10, 7, {0, 2}},
         {0, pitch * 2 - 1, 7, {0, 4}},
         {pitch, pitch * 2, 7, {2, 6}},
-        {pitch * 3, pitch * 9, 7, {6, 7}},   // the last row is short
-        {pitch * 5, pitch * 9, 7, {7, 7}},   // below the grid
+        {pitch * 3, pitch * 9, 7, {6, 7}}, // the last row is short
+        {pitch * 5, pitch * 9, 7, {7, 7}}, // below the grid
         {-50, 10, 7, {0, 2}},
         {0, 10, 0, {0, 0}},
         {20, 10, 7, {0, 0}},

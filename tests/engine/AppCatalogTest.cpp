@@ -1,5 +1,6 @@
 #include "engine/AppCatalog.h"
 
+#include "platform/MacRootWorkspace.h"
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
 
@@ -475,7 +476,7 @@ TEST(AppCatalog, IconsComeFromTheBundleOrItsIdentifierElseTheDashedSymbol) {
         {"an unknown identifier", std::nullopt, "com.example.nadie", std::nullopt, "com.example.nadie"},
         {"a path that is gone alone", mac.mac("/Applications/Otro.app"), std::nullopt, std::nullopt,
          mac.mac("/Applications/Otro.app")},
-        {"a bundle without an image", bare, "com.example.bare", std::nullopt, bare},
+        {"a path the workspace has no image for", bare, "com.example.bare", std::nullopt, bare},
         // The path wins over the identifier when it exists.
         {"a path and another identifier", notas, "com.example.mapas", qRgb(255, 0, 0), notas},
     };
@@ -491,6 +492,56 @@ TEST(AppCatalog, IconsComeFromTheBundleOrItsIdentifierElseTheDashedSymbol) {
         }
         EXPECT_EQ(AppCatalog::iconCache().keys(), QStringList{row.key}) << row.name;
     }
+}
+
+// The workspace of the simulated Mac in place of the fake one, for as long as it lives.
+class MacRootWorkspaceInstalled {
+public:
+    explicit MacRootWorkspaceInstalled(testing_support::FakePlatform& fake)
+        : m_fake(fake), m_kept(std::make_unique<platform::MacRootWorkspace>(fake.paths())) {
+        std::swap(m_fake.platform().workspace, m_kept);
+    }
+    ~MacRootWorkspaceInstalled() { std::swap(m_fake.platform().workspace, m_kept); }
+
+private:
+    testing_support::FakePlatform& m_fake;
+    std::unique_ptr<platform::Workspace> m_kept;
+};
+
+// A found application is drawn with what the workspace shows for it, which for a bundle without an icon
+// of its own is the generic application icon; the dashed symbol is for what cannot be found.
+TEST(AppCatalog, AFoundApplicationWithoutAnIconOfItsOwnGetsTheGenericIcon) {
+    MacFixture mac;
+    const MacRootWorkspaceInstalled installed(mac.fake);
+    const QString bare = mac.app(mac.mac("/Applications/Sin icono.app"), "com.example.bare");
+    ASSERT_TRUE(QDir().mkpath(mac.home("Documents")));
+    const QImage generic = platform::current().workspace->icon(bare);
+    ASSERT_FALSE(generic.isNull());
+
+    const struct Row {
+        const char* name;
+        std::optional<QString> path, bundleID;
+        bool found;
+    } rows[] = {
+        {"by its path", bare, "com.example.bare", true},
+        {"by its identifier", std::nullopt, "com.example.bare", true},
+        {"a path that is gone and a known identifier", mac.mac("/Applications/Viejo.app"), "com.example.bare",
+         true},
+        {"an unknown identifier", std::nullopt, "com.example.nadie", false},
+        {"a path that is no bundle", mac.home("Documents"), std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        AppCatalog::iconCache().clear();
+        const AppIcon icon = AppCatalog::icon(row.path, row.bundleID);
+        if (row.found) {
+            EXPECT_FALSE(icon.isFallback()) << row.name;
+            EXPECT_EQ(icon.image.cacheKey(), generic.cacheKey()) << row.name;
+        } else {
+            EXPECT_EQ(icon.symbol, "app.dashed") << row.name;
+            EXPECT_TRUE(icon.image.isNull()) << row.name;
+        }
+    }
+    AppCatalog::iconCache().clear();
 }
 
 TEST(AppCatalog, AnIconStaysCachedForTheRun) {

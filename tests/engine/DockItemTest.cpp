@@ -181,11 +181,11 @@ TEST(DockItem, JsonRoundTripAndShape) {
 }
 
 TEST(DockItem, JsonDecoding) {
-    const QString id = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
     struct Row {
         const char* name;
         const char* json;
         bool decodes;
+        const char* id = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
     };
     const std::vector<Row> rows = {
         {"minimal", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"app"})", true},
@@ -197,7 +197,18 @@ TEST(DockItem, JsonDecoding) {
         {"unknown kind", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"folder"})", false},
         {"kind by number", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":0})", false},
         {"kind in other case", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"Spacer"})", false},
+        // A well-formed UUID like any other: the state file and the modes take it too.
+        {"nil id", R"({"id":"00000000-0000-0000-0000-000000000000","kind":"app"})", true,
+         "00000000-0000-0000-0000-000000000000"},
         {"malformed id", R"({"id":"3F2504E0-4F89-11D3-9A0C","kind":"app"})", false},
+        {"id with a letter that is no hex digit",
+         R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C330G","kind":"app"})", false},
+        {"id with a dash out of place", R"({"id":"3F2504E04-F89-11D3-9A0C-0305E82C3301","kind":"app"})",
+         false},
+        {"id with a line break after it", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301\n","kind":"app"})",
+         false},
+        {"id with a space before it", R"({"id":" 3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"app"})",
+         false},
         {"id in braces", R"({"id":"{3F2504E0-4F89-11D3-9A0C-0305E82C3301}","kind":"app"})", false},
         {"id not text", R"({"id":5,"kind":"app"})", false},
         {"optional not text", R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"app","path":5})",
@@ -210,7 +221,7 @@ TEST(DockItem, JsonDecoding) {
         EXPECT_EQ(item.has_value(), row.decodes) << error.toStdString();
         EXPECT_EQ(error.isEmpty(), row.decodes);
         if (item) {
-            EXPECT_EQ(item->id, QUuid::fromString(id));
+            EXPECT_EQ(item->id, QUuid::fromString(QLatin1String(row.id)));
         }
     }
     EXPECT_FALSE(DockItem::fromJson(QJsonValue(3)));

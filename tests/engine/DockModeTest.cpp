@@ -137,6 +137,8 @@ TEST(DockMode, DecodingIsStrictAboutEveryKey) {
         {"null items", [](QJsonObject& o) { o.insert("items", QJsonValue::Null); }, false},
         {"id not a UUID", [](QJsonObject& o) { o.insert("id", "modo-1"); }, false},
         {"id in braces", [](QJsonObject& o) { o.insert("id", QUuid::createUuid().toString()); }, false},
+        {"id with a line break after it",
+         [](QJsonObject& o) { o.insert("id", o.value("id").toString() + "\n"); }, false},
         {"id as a number", [](QJsonObject& o) { o.insert("id", 12); }, false},
         {"name as a number", [](QJsonObject& o) { o.insert("name", 3); }, false},
         {"symbol as a list", [](QJsonObject& o) { o.insert("symbol", QJsonArray{"a"}); }, false},

@@ -217,6 +217,10 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
          file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : "
               "\"2026-01-01T09:00:00\""),
          "defaultCapturedAt"},
+        {"date with a line break after it",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : "
+              "\"2026-01-01T09:00:00Z\\n\""),
+         "defaultCapturedAt"},
         {"date as a number",
          file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : 789000000"),
          "defaultCapturedAt"},

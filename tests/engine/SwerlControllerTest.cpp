@@ -561,6 +561,47 @@ TEST_F(SwerlControllerTest, TheSettleObserverHoldsTheStoreWeakly) {
     SUCCEED() << "a gone store is not touched";
 }
 
+// The Dock finishes its tiles ("book") a while after it starts, inside the settle window. A switch that
+// starts before the window ends must build from the tiles as the Dock completed them, not as they were
+// when the switch began.
+TEST_F(SwerlControllerTest, ASwitchDuringTheSettleWindowReusesTheTilesTheDockCompleted) {
+    dock->behaviour().bookDelay = 1s;
+    const DockMode first = store->createMode("Uno", {notes(), mail()});
+    ASSERT_TRUE(run(controller->swerl(first.id)));
+    ASSERT_TRUE(DockEngine::isSettling());
+    const QVariantMap unfinished = dock->tiles().value(0).toMap();
+    ASSERT_EQ(DockEngine::bundleID(unfinished), "com.apple.Notes");
+    ASSERT_FALSE(unfinished.value("tile-data").toMap().contains("book")) << "the Dock has not finished yet";
+
+    const DockMode second = store->createMode("Dos", {safari(), notes()});
+    ASSERT_TRUE(run(controller->swerl(second.id)));
+    EXPECT_EQ(signature(dock->tiles()), (QStringList{"com.apple.Safari", "com.apple.Notes"}));
+    const QVariantMap notesTile = dock->tiles().value(1).toMap();
+    EXPECT_EQ(notesTile.value("GUID"), unfinished.value("GUID")) << "the Dock's own Notes tile is reused";
+    EXPECT_EQ(notesTile.value("tile-data").toMap().value("book").toByteArray(), "book:com.apple.Notes")
+        << "as the Dock completed it";
+    EXPECT_FALSE(DockEngine::isSettling()) << "nothing left for the Dock to complete: no new window";
+    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_TRUE(controller->lastProblem() == std::nullopt);
+}
+
+TEST_F(SwerlControllerTest, AControllerGoneWhileWaitingForTheSettleWindowWritesNothing) {
+    dock->behaviour().bookDelay = std::nullopt; // the window runs its full 7 s
+    const DockMode first = store->createMode("Uno", {notes()});
+    ASSERT_TRUE(run(controller->swerl(first.id)));
+    ASSERT_TRUE(DockEngine::isSettling());
+    const QVariantList shown = dock->tiles();
+    const int starts = dock->starts();
+
+    const DockMode second = store->createMode("Dos", {terminal()});
+    QCoro::Task<> running = controller->swerl(second.id);
+    ASSERT_FALSE(running.isReady());
+    controller.reset();
+    EXPECT_TRUE(run(std::move(running)));
+    EXPECT_EQ(dock->tiles(), shown);
+    EXPECT_EQ(dock->starts(), starts);
+}
+
 TEST_F(SwerlControllerTest, AControllerGoneDuringASwitchIsNotTouched) {
     const DockMode mode = store->createMode("Uno", {notes()});
     QCoro::Task<> running = controller->swerl(mode.id);

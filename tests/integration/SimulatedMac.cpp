@@ -1,10 +1,13 @@
 #include "SimulatedMac.h"
 
 #include "platform/PropertyList.h"
+#include "sim/DemoMac.h"
 #include "sim/ProcessTable.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -24,6 +27,19 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         if (std::chrono::steady_clock::now() >= deadline) return false;
         QThread::msleep(20);
     }
+}
+
+bool runFor(QCoro::Task<> task, std::chrono::milliseconds timeout) {
+    if (task.isReady()) return true;
+    QEventLoop loop;
+    bool finished = false;
+    QCoro::connect(std::move(task), &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    if (!finished) loop.exec();
+    return finished;
 }
 
 std::optional<int> runToEnd(const QString& program, const QStringList& arguments, const QString& macRoot,
@@ -111,6 +127,25 @@ QVariantList SimulatedMac::storedTiles() const {
         .toMap()
         .value("persistent-apps")
         .toList();
+}
+
+std::optional<ModeStore::Snapshot> savedState(const platform::MacPaths& paths) {
+    QFile file(paths.applicationSupport() + "/" + ModeStore::folderName + "/" + ModeStore::stateFileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return ModeStore::Snapshot::fromJson(file.readAll());
+}
+
+DockItem demoItem(const platform::MacPaths& paths, const QString& bundleID) {
+    DockItem item;
+    item.kind = DockItem::Kind::app;
+    item.bundleID = bundleID;
+    for (const DemoMac::App& app : DemoMac::apps()) {
+        if (app.bundleID != bundleID) continue;
+        item.name = app.name;
+        item.path = DemoMac::bundlePath(paths, app);
+    }
+    EXPECT_TRUE(item.path) << "no demo application " << bundleID.toStdString();
+    return item;
 }
 
 qint64 guidOf(const QVariant& tile) {

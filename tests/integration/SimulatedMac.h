@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DockItem.h"
+#include "engine/ModeStore.h"
 #include "platform/FilePreferencesDomain.h"
 #include "platform/MacPaths.h"
 #include "platform/ProcRunningApplications.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace integration {
 
@@ -22,6 +25,9 @@ QString builtProgram(const QString& relativePath);
 
 // Polls `condition` every 20 ms until it holds or `timeout` passes; true when it held.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms);
+
+// Runs `task` on the event loop, at most `timeout`; true when it finished.
+bool runFor(QCoro::Task<> task, std::chrono::milliseconds timeout);
 
 // Runs a program to its end (killed after `timeout`); its exit code, or nothing when it did not end
 // normally in time.
@@ -71,6 +77,14 @@ private:
     platform::FilePreferencesDomain m_domain;
     std::unique_ptr<QProcess> m_keeper;
 };
+
+// The program's state file on the Mac at `paths` ("estado.json"), as the program reads it; nothing when
+// it is missing or does not read.
+std::optional<ModeStore::Snapshot> savedState(const platform::MacPaths& paths);
+
+// An application item for the demo Mac's bundle `bundleID`, as the library adds one; a test failure when
+// the demo Mac has no such application.
+DockItem demoItem(const platform::MacPaths& paths, const QString& bundleID);
 
 // Tile helpers.
 qint64 guidOf(const QVariant& tile);

@@ -7,7 +7,6 @@
 #include "engine/StateJson.h"
 #include "engine/SwerlController.h"
 #include "platform/Platform.h"
-#include "sim/DemoMac.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -17,34 +16,6 @@
 using namespace integration;
 
 namespace {
-
-// Runs the task on the event loop, at most `timeout`; true when it finished.
-bool runFor(QCoro::Task<> task, std::chrono::milliseconds timeout) {
-    if (task.isReady()) return true;
-    QEventLoop loop;
-    bool finished = false;
-    QCoro::connect(std::move(task), &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    if (!finished) loop.exec();
-    return finished;
-}
-
-DockItem demoItem(const platform::MacPaths& paths, const QString& bundleID) {
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = bundleID;
-    for (const DemoMac::App& app : DemoMac::apps()) {
-        if (app.bundleID == bundleID) {
-            item.name = app.name;
-            item.path = DemoMac::bundlePath(paths, app);
-        }
-    }
-    EXPECT_TRUE(item.path) << "no demo application " << bundleID.toStdString();
-    return item;
-}
 
 DockEngine::TileList tileList(const QVariantList& tiles) {
     DockEngine::TileList list;

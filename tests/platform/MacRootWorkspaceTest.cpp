@@ -142,12 +142,17 @@ TEST_F(MacRootWorkspaceTest, DisplayNameIsTheFileNameOfTheCleanedPath) {
 TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
     ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("icns"))
         << "Qt's ICNS image-format plugin is missing";
+    makeApp("/Applications/Bare.app", "com.example.bare");
+    const QImage generic = workspace.icon(host("/Applications/Bare.app"));
+    ASSERT_FALSE(generic.isNull()) << "a bundle without an icon shows the generic one";
+
+    constexpr int genericIcon = 0;
     struct Row {
         const char* name;
         QVariant iconFile;
         QStringList icns, png; // files in Contents/Resources
         QByteArray garbage;    // bytes of AppIcon.icns when not empty
-        int size;              // 0: a null image
+        int size;              // genericIcon: the generic application icon
         QList<int> sizes = {}; // of a hand-made AppIcon.icns
     } rows[] = {
         {"largest of several sizes", "AppIcon", {}, {}, {}, 256, {16, 32, 256, 64}},
@@ -156,10 +161,11 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
         {"png beside a missing icns", "AppIcon", {}, {"AppIcon.png"}, {}, 48},
         {"icns before png", "AppIcon", {"AppIcon.icns"}, {"AppIcon.png"}, {}, 128},
         {"png named with suffix", "Icon.png", {}, {"Icon.png"}, {}, 48},
-        {"no icon file key", QVariant(), {"AppIcon.icns"}, {}, {}, 0},
-        {"icon file key not text", 7, {"AppIcon.icns"}, {}, {}, 0},
-        {"named file missing", "Missing", {"AppIcon.icns"}, {}, {}, 0},
-        {"unreadable icon", "AppIcon", {}, {}, "not an image at all", 0},
+        {"no icon file key", QVariant(), {"AppIcon.icns"}, {}, {}, genericIcon},
+        {"icon file key not text", 7, {"AppIcon.icns"}, {}, {}, genericIcon},
+        {"empty icon file key", "", {"AppIcon.icns"}, {}, {}, genericIcon},
+        {"named file missing", "Missing", {"AppIcon.icns"}, {}, {}, genericIcon},
+        {"unreadable icon", "AppIcon", {}, {}, "not an image at all", genericIcon},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -176,10 +182,46 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
         if (!row.garbage.isEmpty()) writeFile(resources + "AppIcon.icns", row.garbage);
 
         const QImage icon = workspace.icon(host(bundle) + "/");
-        EXPECT_EQ(icon.isNull(), row.size == 0) << row.name;
-        EXPECT_EQ(icon.width(), row.size) << row.name;
+        ASSERT_FALSE(icon.isNull()) << row.name;
+        if (row.size == genericIcon) {
+            EXPECT_EQ(icon.cacheKey(), generic.cacheKey()) << row.name;
+        } else {
+            EXPECT_NE(icon.cacheKey(), generic.cacheKey()) << row.name;
+            EXPECT_EQ(icon.width(), row.size) << row.name;
+        }
     }
-    EXPECT_TRUE(workspace.icon(host("/Applications/Absent.app")).isNull());
+}
+
+TEST_F(MacRootWorkspaceTest, OnlyWhatIsNoBundleHasNoIcon) {
+    makeApp("/Applications/Bare.app", "com.example.bare");
+    writeFile(host("/Applications/Empty.app/Contents/MacOS/Empty"), "program");
+    makeApp("/Library/Helper", "com.example.helper");
+    ASSERT_TRUE(QFile::link(host("/Applications/Bare.app"), host("/Applications/Link.app")));
+    ASSERT_TRUE(QDir().mkpath(host("/Users/tester/Documents")));
+    writeFile(host("/Users/tester/notes.txt"), "text");
+    const QImage generic = workspace.icon(host("/Applications/Bare.app"));
+    ASSERT_FALSE(generic.isNull());
+    EXPECT_EQ(generic.width(), generic.height());
+
+    struct Row {
+        const char* name;
+        const char* macPath;
+        bool generic; // else a null image
+    } rows[] = {
+        {"a bundle with no Info.plist", "/Applications/Empty.app", true},
+        {"a bundle by its Info.plist, whatever its name", "/Library/Helper", true},
+        {"a link to a bundle", "/Applications/Link.app", true},
+        {"a folder that is no bundle", "/Users/tester/Documents", false},
+        {"a file", "/Users/tester/notes.txt", false},
+        {"nothing there", "/Applications/Absent.app", false},
+    };
+    for (const Row& row : rows) {
+        const QImage icon = workspace.icon(host(row.macPath));
+        if (row.generic)
+            EXPECT_EQ(icon.cacheKey(), generic.cacheKey()) << row.name << ": drawn once, then shared";
+        else
+            EXPECT_TRUE(icon.isNull()) << row.name;
+    }
 }
 
 TEST_F(MacRootWorkspaceTest, ReducesMotionOnlyWhenAsked) {

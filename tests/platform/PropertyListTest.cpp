@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
+#include <bit>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -142,6 +143,33 @@ QVariantMap everyKind(bool subsecondDates) {
     };
 }
 
+// A binary property list written elsewhere: an array of dates, each the exact double given, laid out the
+// way a binary writer lays it out (the array, then its elements, one-byte offsets and references).
+QByteArray binaryDates(const QList<double>& seconds) {
+    const int count = int(seconds.size()) + 1;
+    QByteArray out("bplist00");
+    QList<int> offsets{int(out.size())};
+    out.append(char(0xa0 | seconds.size()));
+    for (int i = 1; i < count; ++i)
+        out.append(char(i));
+    for (double value : seconds) {
+        offsets.append(int(out.size()));
+        out.append(char(0x33));
+        const quint64 bits = std::bit_cast<quint64>(value);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out.append(char((bits >> shift) & 0xff));
+    }
+    const int offsetTable = int(out.size());
+    for (int offset : offsets)
+        out.append(char(offset));
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1; // offset size
+    trailer[7] = 1; // reference size
+    trailer[15] = char(count);
+    trailer[31] = char(offsetTable);
+    return out + trailer;
+}
+
 } // namespace
 
 TEST(PropertyList, EveryKindOfValueSurvivesARoundTripInBothFormats) {
@@ -258,6 +286,8 @@ TEST(PropertyList, ValuesAPropertyListCannotHoldEncodeToNothing) {
         {"url", QUrl("file:///Applications/")},
         {"point", QPoint(1, 2)},
         {"invalid date", QDateTime()},
+        {"date that is no number",
+         QVariant::fromValue(platform::PropertyListDate{std::numeric_limits<double>::quiet_NaN()})},
         {"text with a NUL", QString(QChar(0)) + "tail"},
         {"deep in a map", QVariantMap{{"tile-data", QVariantMap{{"book", QVariant()}}}}},
         {"deep in a list", QVariantList{1, QVariantList{"a", QUuid::createUuid()}}},
@@ -266,4 +296,68 @@ TEST(PropertyList, ValuesAPropertyListCannotHoldEncodeToNothing) {
     for (const Format& format : formats)
         for (const Row& row : rows)
             EXPECT_FALSE(format.encode(row.value)) << format.name << " " << row.name;
+}
+
+// Every rewrite of the Dock's preferences re-encodes every date in the file, so a date must come back as
+// the very double it was, whatever its fraction of a second.
+TEST(PropertyList, ABinaryDateIsWrittenBackToTheLastBit) {
+    using platform::PropertyListDate;
+    const int dateTime = QMetaType::QDateTime;
+    const int exactDate = QMetaType::fromType<PropertyListDate>().id();
+    struct Row {
+        const char* name;
+        double seconds;
+        int type;
+    } rows[] = {
+        {"whole seconds", 737000000.0, dateTime},
+        {"whole milliseconds", 737000000.123, dateTime},
+        {"a tenth of a second", 0.1, dateTime},
+        {"the reference date", 0.0, dateTime},
+        {"before the reference date, whole milliseconds", -86400.25, dateTime},
+        {"below the millisecond", 123.4567891, exactDate},
+        {"a file modification date", 737456789.1234567, exactDate},
+        {"before the reference date, below the millisecond", -0.0005, exactDate},
+        {"a microsecond", 1e-6, exactDate},
+        {"negative zero", -0.0, exactDate},
+        {"beyond the dates Qt holds", 1e17, exactDate},
+    };
+    for (const Row& row : rows) {
+        const QByteArray bytes = binaryDates({row.seconds});
+        const std::optional<QVariant> decoded = PropertyList::decode(bytes);
+        ASSERT_TRUE(decoded) << row.name;
+        const QVariant date = decoded->toList().value(0);
+        EXPECT_EQ(date.typeId(), row.type) << row.name << ": read as " << date.typeName();
+        EXPECT_EQ(PropertyList::encodeBinary(*decoded), bytes) << row.name;
+        if (row.type == dateTime) {
+            EXPECT_EQ(date.toDateTime(),
+                      QDateTime::fromMSecsSinceEpoch(
+                          qint64(std::llround(row.seconds * 1000)) + 978307200000LL, QTimeZone::utc()))
+                << row.name;
+        } else {
+            const PropertyListDate exact = date.value<PropertyListDate>();
+            EXPECT_EQ(std::bit_cast<quint64>(exact.secondsSince2001), std::bit_cast<quint64>(row.seconds))
+                << row.name;
+            EXPECT_EQ(date, QVariant::fromValue(PropertyListDate{row.seconds})) << row.name;
+        }
+    }
+
+    // Among other values, under any key, as in a preferences file.
+    const QVariantMap tile{{"file-mod-date", QVariant::fromValue(PropertyListDate{737456789.1234567})},
+                           {"parent-mod-date", utc("2024-05-17T08:30:12.345Z")},
+                           {"GUID", 1843234567}};
+    const QByteArray first = *PropertyList::encodeBinary(tile);
+    EXPECT_EQ(PropertyList::encodeBinary(*PropertyList::decode(first)), first);
+}
+
+TEST(PropertyList, AnExactDateReadsAsTheNearestMillisecond) {
+    using platform::PropertyListDate;
+    EXPECT_EQ(PropertyListDate{123.4567891}.toDateTime(), utc("2001-01-01T00:02:03.457Z"));
+    EXPECT_EQ(PropertyListDate{-0.0005}.toDateTime().toMSecsSinceEpoch(), 978307200000LL - 1);
+    EXPECT_EQ(PropertyListDate{123.4567891}.toDateTime().offsetFromUtc(), 0);
+    EXPECT_FALSE(PropertyListDate{1e17}.toDateTime().isValid());
+    // XML keeps whole seconds only.
+    const std::optional<QVariant> fromXml =
+        PropertyList::decode(*PropertyList::encodeXml(QVariant::fromValue(PropertyListDate{123.4567891})));
+    ASSERT_TRUE(fromXml);
+    EXPECT_EQ(fromXml->toDateTime(), utc("2001-01-01T00:02:03Z"));
 }

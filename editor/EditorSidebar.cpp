@@ -1,0 +1,531 @@
+#include "editor/EditorSidebar.h"
+
+#include "app/AppServices.h"
+#include "app/Blur.h"
+#include "app/DefaultGlyph.h"
+#include "app/Glass.h"
+#include "app/Metrics.h"
+#include "app/Theme.h"
+#include "editor/EditorNavigation.h"
+#include "editor/SidebarCard.h"
+#include "editor/SidebarRow.h"
+#include "editor/SidebarRowParts.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "platform/Platform.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace m = Metrics::editorSidebar;
+
+namespace SidebarRules {
+
+QString appCountText(int count) {
+    return QString::number(count) + QStringLiteral(" apps");
+}
+
+int defaultAppCount(const QList<DockItem>& defaultItems) {
+    return int(std::count_if(defaultItems.begin(), defaultItems.end(),
+                             [](const DockItem& item) { return item.kind == DockItem::Kind::app; }));
+}
+
+QString keycapLabel(qsizetype index) {
+    return index >= 0 && index < 9 ? QString::number(index + 1) : QString();
+}
+
+bool isDefaultActive(const std::optional<QUuid>& activeModeID) {
+    return !activeModeID.has_value();
+}
+
+bool isModeActive(const std::optional<QUuid>& activeModeID, const QUuid& modeID) {
+    return activeModeID.has_value() && *activeModeID == modeID;
+}
+
+QList<EditorSection> rowSections(const QList<DockMode>& modes) {
+    QList<EditorSection> rows{EditorSection::home(), EditorSection::defaultDock()};
+    for (const DockMode& mode : modes)
+        rows.append(EditorSection::mode(mode.id));
+    rows.append(EditorSection::tweaks());
+    rows.append(EditorSection::settings());
+    return rows;
+}
+
+std::optional<qsizetype> selectedRow(const QList<EditorSection>& rows, const EditorSection& section) {
+    const qsizetype index = rows.indexOf(section);
+    if (index < 0) return std::nullopt;
+    return index;
+}
+
+QString dragText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> droppedID(const QStringList& texts) {
+    if (texts.isEmpty()) return std::nullopt;
+    const QString& text = texts.first();
+    // Only the bare 8-4-4-4-12 form: QUuid would also take braces, which a UUID's string never has.
+    if (text.size() != 36) return std::nullopt;
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull() && text != QUuid().toString(QUuid::WithoutBraces)) return std::nullopt;
+    return id;
+}
+
+std::optional<ModeMove> reorder(const QStringList& texts, const QUuid& target, const QList<QUuid>& ids) {
+    const std::optional<QUuid> dragged = droppedID(texts);
+    if (!dragged) return std::nullopt;
+    const int from = int(ids.indexOf(*dragged));
+    const int to = int(ids.indexOf(target));
+    if (from < 0 || to < 0 || from == to) return std::nullopt;
+    return ModeMove{from, from < to ? to + 1 : to};
+}
+
+EditorSection sectionAfterDelete(const QList<DockMode>& remaining) {
+    if (remaining.isEmpty()) return EditorSection::mode();
+    return EditorSection::mode(remaining.first().id);
+}
+
+NowCardContent nowCard(const std::optional<QUuid>& activeModeID, const QList<DockMode>& modes) {
+    if (activeModeID) {
+        for (const DockMode& mode : modes) {
+            if (mode.id != *activeModeID) continue;
+            const QList<QColor> colors = ModeTints::colors(mode.tint);
+            return {mode.name, {colors.value(0), colors.value(1)}, EditorSection::mode(mode.id)};
+        }
+    }
+    return {defaultTitle, {Theme::lavender, Theme::deepViolet}, EditorSection::defaultDock()};
+}
+
+} // namespace SidebarRules
+
+namespace {
+
+namespace rules = SidebarRules;
+
+const QList<QColor>& plainTint() {
+    static const QList<QColor> tint{Theme::lilac, Theme::deepViolet};
+    return tint;
+}
+
+SidebarItem::Content plainContent(EditorSection section, SidebarItem::Glyph glyph, QString symbol,
+                                  QString title) {
+    SidebarItem::Content content;
+    content.section = std::move(section);
+    content.tint = plainTint();
+    content.glyph = glyph;
+    content.symbol = std::move(symbol);
+    content.title = std::move(title);
+    return content;
+}
+
+SidebarItem::Content defaultContent(const QList<DockItem>& defaultItems, const std::optional<QUuid>& active) {
+    SidebarItem::Content content;
+    content.section = EditorSection::defaultDock();
+    content.tint = {Theme::lavender, Theme::deepViolet};
+    content.glyph = SidebarItem::Glyph::disc;
+    content.disc = DefaultGlyph::disc();
+    content.title = rules::defaultTitle;
+    content.subtitle = rules::appCountText(rules::defaultAppCount(defaultItems));
+    content.active = rules::isDefaultActive(active);
+    content.activeColor = Theme::lavender;
+    content.keycap = QStringLiteral("0");
+    return content;
+}
+
+SidebarItem::Content modeContent(const DockMode& mode, qsizetype index, const std::optional<QUuid>& active) {
+    const QList<QColor> colors = ModeTints::colors(mode.tint);
+    SidebarItem::Content content;
+    content.section = EditorSection::mode(mode.id);
+    content.tint = {colors.value(0), colors.value(1)};
+    content.glyph = SidebarItem::Glyph::disc;
+    content.disc = GlyphDisc{mode.symbol, Metrics::modeGlyph::symbolFactor, colors, colors.value(0)};
+    content.title = mode.name;
+    content.subtitle = rules::appCountText(mode.appCount());
+    content.active = rules::isModeActive(active, mode.id);
+    content.activeColor = colors.value(0);
+    content.keycap = rules::keycapLabel(index);
+    return content;
+}
+
+// The transparent strip at the top: dragging in it moves the window.
+class DragStrip : public QWidget {
+public:
+    explicit DragStrip(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(int(m::dragStripHeight));
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+        event->accept();
+    }
+};
+
+QColor mixColor(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+QRectF mixRect(const QRectF& a, const QRectF& b, qreal t) {
+    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
+            a.height() + (b.height() - a.height()) * t};
+}
+
+} // namespace
+
+// The column of rows inside the scroll area. It draws the one selection pill under the selected row, and
+// glides it from where it was when the selection moves.
+class EditorSidebar::List : public QWidget {
+public:
+    explicit List(QWidget* parent) : QWidget(parent), m_glide(Theme::quickSpring, this, 1) {
+        connect(&m_glide, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    void select(SidebarItem* row, bool glide) {
+        if (row == m_row) return;
+        const QRectF from = pillRect();
+        const QList<QColor> fromTint = pillTint();
+        if (m_row) m_row->removeEventFilter(this);
+        m_row = row;
+        if (m_row) m_row->installEventFilter(this);
+        if (glide && m_row && !from.isEmpty()) {
+            m_from = from;
+            m_fromTint = fromTint;
+            m_glide.jumpTo(0);
+            m_glide.animateTo(1);
+        } else {
+            m_glide.jumpTo(1);
+        }
+        update();
+    }
+
+    QRectF pillRect() const {
+        if (!m_row || m_row->isHidden()) return {};
+        const QRectF target = m_row->geometry();
+        const qreal t = m_glide.value();
+        return t >= 1 ? target : mixRect(m_from, target, t);
+    }
+
+    QList<QColor> pillTint() const {
+        if (!m_row) return {};
+        const QList<QColor>& target = m_row->content().tint;
+        const qreal t = qBound(0.0, m_glide.value(), 1.0);
+        if (t >= 1 || m_fromTint.size() < 2) return target;
+        return {mixColor(m_fromTint[0], target[0], t), mixColor(m_fromTint[1], target[1], t)};
+    }
+
+    bool isGliding() const { return m_glide.isRunning(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRectF pill = pillRect();
+        if (pill.isEmpty()) return;
+        QPainter p(this);
+        SidebarPaint::selectionPill(p, pill, pillTint());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_row && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                 event->type() == QEvent::Hide || event->type() == QEvent::Show))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<SidebarItem> m_row;
+    QRectF m_from;
+    QList<QColor> m_fromTint;
+    SpringAnimation m_glide;
+};
+
+EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation, QWidget* parent)
+    : QWidget(parent), m_services(services), m_navigation(navigation) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setPalette(Theme::darkPalette());
+    ModeStore& store = services.store();
+    auto select = [this](const EditorSection& section) { navigate(section); };
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_dragStrip = new DragStrip(this);
+    column->addWidget(m_dragStrip);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_list = new List(m_scroll);
+    auto* rows = new QVBoxLayout(m_list);
+    rows->setContentsMargins(m::listInsetHorizontal, 0, m::listInsetHorizontal, m::listInsetBottom);
+    rows->setSpacing(m::listSpacing);
+
+    auto header = [this, rows](const QString& title) {
+        auto* h = new SectionHeader(title, m_list);
+        m_headers.append(h);
+        rows->addWidget(h);
+    };
+
+    m_home =
+        new SidebarItem(plainContent(EditorSection::home(), SidebarItem::Glyph::ola, {}, rules::homeTitle),
+                        navigation, select, m_list);
+    rows->addWidget(m_home);
+    header(rules::yourDockHeader);
+    m_default = new SidebarItem(defaultContent(store.defaultItems(), store.activeModeID()), navigation,
+                                select, m_list);
+    rows->addWidget(m_default);
+    header(rules::modesHeader);
+    // Mode rows go here, after the header; an empty spacer before the new-mode row adds one more gap.
+    rows->addSpacing(0);
+    m_newMode = new NewModeRow([this] { createMode(); }, m_list);
+    rows->addWidget(m_newMode);
+    header(rules::toolsHeader);
+    m_tweaks = new SidebarItem(plainContent(EditorSection::tweaks(), SidebarItem::Glyph::symbol,
+                                            QStringLiteral("wand.and.stars"), rules::tweaksTitle),
+                               navigation, select, m_list);
+    rows->addWidget(m_tweaks);
+    m_settings = new SidebarItem(plainContent(EditorSection::settings(), SidebarItem::Glyph::symbol,
+                                              QStringLiteral("gearshape"), rules::settingsTitle),
+                                 navigation, select, m_list);
+    rows->addWidget(m_settings);
+    rows->addStretch(1);
+    m_scroll->setWidget(m_list);
+    // Taking the list, the scroll area made it fill its background; the panel's glass shows through instead.
+    m_list->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
+
+    m_problem = new QLabel(this);
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+    m_problem->setFont(Theme::systemFont(m::problemTextSize));
+    QPalette problemPalette = m_problem->palette();
+    problemPalette.setColor(QPalette::WindowText, Theme::orange);
+    m_problem->setPalette(problemPalette);
+    m_problem->setContentsMargins(m::problemInsetHorizontal, 0, m::problemInsetHorizontal,
+                                  m::problemInsetBottom);
+    column->addWidget(m_problem);
+
+    auto* cardBox = new QWidget(this);
+    auto* cardLayout = new QVBoxLayout(cardBox);
+    cardLayout->setContentsMargins(m::cardInset, m::cardInset, m::cardInset, m::cardInset);
+    const rules::NowCardContent card = rules::nowCard(store.activeModeID(), store.modes());
+    m_card = new NowCard(
+        card.name, card.tint,
+        [this] {
+            navigate(
+                rules::nowCard(m_services.store().activeModeID(), m_services.store().modes()).destination);
+        },
+        qMax(m::minimumCornerRadius, cornerRadius() - m::cardInset), cardBox);
+    cardLayout->addWidget(m_card);
+    column->addWidget(cardBox);
+
+    connect(&store, &ModeStore::modesChanged, this, [this] {
+        refreshModes();
+        refreshCard();
+        refreshSelection();
+    });
+    connect(&store, &ModeStore::activeModeIDChanged, this, [this] {
+        refreshMarks();
+        refreshCard();
+    });
+    connect(&store, &ModeStore::defaultItemsChanged, this, &EditorSidebar::refreshMarks);
+    connect(&services.swerler(), &SwerlController::lastProblemChanged, this, &EditorSidebar::refreshProblem);
+    connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorSidebar::refreshSelection);
+
+    refreshModes();
+    refreshProblem();
+    refreshSelection();
+}
+
+EditorSidebar::~EditorSidebar() = default;
+
+qreal EditorSidebar::cornerRadius() {
+    return qMax(m::minimumCornerRadius, m::windowCornerRadius - m::panelInset);
+}
+
+qreal EditorSidebar::shadowRoom() {
+    return blurMargin(m::shadowRadius) + m::shadowOffsetY;
+}
+
+void EditorSidebar::paintShadow(QPainter& painter, const QRectF& panel) {
+    ::paintShadow(painter, roundedRect(panel, cornerRadius()),
+                  Theme::withOpacity(Qt::black, m::shadowOpacity), m::shadowRadius,
+                  QPointF(0, m::shadowOffsetY));
+}
+
+void EditorSidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = rect();
+    const QPainterPath shape = roundedRect(panel, cornerRadius());
+    p.fillPath(shape, Theme::withOpacity(Qt::white, Metrics::glass::fillOpacity));
+    p.fillPath(shape, Theme::withOpacity(Theme::deepViolet, m::tintOpacity));
+    const qreal half = m::strokeWidth / 2;
+    QLinearGradient edge(panel.topLeft(), panel.bottomLeft());
+    edge.setColorAt(0, Theme::withOpacity(Qt::white, m::strokeTopOpacity));
+    edge.setColorAt(1, Theme::withOpacity(Qt::white, m::strokeBottomOpacity));
+    p.setPen(QPen(QBrush(edge), m::strokeWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(panel.adjusted(half, half, -half, -half), cornerRadius() - half));
+}
+
+QList<SidebarItem*> EditorSidebar::rows() const {
+    QList<SidebarItem*> all{m_home, m_default};
+    all.append(m_modeRows);
+    all.append(m_tweaks);
+    all.append(m_settings);
+    return all;
+}
+
+SidebarItem* EditorSidebar::row(const EditorSection& section) const {
+    for (SidebarItem* item : rows())
+        if (item->section() == section) return item;
+    return nullptr;
+}
+
+QList<SectionHeader*> EditorSidebar::headers() const {
+    return m_headers;
+}
+
+QRectF EditorSidebar::pillRect() const {
+    return m_list->pillRect();
+}
+
+bool EditorSidebar::isPillMoving() const {
+    return m_list->isGliding();
+}
+
+SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
+    auto* item = new SidebarItem(
+        modeContent(mode, 0, m_services.store().activeModeID()), m_navigation,
+        [this](const EditorSection& section) { navigate(section); }, m_list);
+    const QUuid id = mode.id;
+    item->setDragText(rules::dragText(id));
+    item->setDrop([this, id](const QStringList& texts) { return dropOnMode(texts, id); });
+    // Not exec(): its nested event loop would run a deletion of this very row while the row's own
+    // event handler is still on the stack.
+    item->setMenu([this, id](const QPoint& at) {
+        QMenu* menu = modeMenu(id).release();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
+    });
+    return item;
+}
+
+void EditorSidebar::refreshModes() {
+    const ModeStore& store = m_services.store();
+    auto* rows = static_cast<QVBoxLayout*>(m_list->layout());
+    QHash<QUuid, SidebarItem*> existing;
+    for (SidebarItem* item : std::as_const(m_modeRows)) {
+        existing.insert(*item->section().modeID(), item);
+        rows->removeWidget(item);
+    }
+    QList<SidebarItem*> ordered;
+    // Right after the "Modos" header.
+    const int first = int(rows->indexOf(m_headers.at(1))) + 1;
+    qsizetype index = 0;
+    for (const DockMode& mode : store.modes()) {
+        SidebarItem* item = existing.take(mode.id);
+        if (!item) item = makeModeRow(mode);
+        item->setContent(modeContent(mode, index, store.activeModeID()));
+        rows->insertWidget(first + int(index), item);
+        item->show();
+        ordered.append(item);
+        ++index;
+    }
+    // A row may be going while its own menu or drop is still on the stack.
+    for (SidebarItem* gone : std::as_const(existing)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_modeRows = ordered;
+}
+
+void EditorSidebar::refreshMarks() {
+    const ModeStore& store = m_services.store();
+    m_default->setContent(defaultContent(store.defaultItems(), store.activeModeID()));
+    const QList<DockMode>& modes = store.modes();
+    for (qsizetype i = 0; i < m_modeRows.size() && i < modes.size(); ++i)
+        m_modeRows[i]->setContent(modeContent(modes[i], i, store.activeModeID()));
+}
+
+void EditorSidebar::refreshProblem() {
+    const std::optional<QString>& problem = m_services.swerler().lastProblem();
+    m_problem->setText(problem.value_or(QString()));
+    m_problem->setVisible(problem.has_value());
+}
+
+void EditorSidebar::refreshCard() {
+    const ModeStore& store = m_services.store();
+    const rules::NowCardContent card = rules::nowCard(store.activeModeID(), store.modes());
+    m_card->setContent(card.name, card.tint);
+}
+
+void EditorSidebar::refreshSelection() {
+    m_list->select(row(m_navigation.section()), m_glideNext);
+}
+
+void EditorSidebar::navigate(const EditorSection& section) {
+    m_glideNext = true;
+    m_navigation.setSection(section);
+    m_glideNext = false;
+}
+
+void EditorSidebar::createMode() {
+    const DockMode mode = m_services.store().createMode(std::nullopt, {});
+    if (platform::installed()) platform::current().haptics->perform(platform::HapticPattern::alignment);
+    navigate(EditorSection::mode(mode.id));
+}
+
+void EditorSidebar::duplicateMode(const QUuid& id) {
+    const std::optional<DockMode> copy = m_services.store().duplicateMode(id);
+    if (copy) navigate(EditorSection::mode(copy->id));
+}
+
+void EditorSidebar::deleteMode(const QUuid& id) {
+    runDelete(&m_services.store(), &m_services.swerler(), &m_navigation, id);
+}
+
+QCoro::Task<> EditorSidebar::runDelete(QPointer<ModeStore> store, QPointer<SwerlController> swerler,
+                                       QPointer<EditorNavigation> navigation, QUuid id) {
+    if (store && swerler && rules::isModeActive(store->activeModeID(), id)) {
+        QCoro::Task<> toDefault = swerler->swerl(std::nullopt);
+        co_await toDefault;
+    }
+    if (!store) co_return;
+    store->deleteMode(id);
+    if (navigation) navigation->setSection(rules::sectionAfterDelete(store->modes()));
+}
+
+bool EditorSidebar::dropOnMode(const QStringList& texts, const QUuid& target) {
+    ModeStore& store = m_services.store();
+    QList<QUuid> ids;
+    for (const DockMode& mode : store.modes())
+        ids.append(mode.id);
+    const std::optional<rules::ModeMove> move = rules::reorder(texts, target, ids);
+    if (!move) return false;
+    store.moveModes({move->from}, move->destination);
+    if (platform::installed()) platform::current().haptics->perform(platform::HapticPattern::alignment);
+    return true;
+}
+
+std::unique_ptr<QMenu> EditorSidebar::modeMenu(const QUuid& id) {
+    auto menu = std::make_unique<QMenu>(this);
+    connect(menu->addAction(rules::duplicateTitle), &QAction::triggered, this,
+            [this, id] { duplicateMode(id); });
+    connect(menu->addAction(rules::deleteTitle), &QAction::triggered, this, [this, id] { deleteMode(id); });
+    return menu;
+}

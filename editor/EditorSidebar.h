@@ -1,0 +1,200 @@
+#pragma once
+
+#include "editor/EditorSection.h"
+#include "engine/DockItem.h"
+#include "engine/DockMode.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class AppServices;
+class EditorNavigation;
+class ModeStore;
+class NewModeRow;
+class NowCard;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class SectionHeader;
+class SidebarItem;
+class SwerlController;
+
+namespace Metrics::editorSidebar {
+// The window's corners; the panel and the card inside it keep their corners concentric with them.
+inline constexpr qreal windowCornerRadius = 26;
+inline constexpr qreal minimumCornerRadius = 8;
+// The room the editor's root leaves around the panel on every side.
+inline constexpr int panelInset = 8;
+inline constexpr int width = 252;
+inline constexpr qreal dragStripHeight = 46;
+inline constexpr int listSpacing = 2;
+inline constexpr int listInsetHorizontal = 10;
+inline constexpr int listInsetBottom = 12;
+inline constexpr int newModeExtraSpace = 2;
+inline constexpr qreal problemTextSize = 11;
+inline constexpr int problemInsetHorizontal = 16;
+inline constexpr int problemInsetBottom = 6;
+inline constexpr int cardInset = 10;
+inline constexpr qreal tintOpacity = 0.16;
+inline constexpr qreal strokeWidth = 1;
+inline constexpr qreal strokeTopOpacity = 0.18;
+inline constexpr qreal strokeBottomOpacity = 0.03;
+inline constexpr qreal shadowOpacity = 0.35;
+inline constexpr qreal shadowRadius = 22;
+inline constexpr qreal shadowOffsetY = 10;
+} // namespace Metrics::editorSidebar
+
+// What the sidebar shows and what its drops and deletions do, worked out from the model alone so that it
+// can be checked without a window.
+namespace SidebarRules {
+
+inline const QString homeTitle = QStringLiteral("Inicio");
+inline const QString yourDockHeader = QStringLiteral("Tu Dock");
+inline const QString defaultTitle = QStringLiteral("Default");
+inline const QString modesHeader = QStringLiteral("Modos");
+inline const QString newModeTitle = QStringLiteral("Nuevo modo");
+inline const QString toolsHeader = QStringLiteral("Herramientas");
+inline const QString tweaksTitle = QStringLiteral("Trucos del Dock");
+inline const QString settingsTitle = QStringLiteral("Ajustes");
+inline const QString duplicateTitle = QStringLiteral("Duplicar");
+inline const QString deleteTitle = QStringLiteral("Eliminar");
+inline const QString activeText = QStringLiteral("Activo");
+inline const QString nowText = QStringLiteral("Ahora");
+
+// A plain decimal count and " apps", one included.
+QString appCountText(int count);
+// The applications of the captured Default: its items of kind app.
+int defaultAppCount(const QList<DockItem>& defaultItems);
+// The key of the mode at `index` (from 0): "1" to "9" for the first nine, empty from the tenth on.
+QString keycapLabel(qsizetype index);
+
+// No active mode means the Dock is in the Default; an id that names no stored mode marks nothing.
+bool isDefaultActive(const std::optional<QUuid>& activeModeID);
+bool isModeActive(const std::optional<QUuid>& activeModeID, const QUuid& modeID);
+
+// The places the sidebar has rows for, top to bottom: home, the Default, each mode, tricks, settings.
+QList<EditorSection> rowSections(const QList<DockMode>& modes);
+// The row of `rows` drawn selected for `section`: the one equal to it, or none (a mode id that is not
+// listed, or the modes section without an id).
+std::optional<qsizetype> selectedRow(const QList<EditorSection>& rows, const EditorSection& section);
+
+// What a dragged row carries: its mode's id in the standard form of a UUID.
+QString dragText(const QUuid& id);
+// The id in a drop: the first text, when it is a UUID in its standard form (either letter case).
+std::optional<QUuid> droppedID(const QStringList& texts);
+
+// A list move of one mode: the mode at `from` goes before the mode now at `destination`.
+struct ModeMove {
+    int from = 0;
+    int destination = 0;
+    friend bool operator==(const ModeMove&, const ModeMove&) = default;
+};
+// A drop of `texts` onto the row of `target`, for modes of `ids` in store order. The dragged mode takes
+// the place of the row dropped onto. None: the drop is refused (no UUID, an unknown id, itself).
+std::optional<ModeMove> reorder(const QStringList& texts, const QUuid& target, const QList<QUuid>& ids);
+
+// The section shown once a mode was deleted: the first mode left, or the modes section with no mode.
+EditorSection sectionAfterDelete(const QList<DockMode>& remaining);
+
+// The card at the foot: what the Dock shows now and where a click on it leads.
+struct NowCardContent {
+    QString name;
+    QList<QColor> tint;
+    EditorSection destination = EditorSection::defaultDock();
+    friend bool operator==(const NowCardContent&, const NowCardContent&) = default;
+};
+NowCardContent nowCard(const std::optional<QUuid>& activeModeID, const QList<DockMode>& modes);
+
+} // namespace SidebarRules
+
+// The left column of the editor window: a strip that moves the window, the list of places (home, the
+// Default, the modes, tricks and settings) with the active marks and keys, the last switch problem and the
+// card of what the Dock shows now. It follows the store, the controller and the navigation and redraws
+// when they change; it changes what the editor shows only by writing the navigation's section.
+//
+// Neither the services nor the navigation is owned; both outlive the sidebar.
+class EditorSidebar : public QWidget {
+    Q_OBJECT
+public:
+    EditorSidebar(AppServices& services, EditorNavigation& navigation, QWidget* parent = nullptr);
+    ~EditorSidebar() override;
+
+    // The rows in list order, and the row that selects `section` (none when the list has no such row).
+    QList<SidebarItem*> rows() const;
+    SidebarItem* row(const EditorSection& section) const;
+    QList<SectionHeader*> headers() const;
+    NewModeRow* newModeRow() const { return m_newMode; }
+    NowCard* nowCard() const { return m_card; }
+    // Shown only while the controller holds a problem.
+    QLabel* problemLine() const { return m_problem; }
+    QScrollArea* list() const { return m_scroll; }
+    QWidget* dragStrip() const { return m_dragStrip; }
+
+    // Where the selection pill is drawn now, in the list's coordinates; empty while no row is selected.
+    QRectF pillRect() const;
+    bool isPillMoving() const;
+
+    // The actions of the rows and the card, as a click, a menu entry or a drop runs them.
+    void createMode();
+    void duplicateMode(const QUuid& id);
+    // Starts the deletion and returns at once (see deleteMode's task).
+    void deleteMode(const QUuid& id);
+    // True when the drop was taken.
+    bool dropOnMode(const QStringList& texts, const QUuid& target);
+    // The context menu of a mode's row, "Duplicar" then "Eliminar"; the caller owns it.
+    std::unique_ptr<QMenu> modeMenu(const QUuid& id);
+
+    // The panel's shadow, for the widget under the sidebar to draw: `panel` is the sidebar's rectangle in
+    // that widget's coordinates. It reaches `shadowRoom()` beyond the panel.
+    static void paintShadow(QPainter& painter, const QRectF& panel);
+    static qreal shadowRoom();
+    static qreal cornerRadius();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    class List;
+
+    // Returns the Dock to the Default first when the mode is the active one, then deletes it and shows the
+    // first mode left. The store, the controller and the navigation outlive the sidebar, which may go
+    // while the switch runs.
+    static QCoro::Task<> runDelete(QPointer<ModeStore> store, QPointer<SwerlController> swerler,
+                                   QPointer<EditorNavigation> navigation, QUuid id);
+
+    void refreshModes();
+    void refreshMarks();
+    void refreshProblem();
+    void refreshCard();
+    void refreshSelection();
+    // Writes the section; the pill glides to its row.
+    void navigate(const EditorSection& section);
+    SidebarItem* makeModeRow(const DockMode& mode);
+
+    AppServices& m_services;
+    EditorNavigation& m_navigation;
+    QWidget* m_dragStrip;
+    QScrollArea* m_scroll;
+    List* m_list;
+    QLabel* m_problem;
+    NowCard* m_card;
+    SidebarItem* m_home;
+    SidebarItem* m_default;
+    QList<SidebarItem*> m_modeRows;
+    NewModeRow* m_newMode;
+    SidebarItem* m_tweaks;
+    SidebarItem* m_settings;
+    QList<SectionHeader*> m_headers;
+    // Set by the sidebar's own writes of the section: the pill glides to the new row; other writers
+    // (validation, a deletion, the coordinator) move it at once.
+    bool m_glideNext = false;
+};

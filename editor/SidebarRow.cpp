@@ -1,0 +1,283 @@
+#include "editor/SidebarRow.h"
+
+#include "app/Glass.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorSidebar.h"
+#include "editor/SidebarRowParts.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+namespace m = Metrics::sidebarRow;
+
+SidebarItem::SidebarItem(Content content, EditorNavigation& navigation,
+                         std::function<void(EditorSection)> select, QWidget* parent)
+    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_content(std::move(content)),
+      m_navigation(navigation), m_select(std::move(select)),
+      m_active(Theme::quickSpring, this, m_content.active ? 1 : 0) {
+    Q_ASSERT_X(m_content.tint.size() >= 2, "SidebarItem", "a row needs two tint colours");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    connect(&m_active, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_navigation, &EditorNavigation::sectionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_select) m_select(m_content.section);
+    });
+    updateAccessibleName();
+}
+
+void SidebarItem::setContent(const Content& content, bool animated) {
+    Q_ASSERT_X(content.tint.size() >= 2, "SidebarItem", "a row needs two tint colours");
+    if (content.active != m_content.active) m_active.animateTo(content.active ? 1 : 0, animated);
+    m_content = content;
+    updateAccessibleName();
+    updateGeometry();
+    update();
+}
+
+bool SidebarItem::isSelected() const {
+    return m_navigation.section() == m_content.section;
+}
+
+void SidebarItem::setDragText(const QString& text) {
+    m_dragText = text;
+}
+
+void SidebarItem::setDrop(std::function<bool(const QStringList&)> drop) {
+    m_drop = std::move(drop);
+    setAcceptDrops(bool(m_drop));
+}
+
+void SidebarItem::setMenu(std::function<void(const QPoint&)> menu) {
+    m_menu = std::move(menu);
+}
+
+void SidebarItem::updateAccessibleName() {
+    QString name = m_content.title;
+    if (m_content.subtitle)
+        name += ", " + (m_content.active ? SidebarRules::activeText : *m_content.subtitle);
+    setAccessibleName(name);
+}
+
+QRectF SidebarItem::faceRect() const {
+    return QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal,
+                                   -m::insetVertical);
+}
+
+QRectF SidebarItem::glyphRect() const {
+    const QRectF face = faceRect();
+    return {face.left(), face.center().y() - m::glyphSize / 2, m::glyphSize, m::glyphSize};
+}
+
+QRectF SidebarItem::keycapRect() const {
+    if (m_content.keycap.isEmpty()) return {};
+    const QRectF face = faceRect();
+    return {face.right() - m::keycapSize, face.center().y() - m::keycapSize / 2, m::keycapSize,
+            m::keycapSize};
+}
+
+QRectF SidebarItem::labelRect() const {
+    const QRectF face = faceRect();
+    const qreal left = glyphRect().right() + m::spacing;
+    const qreal right = m_content.keycap.isEmpty() ? face.right() : keycapRect().left() - m::spacing;
+    return {left, face.top(), qMax(0.0, right - left), face.height()};
+}
+
+QSize SidebarItem::sizeHint() const {
+    const qreal label = m_content.subtitle
+                            ? SidebarPaint::rowTextHeight()
+                            : QFontMetricsF(Theme::systemFont(m::titleSize, QFont::DemiBold)).height();
+    const qreal face = qMax(qMax(m::glyphSize, m::keycapSize), label);
+    return {qCeil(2 * m::insetHorizontal + m::glyphSize + m::spacing + 120),
+            qCeil(face + 2 * m::insetVertical)};
+}
+
+QSize SidebarItem::minimumSizeHint() const {
+    return {qCeil(2 * m::insetHorizontal + m::glyphSize), sizeHint().height()};
+}
+
+bool SidebarItem::hitButton(const QPoint& pos) const {
+    return SidebarPaint::rowShape(rect()).contains(pos);
+}
+
+void SidebarItem::paintBackground(QPainter& painter, const QRectF& rect) {
+    // The selected row's pill is drawn by the list beneath, so that it can glide between rows.
+    if (isSelected()) return;
+    const qreal hover = qBound(0.0, hoverProgress(), 1.0);
+    if (hover <= 0) return;
+    painter.fillPath(SidebarPaint::rowShape(rect),
+                     Theme::withOpacity(Qt::white, m::hoverFillOpacity * hover));
+}
+
+void SidebarItem::paintLabel(QPainter& painter, const QRectF&) {
+    const QRectF glyph = glyphRect();
+    switch (m_content.glyph) {
+    case Glyph::ola:
+        SidebarPaint::plainGlyphPlate(painter, glyph);
+        SidebarPaint::plateOla(painter, glyph);
+        break;
+    case Glyph::symbol:
+        SidebarPaint::plainGlyphPlate(painter, glyph);
+        SidebarPaint::plateSymbol(painter, glyph, m_content.symbol);
+        break;
+    case Glyph::disc:
+        paintGlyphDisc(painter, glyph, m_content.disc, m_active.value());
+        break;
+    }
+
+    painter.save();
+    painter.setOpacity(painter.opacity() * (isSelected() ? 1.0 : m::labelOpacity));
+    if (m_content.subtitle)
+        SidebarPaint::rowText(painter, labelRect(), palette(), m_content.title, *m_content.subtitle,
+                              m_active.value(), m_content.activeColor);
+    else
+        SidebarPaint::rowTitle(painter, labelRect(), palette(), m_content.title);
+    painter.restore();
+
+    if (!m_content.keycap.isEmpty()) SidebarPaint::keycap(painter, keycapRect(), palette(), m_content.keycap);
+}
+
+void SidebarItem::mousePressEvent(QMouseEvent* event) {
+    m_pressAt = event->position().toPoint();
+    PressScaleButton::mousePressEvent(event);
+}
+
+void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
+    PressScaleButton::mouseMoveEvent(event);
+    if (m_dragText.isEmpty() || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // A drag is no click: the press ends without its action.
+    setDown(false);
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(m_dragText);
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    drag->setHotSpot(m_pressAt);
+    drag->exec(Qt::MoveAction);
+}
+
+void SidebarItem::dragEnterEvent(QDragEnterEvent* event) {
+    // Any text may be offered; the drop decides. The row shows no highlight meanwhile.
+    if (m_drop && event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SidebarItem::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_drop && event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SidebarItem::dropEvent(QDropEvent* event) {
+    const QStringList texts =
+        event->mimeData()->hasText() ? QStringList{event->mimeData()->text()} : QStringList{};
+    if (m_drop && m_drop(texts))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SidebarItem::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_menu) {
+        event->ignore();
+        return;
+    }
+    m_menu(event->globalPos());
+}
+
+NewModeRow::NewModeRow(std::function<void()> action, QWidget* parent)
+    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_action(std::move(action)),
+      m_bounce(Theme::bouncySpring, this) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(SidebarRules::newModeTitle);
+    connect(&m_bounce, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action) m_action();
+    });
+}
+
+void NewModeRow::hoverChanged(bool hovered) {
+    m_bounce.animateTo(hovered ? 1 : 0);
+}
+
+QRectF NewModeRow::plateRect() const {
+    const QRectF face =
+        QRectF(rect()).adjusted(m::insetHorizontal, m::insetVertical, -m::insetHorizontal, -m::insetVertical);
+    return {face.left(), face.center().y() - m::glyphSize / 2, m::glyphSize, m::glyphSize};
+}
+
+QSize NewModeRow::sizeHint() const {
+    return {qCeil(2 * m::insetHorizontal + m::glyphSize + m::spacing + 120),
+            qCeil(m::glyphSize + 2 * m::insetVertical)};
+}
+
+bool NewModeRow::hitButton(const QPoint& pos) const {
+    return SidebarPaint::rowShape(rect()).contains(pos);
+}
+
+void NewModeRow::paintBackground(QPainter& painter, const QRectF& rect) {
+    const qreal h = m_bounce.value();
+    const qreal half = m::newModeDashWidth / 2;
+    QPen pen(Theme::withOpacity(Theme::lilac,
+                                qBound(0.0,
+                                       m::newModeBorderOpacity +
+                                           (m::newModeBorderHoverOpacity - m::newModeBorderOpacity) * h,
+                                       1.0)),
+             m::newModeDashWidth);
+    // Dash lengths are in units of the pen's width.
+    pen.setDashPattern({m::newModeDash / m::newModeDashWidth, m::newModeGap / m::newModeDashWidth});
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), m::radius - half));
+    painter.restore();
+}
+
+void NewModeRow::paintLabel(QPainter& painter, const QRectF&) {
+    const qreal h = m_bounce.value();
+    const QRectF plate = plateRect();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::withOpacity(
+        Theme::deepViolet,
+        qBound(0.0, m::newModePlateOpacity + (m::newModePlateHoverOpacity - m::newModePlateOpacity) * h,
+               1.0)));
+    painter.drawEllipse(plate);
+
+    painter.save();
+    painter.translate(plate.center());
+    painter.rotate(90 * h);
+    Symbols::paint(painter, QPointF(0, 0), QStringLiteral("plus"), m::newModeSymbolSize, QFont::Bold,
+                   QBrush(Theme::lilac));
+    painter.restore();
+
+    const QFont font = Theme::systemFont(m::newModeTextSize, QFont::Medium);
+    const qreal left = plate.right() + m::spacing;
+    const QRectF text(left, plate.top(), width() - m::insetHorizontal - left, plate.height());
+    const QColor secondary = Theme::secondary(palette());
+    const QColor primary = Theme::primary(palette());
+    const qreal t = qBound(0.0, h, 1.0);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgbF(float(secondary.redF() + (primary.redF() - secondary.redF()) * t),
+                                    float(secondary.greenF() + (primary.greenF() - secondary.greenF()) * t),
+                                    float(secondary.blueF() + (primary.blueF() - secondary.blueF()) * t),
+                                    float(secondary.alphaF() + (primary.alphaF() - secondary.alphaF()) * t)));
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(font).elidedText(SidebarRules::newModeTitle, Qt::ElideRight, text.width()));
+    painter.restore();
+}

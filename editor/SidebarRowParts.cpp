@@ -1,0 +1,188 @@
+#include "editor/SidebarRowParts.h"
+
+#include "app/Blur.h"
+#include "app/Glass.h"
+#include "app/Metrics.h"
+#include "app/OlaGlyph.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "editor/EditorSidebar.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace m = Metrics::sidebarRow;
+
+namespace SidebarPaint {
+
+QPainterPath rowShape(const QRectF& rect) {
+    return roundedRect(rect, m::radius);
+}
+
+void selectionPill(QPainter& painter, const QRectF& rect, const QList<QColor>& tint) {
+    Q_ASSERT_X(tint.size() >= 2, "selectionPill", "the pill needs two tint colours");
+    const QPainterPath shape = rowShape(rect);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ::paintShadow(painter, shape, Theme::withOpacity(tint[0], m::pillShadowOpacity), m::pillShadowRadius,
+                  QPointF(0, m::pillShadowOffsetY));
+
+    QLinearGradient fill(rect.left(), 0, rect.right(), 0);
+    fill.setColorAt(0, Theme::withOpacity(tint[0], m::pillFillLeadingOpacity));
+    fill.setColorAt(1, Theme::withOpacity(tint[1], m::pillFillTrailingOpacity));
+    painter.fillPath(shape, fill);
+
+    // Inside the edge: the path is inset by half the line.
+    const qreal half = m::pillStrokeWidth / 2;
+    QLinearGradient edge(rect.topLeft(), rect.bottomRight());
+    edge.setColorAt(0, Theme::withOpacity(tint[0], m::pillStrokeStartOpacity));
+    edge.setColorAt(1, Theme::withOpacity(tint[1], m::pillStrokeEndOpacity));
+    painter.setPen(QPen(QBrush(edge), m::pillStrokeWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), m::radius - half));
+    painter.restore();
+}
+
+qreal pillShadowRoom() {
+    return blurMargin(m::pillShadowRadius) + m::pillShadowOffsetY;
+}
+
+namespace {
+
+QFont titleFont() {
+    return Theme::systemFont(m::titleSize, QFont::DemiBold);
+}
+
+} // namespace
+
+qreal rowTextHeight() {
+    return QFontMetricsF(titleFont()).height() + m::textSpacing +
+           QFontMetricsF(Theme::systemFont(m::subtitleSize, QFont::DemiBold)).height();
+}
+
+void rowText(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& title,
+             const QString& subtitle, qreal active, const QColor& activeColor) {
+    const QFont title13 = titleFont();
+    const QFont subtitleFont = Theme::systemFont(m::subtitleSize, QFont::Normal);
+    const QFont activeFont = Theme::systemFont(m::subtitleSize, QFont::DemiBold);
+    const QFontMetricsF titleMetrics(title13);
+    const QFontMetricsF lineMetrics(activeFont);
+    const qreal top = rect.center().y() - rowTextHeight() / 2;
+    const QRectF titleLine(rect.left(), top, rect.width(), titleMetrics.height());
+    const QRectF secondLine(rect.left(), titleLine.bottom() + m::textSpacing, rect.width(),
+                            lineMetrics.height());
+
+    painter.save();
+    painter.setFont(title13);
+    painter.setPen(Theme::primary(palette));
+    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(title, Qt::ElideRight, rect.width()));
+
+    const qreal a = qBound(0.0, active, 1.0);
+    const qreal base = painter.opacity();
+    if (a < 1) {
+        painter.setOpacity(base * (1 - a));
+        painter.setFont(subtitleFont);
+        painter.setPen(Theme::secondary(palette));
+        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideRight, rect.width()));
+    }
+    if (a > 0) {
+        painter.setOpacity(base * a);
+        painter.setFont(activeFont);
+        painter.setPen(activeColor);
+        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, SidebarRules::activeText);
+    }
+    painter.restore();
+}
+
+void rowTitle(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& title) {
+    const QFont font = titleFont();
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Theme::primary(palette));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(title, Qt::ElideRight, rect.width()));
+    painter.restore();
+}
+
+namespace {
+
+QRectF centredSquare(const QRectF& rect, qreal side) {
+    return {rect.center().x() - side / 2, rect.center().y() - side / 2, side, side};
+}
+
+} // namespace
+
+void plainGlyphPlate(QPainter& painter, const QRectF& rect) {
+    const QRectF plate = centredSquare(rect, m::glyphSize);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::withOpacity(Qt::white, m::plateFillOpacity));
+    painter.drawEllipse(plate);
+    const qreal half = m::plateStrokeWidth / 2;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::withOpacity(Qt::white, m::plateStrokeOpacity), m::plateStrokeWidth));
+    painter.drawEllipse(plate.adjusted(half, half, -half, -half));
+    painter.restore();
+}
+
+void plateOla(QPainter& painter, const QRectF& plate) {
+    const QRectF frame(plate.center().x() - m::plateOlaWidth / 2, plate.center().y() - m::plateOlaHeight / 2,
+                       m::plateOlaWidth, m::plateOlaHeight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::brandGradient);
+    painter.drawPath(OlaGlyph{{0, 0, 0, 0}, Metrics::ola::brandRaisedTile}.path(frame));
+    painter.restore();
+}
+
+void plateSymbol(QPainter& painter, const QRectF& plate, const QString& symbol) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    Symbols::paint(painter, plate.center(), symbol, m::plateSymbolSize, QFont::DemiBold,
+                   Theme::topToBottom({Theme::lilac, Theme::violet}));
+    painter.restore();
+}
+
+void keycap(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& label) {
+    const QRectF cap = centredSquare(rect, m::keycapSize);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRect(cap, m::keycapRadius), Theme::withOpacity(Qt::white, m::keycapFillOpacity));
+    painter.setFont(Theme::roundedFont(m::keycapTextSize, QFont::Bold));
+    painter.setPen(Theme::secondary(palette));
+    painter.drawText(cap, Qt::AlignCenter, label);
+    const qreal half = m::keycapStrokeWidth / 2;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::withOpacity(Qt::white, m::keycapStrokeOpacity), m::keycapStrokeWidth));
+    painter.drawPath(roundedRect(cap.adjusted(half, half, -half, -half), m::keycapRadius - half));
+    painter.restore();
+}
+
+} // namespace SidebarPaint
+
+SectionHeader::SectionHeader(QString title, QWidget* parent) : QWidget(parent), m_title(std::move(title)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(m_title);
+}
+
+QSize SectionHeader::sizeHint() const {
+    const QFontMetricsF metrics(Theme::systemFont(m::headerTextSize, QFont::DemiBold));
+    return {qCeil(m::headerInsetLeading + metrics.horizontalAdvance(m_title)),
+            qCeil(m::headerInsetTop + metrics.height() + m::headerInsetBottom)};
+}
+
+void SectionHeader::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFont font = Theme::systemFont(m::headerTextSize, QFont::DemiBold);
+    p.setFont(font);
+    p.setPen(Theme::tertiary(palette()));
+    const QRectF line(m::headerInsetLeading, m::headerInsetTop, width() - m::headerInsetLeading,
+                      height() - m::headerInsetTop - m::headerInsetBottom);
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, line.width()));
+}

@@ -1,0 +1,246 @@
+#include "screens/DefaultDockView.h"
+
+#include "app/AppServices.h"
+#include "app/DefaultGlyph.h"
+#include "app/QuietButtonStyle.h"
+#include "app/SwerlButtonStyle.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "editor/DragState.h"
+#include "editor/SimulatedDock.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "platform/Platform.h"
+#include "screens/ScreenScrollArea.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace m = Metrics::defaultDockView;
+
+namespace {
+
+// A symbol before a wrapping line of text, both in the secondary style.
+class Explanation : public QWidget {
+public:
+    Explanation(QString symbol, const QString& text, QWidget* parent)
+        : QWidget(parent), m_symbol(std::move(symbol)), m_text(new QLabel(text, this)) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(int(m::explanationSize * 1.6), 0, 0, 0);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setWordWrap(true);
+        m_text->setFont(Theme::systemFont(m::explanationSize));
+        row->addWidget(m_text, 1);
+    }
+    QLabel* label() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal lineCentre = m_text->geometry().top() + m_text->fontMetrics().height() / 2.0;
+        Symbols::paint(p, QPointF(m::explanationSize / 2, lineCentre), m_symbol, m::explanationSize,
+                       QFont::Normal, Theme::secondary(palette()));
+    }
+
+private:
+    QString m_symbol;
+    QLabel* m_text;
+};
+
+// The preview's region: its own width decides the Dock's icon size.
+class PreviewRegion : public QWidget {
+public:
+    PreviewRegion(SimulatedDock*& dock, QWidget* parent) : QWidget(parent), m_dock(dock) {
+        setFixedHeight(int(std::ceil(m::previewHeight)));
+    }
+    void place() {
+        if (!m_dock) return;
+        m_dock->setIconSize(DefaultDockView::previewIconSize(width(), int(m_dock->items().size())));
+        m_dock->setGeometry(rect());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    SimulatedDock*& m_dock;
+};
+
+QLabel* secondaryLabel(const QString& text, qreal size, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::systemFont(size));
+    return label;
+}
+
+void paintSecondary(QLabel* label, const QPalette& palette) {
+    QPalette secondary;
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette));
+    label->setPalette(secondary.resolve(palette));
+}
+
+} // namespace
+
+DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_drag(new DragState(this)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new ScreenScrollArea(this);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(m::inset, m::inset, m::inset, m::inset);
+    column->setSpacing(m::spacing);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(m::headerSpacing);
+    m_glyph = new DefaultGlyph(m::glyphSize, isDefault(), content);
+    header->addWidget(m_glyph, 0, Qt::AlignVCenter);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(m::headingSpacing);
+    m_heading = new QLabel(title, content);
+    m_heading->setFont(Theme::systemFont(m::titleSize, QFont::Bold));
+    m_status = secondaryLabel(QString(), m::statusSize, content);
+    heading->addWidget(m_heading);
+    heading->addWidget(m_status);
+    header->addLayout(heading);
+    header->setAlignment(heading, Qt::AlignVCenter);
+    header->addStretch(1);
+    const QList<QColor> tint{Theme::violet, Theme::deepViolet};
+    m_active = new SwerlButton(QStringLiteral("Activo"), SwerlButtonStyle{QStringLiteral("checkmark"), tint},
+                               content);
+    m_return = new SwerlButton(QStringLiteral("Volver al Default"),
+                               SwerlButtonStyle{QStringLiteral("arrow.uturn.backward"), tint}, content);
+    header->addWidget(m_active, 0, Qt::AlignVCenter);
+    header->addWidget(m_return, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* region = new PreviewRegion(m_preview, content);
+    m_previewRegion = region;
+    m_preview = new SimulatedDock({}, *m_drag, m::maxIconSize, false, {Theme::lavender, Theme::deepViolet},
+                                  m::previewSpacing, region);
+    column->addWidget(region);
+
+    auto* explanations = new QVBoxLayout;
+    explanations->setSpacing(m::explanationSpacing);
+    const auto explain = [&](const char* symbol, const QString& text) {
+        auto* e = new Explanation(QString::fromLatin1(symbol), text, content);
+        explanations->addWidget(e);
+        m_explanations << e->label();
+    };
+    explain("arrow.uturn.backward.circle",
+            QStringLiteral("Al cerrar Quorvane, tu Dock vuelve a este Default."));
+    explain("sparkles", QStringLiteral("Mientras estás en el Default, si cambias el Dock a mano, Quorvane lo "
+                                       "guarda solo antes de pasar a un modo."));
+    column->addLayout(explanations);
+
+    auto* actions = new QHBoxLayout;
+    m_capture = new QuietButton(captureTitle, content);
+    m_capture->setLabelSymbol(QStringLiteral("camera.viewfinder"));
+    actions->addWidget(m_capture);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    applyTextStyles();
+
+    connect(m_return, &QAbstractButton::clicked, this, &DefaultDockView::returnToDefault);
+    connect(m_capture, &QAbstractButton::clicked, this, &DefaultDockView::capture);
+    ModeStore& store = m_services.store();
+    connect(&store, &ModeStore::activeModeIDChanged, this, &DefaultDockView::updateState);
+    connect(&store, &ModeStore::defaultItemsChanged, this, &DefaultDockView::updateState);
+    connect(&store, &ModeStore::defaultCapturedAtChanged, this, [this] {
+        updateState();
+        if (isVisible()) reloadPreview();
+    });
+    connect(&m_services.swerler(), &SwerlController::isSwerlingChanged, this, &DefaultDockView::updateState);
+    updateState();
+}
+
+DefaultDockView::~DefaultDockView() = default;
+
+QString DefaultDockView::formatCaptureDate(const QDateTime& at, const QLocale& locale) {
+    // The locale's long date without the weekday and with the month abbreviated, as a medium date reads.
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("d{4}[^dMy']*")));
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    const QDateTime local = at.toLocalTime();
+    return locale.toString(local.date(), format.trimmed()) + QStringLiteral(", ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+QString DefaultDockView::statusLine(const std::optional<QDateTime>& capturedAt, const QList<DockItem>& items,
+                                    const QLocale& locale) {
+    if (!capturedAt) return QStringLiteral("Todavía no se ha guardado.");
+    const auto apps = std::count_if(items.begin(), items.end(),
+                                    [](const DockItem& item) { return item.kind == DockItem::Kind::app; });
+    return QStringLiteral("Guardado el ") + formatCaptureDate(*capturedAt, locale) + QStringLiteral(" · ") +
+           QString::number(apps) + QStringLiteral(" apps");
+}
+
+qreal DefaultDockView::previewIconSize(qreal width, int count) {
+    const qreal share = (width - m::previewReserved - m::previewSpacing * (count + 3)) / (count + 2);
+    return std::max(m::minIconSize, std::min(m::maxIconSize, share));
+}
+
+SwerlButton* DefaultDockView::returnButton() const {
+    return isDefault() ? m_active : m_return;
+}
+
+bool DefaultDockView::isDefault() const {
+    return !m_services.store().activeModeID().has_value();
+}
+
+void DefaultDockView::updateState() {
+    const ModeStore& store = m_services.store();
+    const bool inDefault = isDefault();
+    m_glyph->setActive(inDefault, true);
+    m_status->setText(statusLine(store.defaultCapturedAt(), store.defaultItems()));
+    m_active->setVisible(inDefault);
+    m_active->setEnabled(false);
+    m_return->setVisible(!inDefault);
+    m_return->setEnabled(!m_services.swerler().isSwerling());
+    m_capture->setEnabled(inDefault);
+    m_capture->setToolTip(inDefault ? QString() : captureHelp);
+}
+
+void DefaultDockView::reloadPreview() {
+    m_previewItems = m_services.store().defaultItems();
+    m_preview->setItems(m_previewItems);
+    static_cast<PreviewRegion*>(m_previewRegion)->place();
+}
+
+void DefaultDockView::capture() {
+    m_services.store().captureDefault();
+    reloadPreview();
+    if (const auto& haptics = platform::current().haptics)
+        haptics->perform(platform::HapticPattern::alignment);
+}
+
+void DefaultDockView::returnToDefault() {
+    m_services.swerler().swerl(std::nullopt);
+}
+
+void DefaultDockView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reloadPreview();
+}
+
+void DefaultDockView::applyTextStyles() {
+    paintSecondary(m_status, palette());
+    for (QLabel* label : m_explanations)
+        paintSecondary(label, palette());
+}
+
+void DefaultDockView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyTextStyles();
+}

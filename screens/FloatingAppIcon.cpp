@@ -1,0 +1,165 @@
+#include "screens/FloatingAppIcon.h"
+
+#include "app/AppIconView.h"
+#include "app/Blur.h"
+#include "app/Glass.h"
+#include "app/Metrics.h"
+#include "app/OlaGlyph.h"
+#include "app/SpringAnimation.h"
+#include "app/Squircle.h"
+#include "app/Theme.h"
+#include "platform/Platform.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+
+namespace m = Metrics::floatingIcon;
+
+SceneClock::SceneClock(std::chrono::milliseconds interval, QObject* parent)
+    : QObject(parent), m_interval(interval) {
+    m_timer.setInterval(interval);
+    connect(&m_timer, &QTimer::timeout, this, &SceneClock::tick);
+}
+
+std::chrono::nanoseconds SceneClock::now() {
+    if (platform::installed() && platform::current().clock) return platform::current().clock->now();
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void SceneClock::start() {
+    if (!m_origin) m_origin = now();
+    setWatching(motionReduced());
+    m_timer.start();
+}
+
+void SceneClock::setWatching(bool watching) {
+    m_watching = watching;
+    m_timer.setInterval(watching ? Metrics::floatingIcon::motionWatchInterval : m_interval);
+}
+
+void SceneClock::stop() {
+    m_timer.stop();
+}
+
+double SceneClock::seconds() const {
+    if (!m_origin || motionReduced()) return 0;
+    return std::chrono::duration<double>(now() - *m_origin).count();
+}
+
+void SceneClock::tick() {
+    // The setting can change while the view is on screen: the view then stands still at its resting
+    // place, drawn once, and moves on from where the time has come when the setting turns off.
+    const bool reduced = motionReduced();
+    if (reduced == m_watching) {
+        if (!reduced) emit frame();
+        return;
+    }
+    setWatching(reduced);
+    emit frame();
+}
+
+FloatingIconPose FloatingIconPose::at(double seconds, bool reduceMotion) {
+    const double t = reduceMotion ? 0 : seconds;
+    const qreal breath = std::sin(m::liftSpeed * t);
+    return {
+        reduceMotion ? 0.0 : m::liftAmplitude * breath,
+        reduceMotion ? 0.0 : m::tiltAmplitude * std::sin(m::tiltSpeed * t),
+        m::shadowBaseOpacity + m::shadowBreath * breath,
+    };
+}
+
+FloatingAppIcon::FloatingAppIcon(QWidget* parent) : QWidget(parent), m_clock(m::frameInterval, this) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    connect(&m_clock, &SceneClock::frame, this, qOverload<>(&QWidget::update));
+}
+
+int FloatingAppIcon::shadowRoom() {
+    return int(std::ceil(blurMargin(m::shadowRadius) + m::shadowOffsetY + m::liftAmplitude));
+}
+
+void FloatingAppIcon::setFrame(const QRect& frame) {
+    const int room = shadowRoom();
+    setGeometry(frame.adjusted(-room, -room, room, room));
+}
+
+QRectF FloatingAppIcon::iconRect() const {
+    const qreal room = shadowRoom();
+    return QRectF(rect()).adjusted(room, room, -room, -room);
+}
+
+void FloatingAppIcon::setPresence(qreal scale, qreal opacity) {
+    if (m_scale == scale && m_opacity == opacity) return;
+    m_scale = scale;
+    m_opacity = opacity;
+    update();
+}
+
+FloatingIconPose FloatingAppIcon::pose() const {
+    return FloatingIconPose::at(m_clock.seconds(), motionReduced());
+}
+
+QImage FloatingAppIcon::applicationIcon(int side) {
+    const QIcon own = QGuiApplication::windowIcon();
+    if (!own.isNull()) return own.pixmap(side, side).toImage();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(0, 0, side, side);
+    QLinearGradient fill =
+        Theme::topLeadingToBottomTrailing({Theme::violet, Theme::deepViolet, Theme::backdropBase});
+    p.fillPath(roundedRect(square, m::fallbackRadius * side), fill);
+    const qreal markWidth = m::fallbackMark * side;
+    const qreal markHeight = markWidth * Metrics::ola::unitsHigh / Metrics::ola::unitsWide;
+    const QRectF markRect((side - markWidth) / 2, (side - markHeight) / 2, markWidth, markHeight);
+    p.fillPath(OlaGlyph{{}, Metrics::ola::brandRaisedTile}.path(markRect), Qt::white);
+    return image;
+}
+
+void FloatingAppIcon::paintEvent(QPaintEvent*) {
+    const QRectF frame = iconRect();
+    const qreal dpr = devicePixelRatioF();
+    const int side = int(std::ceil(qMax(frame.width(), frame.height()) * dpr));
+    if (m_icon.isNull() || m_icon.width() != side) m_icon = applicationIcon(side);
+    const QRectF iconArea = AppIconView::fitted(QSizeF(m_icon.size()), frame);
+    const FloatingIconPose now = pose();
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(m_opacity);
+    const QPointF centre = frame.center();
+    QTransform place;
+    place.translate(centre.x(), centre.y());
+    place.scale(m_scale, m_scale);
+    place.rotate(now.tilt, Qt::YAxis);
+    place.translate(-centre.x(), -centre.y());
+    p.setTransform(place);
+
+    // The shadow is the icon's own outline in deep violet; it stays nearer while the icon sinks.
+    const QRectF lifted = iconArea.translated(0, now.lift);
+    p.save();
+    p.setOpacity(p.opacity() * now.shadowOpacity);
+    p.translate(0, m::shadowOffsetY - m::shadowFollow * now.lift);
+    const QImage icon = m_icon;
+    paintBlurred(p, QStringLiteral("floating-icon-shadow|%1").arg(icon.cacheKey()), lifted, m::shadowRadius,
+                 [&icon, lifted](QPainter& s) {
+                     s.drawImage(lifted, icon);
+                     s.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                     s.fillRect(lifted, Theme::deepViolet);
+                 });
+    p.restore();
+    p.drawImage(lifted, m_icon);
+}
+
+void FloatingAppIcon::showEvent(QShowEvent*) {
+    m_clock.start();
+}
+
+void FloatingAppIcon::hideEvent(QHideEvent*) {
+    m_clock.stop();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace Metrics::segmentedPicker {
+inline constexpr qreal textSize = 12;
+inline constexpr qreal height = 24;
+inline constexpr qreal segmentInset = 12; // each side of a label
+inline constexpr qreal inset = 2;         // between the frame and the selected segment
+inline constexpr qreal radius = 7;
+inline constexpr qreal trackOpacity = 0.08;
+inline constexpr qreal selectedOpacity = 0.2;
+inline constexpr qreal textOpacity = 0.7;
+inline constexpr qreal disabledOpacity = 0.45;
+} // namespace Metrics::segmentedPicker
+
+// A row of segments, one selected. A click on another segment selects it and emits activated();
+// setCurrentIndex() from code emits nothing. Sized to its labels.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedPicker(QStringList labels, QWidget* parent = nullptr);
+
+    const QStringList& labels() const { return m_labels; }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    // Where segment `index` lies, in the widget's coordinates.
+    QRectF segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void activated(int index);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    qreal segmentWidth() const;
+
+    QStringList m_labels;
+    int m_current = 0;
+};

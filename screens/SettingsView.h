@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+class AppServices;
+class QLabel;
+class QScrollArea;
+class QuietButton;
+class QuorvaneUpdater;
+class SettingRow;
+class ToggleSwitch;
+
+namespace Metrics::settingsView {
+inline constexpr int inset = 28;
+inline constexpr int spacing = 14;
+inline constexpr int titleBelow = 6;
+inline constexpr int versionAbove = 10;
+inline constexpr qreal titleSize = 26;
+inline constexpr qreal versionSize = 11;
+inline constexpr int controlSpacing = 8;
+} // namespace Metrics::settingsView
+
+// The settings screen: return to the Default at quit, open at login, update checks, the walkthrough
+// again, and putting the saved Default back into the Dock; then the version line. It keeps only its
+// three switches; every change goes at once to the service that owns the setting. Neither the services
+// nor the updater is owned; both outlive the screen.
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsView(AppServices& services, QWidget* parent = nullptr);
+    SettingsView(AppServices& services, QuorvaneUpdater& updater, QWidget* parent = nullptr);
+
+    static inline const QString title = QStringLiteral("Ajustes");
+    static inline const QString author = QStringLiteral("el equipo de Quorvane");
+    // "Quorvane <version> · Hecho por <author>"; a version that is not text shows as nothing.
+    static QString versionLine(const QVariant& shortVersion);
+    // The application's short version as the program declares it; nothing when it declares none.
+    static QVariant shortVersion();
+
+    const QList<SettingRow*>& rows() const { return m_rows; }
+    ToggleSwitch* restoreOnQuitSwitch() const { return m_restoreOnQuit; }
+    ToggleSwitch* loginItemSwitch() const { return m_loginItem; }
+    ToggleSwitch* autoUpdatesSwitch() const { return m_autoUpdates; }
+    QuietButton* checkNowButton() const { return m_checkNow; }
+    QuietButton* walkthroughButton() const { return m_walkthrough; }
+    QuietButton* restoreButton() const { return m_restore; }
+    QLabel* versionLabel() const { return m_version; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restoreOnQuitChanged(bool on);
+    void loginItemChanged(bool on);
+    void autoUpdatesChanged(bool on);
+    void restoreDefault();
+    void readLoginItem();
+    void updateRestoreEnabled();
+    void applyTextStyles();
+
+    AppServices& m_services;
+    QuorvaneUpdater& m_updater;
+    QScrollArea* m_scroll;
+    QList<SettingRow*> m_rows;
+    ToggleSwitch* m_restoreOnQuit;
+    ToggleSwitch* m_loginItem;
+    ToggleSwitch* m_autoUpdates;
+    QuietButton* m_checkNow;
+    QuietButton* m_walkthrough;
+    QuietButton* m_restore;
+    QLabel* m_version;
+};

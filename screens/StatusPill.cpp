@@ -1,0 +1,243 @@
+#include "screens/StatusPill.h"
+
+#include "app/AppServices.h"
+#include "app/Glass.h"
+#include "app/Theme.h"
+#include "engine/ModeStore.h"
+#include "engine/ModeTint.h"
+#include "engine/SwerlController.h"
+#include "platform/Platform.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace m = Metrics::statusPill;
+
+namespace StatusPillText {
+
+QColor color(const std::optional<DockMode>& activeMode) {
+    return activeMode ? ModeTints::colors(activeMode->tint).first() : Theme::lilac;
+}
+
+QList<Run> runs(bool isSwerling, const std::optional<DockMode>& activeMode) {
+    if (isSwerling) return {{swerlingText, false}};
+    const QString now = QStringLiteral("Ahora: ");
+    if (!activeMode) return {{now, false}, {QStringLiteral("tu Dock Default"), true}};
+    return {{now, false}, {QStringLiteral("Modo ") + activeMode->name, true}};
+}
+
+QString plainText(const QList<Run>& runs) {
+    QString text;
+    for (const Run& run : runs)
+        text += run.text;
+    return text;
+}
+
+std::optional<QString> suffix(bool isSwerling, const std::optional<QDateTime>& lastSwerlAt,
+                              const QDateTime& now) {
+    if (isSwerling || !lastSwerlAt) return std::nullopt;
+    return QStringLiteral("· hace ") + elapsed(lastSwerlAt->secsTo(now));
+}
+
+QString elapsed(qint64 seconds) {
+    struct Unit {
+        qint64 seconds;
+        const char* name;
+    };
+    static constexpr Unit units[] = {{86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}};
+    const qint64 total = qMax<qint64>(0, seconds);
+    for (std::size_t i = 0; i < std::size(units); ++i) {
+        const Unit& unit = units[i];
+        if (total < unit.seconds && unit.seconds > 1) continue;
+        const qint64 count = total / unit.seconds;
+        QString text = QStringLiteral("%1 %2").arg(count).arg(QLatin1String(unit.name));
+        if (i + 1 < std::size(units)) {
+            const Unit& next = units[i + 1];
+            const qint64 rest = (total % unit.seconds) / next.seconds;
+            if (rest > 0) text += QStringLiteral(", %1 %2").arg(rest).arg(QLatin1String(next.name));
+        }
+        return text;
+    }
+    return QStringLiteral("0 s");
+}
+
+} // namespace StatusPillText
+
+namespace {
+
+QDateTime wallNow() {
+    return platform::installed() ? platform::current().clock->wallNow() : QDateTime::currentDateTimeUtc();
+}
+
+QColor blend(const QColor& from, const QColor& to, qreal t) {
+    const auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+QFont runFont(bool bold) {
+    return Theme::systemFont(m::textSize, bold ? QFont::Bold : QFont::Normal);
+}
+
+QFont suffixFont() {
+    return Theme::systemFont(m::textSize);
+}
+
+} // namespace
+
+StatusPill::StatusPill(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_change(Theme::smoothSpring, this, 1) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pulse.setStartValue(0.0);
+    m_pulse.setEndValue(1.0);
+    m_pulse.setDuration(m::pulseMs);
+    m_pulse.setEasingCurve(QEasingCurve::OutCubic);
+    m_pulse.setLoopCount(-1);
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_change, &SpringAnimation::valueChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+    m_suffixTimer.setInterval(m::suffixRefreshMs);
+    connect(&m_suffixTimer, &QTimer::timeout, this, &StatusPill::refreshSuffix);
+
+    ModeStore& store = services.store();
+    connect(&store, &ModeStore::activeModeChanged, this, &StatusPill::refresh);
+    connect(&store, &ModeStore::activeModeIDChanged, this, &StatusPill::refresh);
+    connect(&store, &ModeStore::lastSwerlAtChanged, this, &StatusPill::refresh);
+    connect(&services.swerler(), &SwerlController::isSwerlingChanged, this, &StatusPill::refresh);
+
+    const std::optional<DockMode> active = store.activeMode();
+    const bool swerling = services.swerler().isSwerling();
+    m_runs = StatusPillText::runs(swerling, active);
+    m_color = StatusPillText::color(active);
+    m_suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
+    setAccessibleName(StatusPillText::plainText(m_runs));
+}
+
+void StatusPill::refresh() {
+    const ModeStore& store = m_services.store();
+    const std::optional<DockMode> active = store.activeMode();
+    const bool swerling = m_services.swerler().isSwerling();
+    const QList<StatusPillText::Run> runs = StatusPillText::runs(swerling, active);
+    const QColor color = StatusPillText::color(active);
+    const std::optional<QString> suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
+    if (runs == m_runs && color == m_color && suffix.has_value() == m_suffix.has_value()) {
+        m_suffix = suffix;
+        update();
+        return;
+    }
+    // A change of text or colour cross-fades from what is drawn now.
+    m_previousRuns = m_runs;
+    m_previousSuffix = m_suffix;
+    m_previousColor = this->color();
+    m_runs = runs;
+    m_color = color;
+    m_suffix = suffix;
+    setAccessibleName(StatusPillText::plainText(m_runs));
+    m_change.jumpTo(0);
+    m_change.animateTo(1);
+    if (isVisible() && m_suffix) m_suffixTimer.start();
+    updateGeometry();
+    update();
+}
+
+void StatusPill::refreshSuffix() {
+    const ModeStore& store = m_services.store();
+    m_suffix = StatusPillText::suffix(m_services.swerler().isSwerling(), store.lastSwerlAt(), wallNow());
+    if (!m_suffix) m_suffixTimer.stop();
+    update();
+}
+
+QColor StatusPill::color() const {
+    const qreal t = qBound(0.0, m_change.value(), 1.0);
+    return t >= 1 ? m_color : blend(m_previousColor, m_color, t);
+}
+
+qreal StatusPill::pulse() const {
+    return isPulsing() ? m_pulse.currentValue().toReal() : 0;
+}
+
+qreal StatusPill::rowWidth(const QList<StatusPillText::Run>& runs,
+                           const std::optional<QString>& suffix) const {
+    qreal width = m::dotSize + m::spacing;
+    for (const StatusPillText::Run& run : runs)
+        width += QFontMetricsF(runFont(run.bold)).horizontalAdvance(run.text);
+    if (suffix) width += m::spacing + QFontMetricsF(suffixFont()).horizontalAdvance(*suffix);
+    return width;
+}
+
+QSize StatusPill::sizeHint() const {
+    const qreal t = qBound(0.0, m_change.value(), 1.0);
+    const qreal now = rowWidth(m_runs, m_suffix);
+    const qreal width = t >= 1 ? now : rowWidth(m_previousRuns, m_previousSuffix) * (1 - t) + now * t;
+    const qreal textHeight = qMax(QFontMetricsF(runFont(true)).height(), qreal(m::dotSize));
+    return {qCeil(width + 2 * m::insetHorizontal), qCeil(textHeight + 2 * m::insetVertical)};
+}
+
+void StatusPill::paintRow(QPainter& painter, const QList<StatusPillText::Run>& runs,
+                          const std::optional<QString>& suffix, qreal opacity) const {
+    if (opacity <= 0) return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    const qreal midY = height() / 2.0;
+    qreal x = m::insetHorizontal + m::dotSize + m::spacing;
+    painter.setPen(Theme::primary(palette()));
+    for (const StatusPillText::Run& run : runs) {
+        const QFont font = runFont(run.bold);
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.drawText(QPointF(x, midY + (metrics.ascent() - metrics.descent()) / 2), run.text);
+        x += metrics.horizontalAdvance(run.text);
+    }
+    if (suffix) {
+        const QFont font = suffixFont();
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(Theme::secondary(palette()));
+        painter.drawText(QPointF(x + m::spacing, midY + (metrics.ascent() - metrics.descent()) / 2), *suffix);
+    }
+    painter.restore();
+}
+
+void StatusPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor first = color();
+    paintGlass(p, capsule(rect()), first, m::glassTintOpacity);
+
+    const QRectF dot(m::insetHorizontal, (height() - m::dotSize) / 2.0, m::dotSize, m::dotSize);
+    p.setPen(Qt::NoPen);
+    p.setBrush(first);
+    p.drawEllipse(dot);
+    const qreal pulse = this->pulse();
+    const qreal ringOpacity = m::ringOpacity * (1 - pulse);
+    if (ringOpacity > 0) {
+        const qreal side = m::dotSize * (1 + (m::ringScale - 1) * pulse);
+        QRectF ring(0, 0, side, side);
+        ring.moveCenter(dot.center());
+        p.save();
+        p.setOpacity(ringOpacity);
+        // The stroke scales with the ring, as a scaled view's does.
+        p.setPen(QPen(first, m::ringWidth * side / m::dotSize));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+        p.restore();
+    }
+
+    const qreal t = qBound(0.0, m_change.value(), 1.0);
+    if (t < 1) paintRow(p, m_previousRuns, m_previousSuffix, 1 - t);
+    paintRow(p, m_runs, m_suffix, t);
+}
+
+void StatusPill::showEvent(QShowEvent*) {
+    if (m_pulse.state() != QAbstractAnimation::Running) m_pulse.start();
+    if (m_suffix) m_suffixTimer.start();
+}
+
+void StatusPill::hideEvent(QHideEvent*) {
+    m_pulse.stop();
+    m_suffixTimer.stop();
+}

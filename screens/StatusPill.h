@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/SpringAnimation.h"
+#include "engine/DockMode.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <optional>
+
+class AppServices;
+
+namespace Metrics::statusPill {
+inline constexpr qreal textSize = 13;
+inline constexpr qreal spacing = 8;
+inline constexpr qreal dotSize = 8;
+inline constexpr qreal ringWidth = 2;
+inline constexpr qreal ringScale = 2.4;   // at the end of a pulse
+inline constexpr qreal ringOpacity = 0.8; // at the start of a pulse
+inline constexpr int pulseMs = 1600;
+inline constexpr qreal insetHorizontal = 14;
+inline constexpr qreal insetVertical = 8;
+inline constexpr qreal glassTintOpacity = 0.12;
+inline constexpr int suffixRefreshMs = 1000;
+} // namespace Metrics::statusPill
+
+// What the pill says, worked out from the model alone.
+namespace StatusPillText {
+
+// A piece of the line, bold or regular.
+struct Run {
+    QString text;
+    bool bold = false;
+    friend bool operator==(const Run&, const Run&) = default;
+};
+
+inline const QString swerlingText = QStringLiteral("Cambiando el Dock…");
+
+// The pill's colour: lilac in the Default (and for an active id that names no mode), else the first
+// colour of the active mode's tint.
+QColor color(const std::optional<DockMode>& activeMode);
+// The line: the switch running, else "Ahora: " with the Dock's state in bold. A mode's name is a value
+// inside the bold part, never read as markup.
+QList<Run> runs(bool isSwerling, const std::optional<DockMode>& activeMode);
+QString plainText(const QList<Run>& runs);
+// "· hace " and how long ago the last switch ended; none before the first switch and while one runs.
+std::optional<QString> suffix(bool isSwerling, const std::optional<QDateTime>& lastSwerlAt,
+                              const QDateTime& now);
+// A duration in its two largest units, as a relative date reads: "5 s", "3 min, 12 s", "2 h, 5 min",
+// "4 d, 1 h". Negative durations (a clock set back) read as 0 s.
+QString elapsed(qint64 seconds);
+
+} // namespace StatusPillText
+
+// One line on tinted glass saying which Dock is in place, or that a switch is running, after a dot that
+// keeps sending out a ring; once a switch has happened, how long ago. It follows the store and the
+// switch controller by itself.
+class StatusPill : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusPill(AppServices& services, QWidget* parent = nullptr);
+
+    const QList<StatusPillText::Run>& runs() const { return m_runs; }
+    const std::optional<QString>& suffix() const { return m_suffix; }
+    QColor color() const;
+    // The ring's progress through its pulse, 0 to 1.
+    qreal pulse() const;
+    bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void refresh();
+    void refreshSuffix();
+    qreal rowWidth(const QList<StatusPillText::Run>& runs, const std::optional<QString>& suffix) const;
+    void paintRow(QPainter& painter, const QList<StatusPillText::Run>& runs,
+                  const std::optional<QString>& suffix, qreal opacity) const;
+
+    AppServices& m_services;
+    QList<StatusPillText::Run> m_runs;
+    std::optional<QString> m_suffix;
+    QColor m_color;
+    // What the pill showed before its last change, faded out as `m_change` runs to 1.
+    QList<StatusPillText::Run> m_previousRuns;
+    std::optional<QString> m_previousSuffix;
+    QColor m_previousColor;
+    SpringAnimation m_change;
+    QVariantAnimation m_pulse;
+    QTimer m_suffixTimer;
+};

@@ -1,0 +1,55 @@
+#include "screens/ToggleSwitch.h"
+
+#include "app/Glass.h"
+#include "app/Theme.h"
+
+#include <QPainter>
+
+namespace m = Metrics::toggleSwitch;
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), m_knob(Theme::quickSpring, this) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&m_knob, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize ToggleSwitch::sizeHint() const {
+    return QSize(int(m::width), int(m::height));
+}
+
+void ToggleSwitch::checkStateSet() {
+    // From code the switch shows the new state at once; only the user's click slides the knob.
+    QAbstractButton::checkStateSet();
+    m_knob.animateTo(isChecked() ? 1 : 0, false);
+}
+
+void ToggleSwitch::nextCheckState() {
+    QAbstractButton::nextCheckState();
+    m_knob.animateTo(isChecked() ? 1 : 0);
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(m::disabledOpacity);
+    const QRectF track =
+        QRectF(0, 0, m::width, m::height).translated((width() - m::width) / 2, (height() - m::height) / 2);
+    const qreal t = m_knob.value();
+    const QPainterPath shape = capsule(track);
+    p.fillPath(shape, Theme::withOpacity(Theme::primary(palette()), m::offTrackOpacity));
+    if (t > 0) {
+        p.save();
+        p.setOpacity(p.opacity() * std::min(1.0, t));
+        p.fillPath(shape, Theme::accentGradient);
+        p.restore();
+    }
+    const qreal d = m::height - 2 * m::knobInset;
+    const qreal x = track.left() + m::knobInset + t * (m::width - 2 * m::knobInset - d);
+    const QRectF knob(x, track.top() + m::knobInset, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, int(255 * m::knobShadowOpacity)));
+    p.drawEllipse(knob.translated(0, 0.75));
+    p.setBrush(Qt::white);
+    p.drawEllipse(knob);
+}

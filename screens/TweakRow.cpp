@@ -1,0 +1,225 @@
+#include "screens/TweakRow.h"
+
+#include "app/Glass.h"
+#include "app/QuietButtonStyle.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "screens/SegmentedPicker.h"
+#include "screens/ToggleSwitch.h"
+#include "screens/TweakRowModel.h"
+#include "screens/TweakRowSlider.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace m = Metrics::tweakRow;
+
+TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent)
+    : QWidget(parent), m_tweak(tweak), m_swerler(swerler), m_apply(std::move(apply)) {
+    setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(int(m::inset), int(m::inset), int(m::inset), int(m::inset));
+    row->setSpacing(int(m::spacing));
+
+    // The symbol and its tile are painted by the row; this only keeps their place in the layout.
+    m_symbolSpace = new QWidget(this);
+    m_symbolSpace->setFixedSize(int(m::symbolTile), int(m::symbolTile));
+    m_symbolSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_symbolSpace, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(int(m::textSpacing));
+    m_title = new QLabel(tweak.title, this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
+    m_detail = new QLabel(this);
+    m_detail->setTextFormat(Qt::PlainText);
+    m_detail->setWordWrap(true);
+    m_detail->setFont(Theme::systemFont(m::detailSize));
+    applyTextStyles();
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
+    row->addLayout(texts, 1);
+
+    row->addWidget(makeControl(), 0, Qt::AlignVCenter);
+
+    auto* resetFrame = new QWidget(this);
+    resetFrame->setFixedWidth(m::resetFrame);
+    auto* resetLayout = new QHBoxLayout(resetFrame);
+    resetLayout->setContentsMargins(0, 0, 0, 0);
+    m_reset = new QuietButton(TweakRowModel::resetTitle, resetFrame);
+    resetLayout->addWidget(m_reset, 0, Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(resetFrame, 0, Qt::AlignVCenter);
+    connect(m_reset, &QAbstractButton::clicked, this, [this] {
+        const QString key = m_tweak.key;
+        m_apply(
+            [key] {
+                DockEngine::setValue(QVariant(), key);
+                DockEngine::synchronize();
+            },
+            m_tweak.title);
+    });
+
+    connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_swerler, &SwerlController::isSwerlingChanged, this, &TweakRow::sync);
+    sync();
+}
+
+QWidget* TweakRow::makeControl() {
+    const DockTweak* tweak = &m_tweak;
+    if (std::holds_alternative<DockTweak::Toggle>(m_tweak.control)) {
+        m_toggle = new ToggleSwitch(this);
+        connect(m_toggle, &QAbstractButton::clicked, this, [this, tweak](bool on) {
+            const auto value = TweakRowModel::toggleWrite(*tweak, on);
+            m_apply([tweak, value] { tweak->write(value); }, tweak->title);
+        });
+        return m_toggle;
+    }
+    if (const auto* choice = std::get_if<DockTweak::Choice>(&m_tweak.control)) {
+        QStringList labels;
+        for (const DockTweak::Option& option : choice->options)
+            labels << option.label;
+        auto* frame = new QWidget(this);
+        frame->setFixedWidth(m::choiceFrame);
+        auto* layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_picker = new SegmentedPicker(labels, frame);
+        layout->addWidget(m_picker, 0, Qt::AlignRight | Qt::AlignVCenter);
+        connect(m_picker, &SegmentedPicker::activated, this, [this, tweak](int index) {
+            const auto value = TweakRowModel::choiceWrite(*tweak, index);
+            m_apply([tweak, value] { tweak->write(value); }, tweak->title);
+        });
+        return frame;
+    }
+    const auto& slider = std::get<DockTweak::Slider>(m_tweak.control);
+    auto* frame = new QWidget(this);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(m::sliderSpacing);
+    m_sliderControl = new TweakRowSlider(frame);
+    m_sliderControl->setFixedWidth(m::sliderWidth);
+    m_sliderControl->setRange(0, TweakRowModel::sliderSteps(slider));
+    m_sliderLabel = new QLabel(frame);
+    m_sliderLabel->setFixedWidth(m::sliderLabelWidth);
+    m_sliderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The desktop's sans fonts draw their digits at one width by default, so the label does not jitter.
+    m_sliderLabel->setFont(Theme::systemFont(m::detailSize));
+    layout->addWidget(m_sliderControl);
+    layout->addWidget(m_sliderLabel);
+    setSlider(m_slider);
+    connect(m_sliderControl, &QSlider::valueChanged, this, [this](int position) {
+        const auto& s = std::get<DockTweak::Slider>(m_tweak.control);
+        if (TweakRowModel::sliderPositionOf(s, m_slider) != position)
+            m_slider = TweakRowModel::sliderValueAt(s, position);
+        m_sliderLabel->setText(TweakRowModel::sliderLabel(m_slider));
+        // A step taken without dragging (a click beside the knob) is an edit that has ended.
+        if (!m_sliderControl->isSliderDown() && !m_settingSlider) sliderEdited();
+    });
+    connect(m_sliderControl, &QSlider::sliderReleased, this, &TweakRow::sliderEdited);
+    return frame;
+}
+
+void TweakRow::setSlider(double value) {
+    m_slider = value;
+    if (!m_sliderControl) return;
+    m_settingSlider = true;
+    m_sliderControl->setValue(
+        TweakRowModel::sliderPositionOf(std::get<DockTweak::Slider>(m_tweak.control), value));
+    m_settingSlider = false;
+    m_sliderLabel->setText(TweakRowModel::sliderLabel(m_slider));
+}
+
+void TweakRow::sliderEdited() {
+    // The write reads the slider when the controller runs it; a row rebuilt meanwhile leaves the value
+    // it had when the user let go.
+    const QPointer<TweakRow> row(this);
+    const DockTweak* tweak = &m_tweak;
+    const double released = m_slider;
+    m_apply([row, tweak, released] { tweak->write(TweakValue::ofDouble(row ? row->m_slider : released)); },
+            tweak->title);
+}
+
+void TweakRow::sync() {
+    if (m_toggle) m_toggle->setChecked(m_tweak.isOn());
+    if (m_picker) m_picker->setCurrentIndex(m_tweak.selectedIndex());
+    m_reset->setVisible(TweakRowModel::hasOverride(m_tweak.key));
+    const bool autohide = m_tweak.needsAutohide && TweakRowModel::autohideIsOn();
+    const TweakRowModel::Presentation look =
+        TweakRowModel::present(m_tweak, autohide, m_swerler.isSwerling());
+    m_detail->setText(look.secondLine);
+    setEnabled(look.enabled);
+    if (look.dimmed != m_dimmed) {
+        m_dimmed = look.dimmed;
+        if (m_dimmed) {
+            auto* effect = new QGraphicsOpacityEffect(this);
+            effect->setOpacity(look.opacity());
+            setGraphicsEffect(effect);
+        } else {
+            setGraphicsEffect(nullptr);
+        }
+    }
+}
+
+void TweakRow::applyTextStyles() {
+    QPalette secondary;
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    m_detail->setPalette(secondary.resolve(palette()));
+}
+
+void TweakRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyTextStyles();
+}
+
+qreal TweakRow::opacity() const {
+    return m_dimmed ? TweakRowModel::dimmedOpacity : 1.0;
+}
+QString TweakRow::secondLine() const {
+    return m_detail->text();
+}
+bool TweakRow::showsReset() const {
+    return !m_reset->isHidden();
+}
+
+void TweakRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_sliderControl && !m_sliderControl->isSliderDown()) setSlider(m_tweak.sliderValue());
+    sync();
+}
+
+void TweakRow::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (m_hover) return;
+    m_hover = true;
+    m_bounce.play();
+}
+
+void TweakRow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (!m_hover) return;
+    m_hover = false;
+    m_bounce.play();
+}
+
+QRectF TweakRow::symbolTileRect() const {
+    return QRectF(m_symbolSpace->geometry());
+}
+
+void TweakRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    glassCard(p, QRectF(rect()), std::nullopt, false, m::cornerRadius);
+    const QRectF tile = symbolTileRect();
+    p.fillPath(roundedRect(tile, m::symbolTileRadius),
+               Theme::withOpacity(Theme::primary(palette()), m::symbolTileOpacity));
+    const qreal size = m::symbolSize * m_bounce.scale();
+    Symbols::paint(p, tile.center(), m_tweak.symbol, size, QFont::DemiBold, Theme::accentGradient);
+}

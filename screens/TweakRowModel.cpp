@@ -1,0 +1,71 @@
+#include "screens/TweakRowModel.h"
+
+#include "engine/DockEngine.h"
+#include "platform/PreferencesDomain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TweakRowModel {
+
+bool autohideIsOn(const std::optional<TweakValue>& autohide) {
+    if (!autohide) return false;
+    if (const auto* b = std::get_if<bool>(&autohide->payload)) return *b;
+    if (const auto* d = std::get_if<double>(&autohide->payload)) return *d == 1.0;
+    return false;
+}
+
+bool autohideIsOn() {
+    return autohideIsOn(DockTweak::currentValue(autohideKey));
+}
+
+bool hasOverride(const QString& key) {
+    return DockEngine::domain().copyValue(key).isValid();
+}
+
+Presentation present(const DockTweak& tweak, bool autohideOn, bool busy) {
+    Presentation p;
+    const bool blocked = tweak.needsAutohide && !autohideOn;
+    p.dimmed = blocked;
+    p.enabled = !blocked && !busy;
+    p.secondLine = blocked ? autohideHint : tweak.detail;
+    return p;
+}
+
+std::optional<TweakValue> toggleWrite(const DockTweak& tweak, bool on) {
+    const auto* toggle = std::get_if<DockTweak::Toggle>(&tweak.control);
+    if (!toggle) return std::nullopt;
+    return on ? std::optional<TweakValue>(toggle->on) : toggle->off;
+}
+
+std::optional<TweakValue> choiceWrite(const DockTweak& tweak, int index) {
+    const auto* choice = std::get_if<DockTweak::Choice>(&tweak.control);
+    if (!choice || index < 0 || size_t(index) >= choice->options.size()) return std::nullopt;
+    return choice->options[size_t(index)].value;
+}
+
+QString sliderLabel(double value) {
+    const double whole = std::trunc(value);
+    // The range of long long ends just below 2^63, which a double holds exactly.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(whole) || whole >= limit || whole < -limit) return QStringLiteral("–");
+    return QString::number(static_cast<long long>(whole));
+}
+
+int sliderSteps(const DockTweak::Slider& slider) {
+    if (!(slider.step > 0) || !(slider.upper > slider.lower)) return 0;
+    return static_cast<int>(std::floor((slider.upper - slider.lower) / slider.step + 1e-9));
+}
+
+double sliderValueAt(const DockTweak::Slider& slider, int position) {
+    return std::min(slider.upper, slider.lower + slider.step * std::clamp(position, 0, sliderSteps(slider)));
+}
+
+int sliderPositionOf(const DockTweak::Slider& slider, double value) {
+    if (!std::isfinite(value) || !(slider.step > 0)) return value > slider.lower ? sliderSteps(slider) : 0;
+    const double steps = std::round((value - slider.lower) / slider.step);
+    return static_cast<int>(std::clamp(steps, 0.0, double(sliderSteps(slider))));
+}
+
+} // namespace TweakRowModel

@@ -1,0 +1,92 @@
+#include "screens/TweaksView.h"
+
+#include "app/AppServices.h"
+#include "app/Theme.h"
+#include "engine/DockTweaks.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "screens/ScreenScrollArea.h"
+#include "screens/TweakRow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace m = Metrics::tweaksView;
+
+TweaksView::TweaksView(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_scroll(new ScreenScrollArea(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    build();
+}
+
+void TweaksView::build() {
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(m::inset, m::inset, m::inset, m::inset);
+    column->setSpacing(m::spacing);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(m::headerSpacing);
+    header->setContentsMargins(0, 0, 0, m::headerBelow);
+    auto* heading = new QLabel(title, content);
+    heading->setFont(Theme::systemFont(m::titleSize, QFont::Bold));
+    m_subtitle = new QLabel(subtitle, content);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setFont(Theme::systemFont(m::subtitleSize));
+    applyTextStyles();
+    header->addWidget(heading);
+    header->addWidget(m_subtitle);
+    column->addLayout(header);
+
+    m_rows.clear();
+    const auto apply = [this](std::function<void()> write, const QString& title) {
+        this->apply(std::move(write), title);
+    };
+    for (const DockTweak& tweak : DockTweak::all()) {
+        auto* row = new TweakRow(tweak, m_services.swerler(), apply, content);
+        column->addWidget(row);
+        m_rows << row;
+    }
+    column->addStretch(1);
+
+    // The old content may be the sender of the change that ended (a refused change returns at once), so
+    // it goes once its event is handled.
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->setWidget(content);
+    content->show();
+}
+
+void TweaksView::applyTextStyles() {
+    QPalette secondary;
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    m_subtitle->setPalette(secondary.resolve(palette()));
+}
+
+void TweaksView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyTextStyles();
+}
+
+void TweaksView::apply(std::function<void()> write, const QString& title) {
+    runChange(QPointer<TweaksView>(this), &m_services.swerler(), std::move(write), title);
+}
+
+QCoro::Task<> TweaksView::runChange(QPointer<TweaksView> view, SwerlController* swerler,
+                                    std::function<void()> write, QString title) {
+    QCoro::Task<> change = swerler->applyTweak(std::move(write), std::move(title));
+    co_await change;
+    if (view) view->changeReturned();
+}
+
+void TweaksView::changeReturned() {
+    ++m_refresh;
+    build();
+    emit refreshChanged();
+}

@@ -1,0 +1,147 @@
+// The Default screen on the fake Mac: what it shows of the saved Default, and its two actions.
+#include "screens/DefaultDockView.h"
+#include "AppServicesFixture.h"
+#include "WidgetTesting.h"
+#include "app/BrandBackdrop.h"
+#include "app/DefaultGlyph.h"
+#include "app/QuietButtonStyle.h"
+#include "app/SwerlButtonStyle.h"
+#include "app/Theme.h"
+#include "editor/SimulatedDock.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+
+void click(QWidget* widget) {
+    const QPointF p = QRectF(widget->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+class DefaultDockViewTest : public AppServicesFixture {
+protected:
+    ~DefaultDockViewTest() override {
+        view.reset();
+        flushDeletes();
+    }
+    DefaultDockView& open() {
+        make();
+        view = std::make_unique<DefaultDockView>(*services);
+        view->setPalette(Theme::darkPalette());
+        view->resize(760, 520);
+        view->show();
+        return *view;
+    }
+    QString statusText() const { return view->statusLabel()->text(); }
+
+    std::unique_ptr<DefaultDockView> view;
+};
+
+} // namespace
+
+TEST_F(DefaultDockViewTest, NothingSavedYet) {
+    open();
+    EXPECT_EQ(statusText(), "Todavía no se ha guardado.");
+    EXPECT_TRUE(view->preview()->items().isEmpty());
+    EXPECT_FALSE(view->preview()->isEditable());
+    // In the Default: the glyph glows, the return reads "Activo" and is off, the capture is on.
+    EXPECT_TRUE(view->glyph()->isActive());
+    EXPECT_EQ(view->returnButton()->text(), "Activo");
+    EXPECT_EQ(view->returnButton()->style().symbol, QStringLiteral("checkmark"));
+    EXPECT_FALSE(view->returnButton()->isEnabled());
+    EXPECT_TRUE(view->captureButton()->isEnabled());
+    EXPECT_TRUE(view->captureButton()->toolTip().isEmpty());
+}
+
+TEST_F(DefaultDockViewTest, CaptureShowsTheNewDefaultAtOnce) {
+    open();
+    click(view->captureButton());
+    EXPECT_TRUE(store().defaultCapturedAt());
+    EXPECT_TRUE(statusText().startsWith("Guardado el ")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().endsWith(" · 2 apps")) << statusText().toStdString();
+    ASSERT_EQ(view->previewItems().size(), 2);
+    EXPECT_EQ(view->preview()->items().size(), 2);
+    EXPECT_EQ(view->preview()->items().at(1).bundleID, QStringLiteral("com.apple.Safari"));
+    EXPECT_EQ(fake.haptics().patterns, QList<platform::HapticPattern>{platform::HapticPattern::alignment});
+}
+
+TEST_F(DefaultDockViewTest, ACaptureElsewhereReloadsThePreviewWhileShown) {
+    open();
+    dock->setTiles({userDock.at(1)});
+    ASSERT_TRUE(store().captureDefault());
+    EXPECT_EQ(view->preview()->items().size(), 1);
+    EXPECT_TRUE(statusText().endsWith(" · 1 apps"));
+}
+
+TEST_F(DefaultDockViewTest, InAModeTheReturnIsOfferedAndTheCaptureRefused) {
+    activateSafariMode();
+    open();
+    EXPECT_EQ(view->preview()->items().size(), 2); // the saved Default, shown at once
+    EXPECT_FALSE(view->glyph()->isActive());
+    EXPECT_EQ(view->returnButton()->text(), "Volver al Default");
+    EXPECT_EQ(view->returnButton()->style().symbol, QStringLiteral("arrow.uturn.backward"));
+    EXPECT_TRUE(view->returnButton()->isEnabled());
+    EXPECT_FALSE(view->captureButton()->isEnabled());
+    EXPECT_EQ(view->captureButton()->toolTip(), "Vuelve al Default para capturarlo");
+
+    click(view->returnButton());
+    ASSERT_TRUE(services->swerler().isSwerling());
+    EXPECT_FALSE(view->returnButton()->isEnabled());
+    finishAnimations();
+    EXPECT_FALSE(store().activeModeID());
+    EXPECT_EQ(dock->tiles().size(), 2);
+    EXPECT_EQ(view->returnButton()->text(), "Activo");
+    EXPECT_TRUE(view->glyph()->isActive());
+    EXPECT_TRUE(view->captureButton()->isEnabled());
+}
+
+TEST_F(DefaultDockViewTest, ASwitchRunningInTheDefaultLeavesTheCaptureOn) {
+    open();
+    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    ASSERT_TRUE(services->swerler().isSwerling());
+    EXPECT_TRUE(view->captureButton()->isEnabled());
+    EXPECT_FALSE(view->returnButton()->isEnabled());
+    finishAnimations();
+}
+
+TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
+    ASSERT_TRUE(store().captureDefault());
+    open();
+    for (int width : {400, 760, 1200}) {
+        view->resize(width, 520);
+        QCoreApplication::sendPostedEvents();
+        view->layout()->activate();
+        const qreal regionWidth = view->preview()->width();
+        EXPECT_DOUBLE_EQ(view->preview()->iconSize(), DefaultDockView::previewIconSize(regionWidth, 2))
+            << width;
+    }
+}
+
+TEST_F(DefaultDockViewTest, Shot) {
+    activateSafariMode();
+    QWidget sheet;
+    sheet.setPalette(Theme::darkPalette());
+    sheet.resize(760, 520);
+    auto* backdrop = new BrandBackdrop(&sheet);
+    backdrop->setGeometry(sheet.rect());
+    make();
+    view = std::make_unique<DefaultDockView>(*services);
+    view->setParent(&sheet);
+    view->setGeometry(sheet.rect());
+    sheet.show();
+    view->preview()->finishAnimations();
+    // The scroll bars show or hide in a queued call once the ranges are known.
+    QCoreApplication::processEvents();
+    widget_testing::settle(sheet);
+    const QImage image = widget_testing::render(sheet, 2);
+    const QString path = widget_testing::shotsFolder() + "/default-dock-view.png";
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    view->setParent(nullptr);
+}

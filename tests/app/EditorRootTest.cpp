@@ -1,0 +1,242 @@
+#include "editor/EditorRoot.h"
+#include "AppServicesFixture.h"
+#include "WidgetTesting.h"
+#include "app/SwerlButtonStyle.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorSidebar.h"
+#include "editor/SectionViews.h"
+#include "editor/SidebarCard.h"
+#include "editor/SidebarRow.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace widget_testing;
+using Detail = EditorRootRules::Detail;
+
+namespace {
+
+class EditorRootTest : public AppServicesFixture {
+protected:
+    ~EditorRootTest() override {
+        root.reset();
+        flushDeletes();
+    }
+
+    // The root as the editor window holds it, on screen at the window's size.
+    EditorRoot& show() {
+        root = std::make_unique<EditorRoot>(make(), navigation);
+        root->resize(Metrics::windows::editorSize);
+        root->show();
+        return *root;
+    }
+    DockMode addMode(const QString& name, QList<DockItem> items = {}) {
+        return store().createMode(name, items);
+    }
+    QString detailTitle() const {
+        auto* placeholder = qobject_cast<SectionPlaceholder*>(root->detail());
+        return placeholder ? placeholder->title() : QString();
+    }
+
+    EditorNavigation navigation;
+    std::unique_ptr<EditorRoot> root;
+};
+
+} // namespace
+
+TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForAnotherMode) {
+    const DockMode work = addMode("Trabajo");
+    const DockMode play = addMode("Juego");
+    EditorRoot& r = show();
+
+    struct Row {
+        const char* name;
+        EditorSection section;
+        Detail detail;
+        QString title;
+    };
+    const Row rows[] = {
+        {"home", EditorSection::home(), Detail::home, "Inicio"},
+        {"a mode", EditorSection::mode(work.id), Detail::modeEditor, "Trabajo"},
+        {"another mode", EditorSection::mode(play.id), Detail::modeEditor, "Juego"},
+        {"the Default", EditorSection::defaultDock(), Detail::defaultDock, "Default"},
+        {"tricks", EditorSection::tweaks(), Detail::tweaks, "Trucos del Dock"},
+        {"settings", EditorSection::settings(), Detail::settings, "Ajustes"},
+    };
+    for (const Row& row : rows) {
+        navigation.setSection(row.section);
+        EXPECT_EQ(r.detailKind(), row.detail) << row.name;
+        EXPECT_EQ(detailTitle(), row.title) << row.name;
+        ASSERT_NE(r.detail(), nullptr) << row.name;
+        EXPECT_EQ(r.detail()->geometry(), QRect(268, 0, 1040 - 268, 700)) << row.name;
+    }
+
+    navigation.setSection(EditorSection::mode(work.id));
+    settle(r);
+    const QPointer<QWidget> editor = r.detail();
+    DockMode renamed = work;
+    renamed.name = "Oficina";
+    store().updateMode(renamed);
+    EXPECT_EQ(r.detail(), editor.data()) << "renaming keeps the mode's editor";
+    navigation.setSection(EditorSection::mode(play.id));
+    EXPECT_NE(r.detail(), editor.data()) << "another mode gets a fresh editor";
+    ASSERT_EQ(r.leavingDetail(), editor.data()) << "the old one fades out over it";
+    EXPECT_TRUE(r.leavingDetail()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "and takes no clicks";
+    settle(r);
+    flushDeletes();
+    EXPECT_TRUE(editor.isNull()) << "once faded, the old editor goes";
+
+    // A screen other than a mode's editor goes at once.
+    navigation.setSection(EditorSection::tweaks());
+    settle(r);
+    flushDeletes();
+    const QPointer<QWidget> tweaks = r.detail();
+    navigation.setSection(EditorSection::home());
+    EXPECT_EQ(r.leavingDetail(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(tweaks.isNull());
+}
+
+TEST_F(EditorRootTest, ComingOnScreenMovesAModeSelectionToAStoredMode) {
+    struct Row {
+        const char* name;
+        int modes;
+        std::function<EditorSection(const QList<DockMode>&)> opened;
+        std::function<EditorSection(const QList<DockMode>&)> shown;
+    };
+    const auto first = [](const QList<DockMode>& modes) { return EditorSection::mode(modes.first().id); };
+    const Row rows[] = {
+        {"a deleted mode, with modes left", 2, [](auto&) { return EditorSection::mode(QUuid::createUuid()); },
+         first},
+        {"a deleted mode, no modes", 0, [](auto&) { return EditorSection::mode(QUuid::createUuid()); },
+         [](auto&) { return EditorSection::mode(); }},
+        {"no mode chosen, with modes", 2, [](auto&) { return EditorSection::mode(); }, first},
+        {"the second mode stays", 2, [](auto& m) { return EditorSection::mode(m[1].id); },
+         [](auto& m) { return EditorSection::mode(m[1].id); }},
+        {"settings stay without modes", 0, [](auto&) { return EditorSection::settings(); },
+         [](auto&) { return EditorSection::settings(); }},
+    };
+    for (const Row& row : rows) {
+        root.reset();
+        forgetState();
+        for (int i = 0; i < row.modes; ++i)
+            addMode(QStringLiteral("M%1").arg(i));
+        const QList<DockMode> modes = store().modes();
+        navigation.setSection(row.opened(modes));
+        show();
+        EXPECT_EQ(navigation.section(), row.shown(modes)) << row.name;
+        const bool empty = row.shown(modes) == EditorSection::mode();
+        EXPECT_EQ(root->detailKind() == Detail::emptyModes, empty) << row.name;
+    }
+}
+
+TEST_F(EditorRootTest, DeletingModesMovesTheSelectionAndReorderingOrRenamingDoesNot) {
+    const DockMode a = addMode("A");
+    const DockMode b = addMode("B");
+    const DockMode c = addMode("C");
+    EditorRoot& r = show();
+
+    navigation.setSection(EditorSection::mode(b.id));
+    store().moveModes({1}, 0);
+    EXPECT_EQ(navigation.section(), EditorSection::mode(b.id)) << "a move keeps the selection";
+
+    store().deleteMode(b.id);
+    EXPECT_EQ(navigation.section(), EditorSection::mode(a.id)) << "the first mode left";
+
+    navigation.setSection(EditorSection::settings());
+    store().deleteMode(a.id);
+    EXPECT_EQ(navigation.section(), EditorSection::settings()) << "validation leaves other sections alone";
+
+    navigation.setSection(EditorSection::mode(c.id));
+    store().deleteMode(c.id);
+    EXPECT_EQ(navigation.section(), EditorSection::mode());
+    ASSERT_EQ(r.detailKind(), Detail::emptyModes);
+    auto* empty = qobject_cast<EmptyModes*>(r.detail());
+    ASSERT_NE(empty, nullptr);
+    const QStringList texts = [&] {
+        QStringList all;
+        for (QLabel* label : empty->findChildren<QLabel*>())
+            all.append(label->text());
+        return all;
+    }();
+    EXPECT_TRUE(texts.contains("Crea tu primer modo"));
+    EXPECT_TRUE(
+        texts.contains("Un modo es un Dock completo para un momento del día: trabajo, desarrollo, diseño…"));
+}
+
+TEST_F(EditorRootTest, NewModeInTheEmptyStateTwiceMakesTwoModesAndEndsOnTheSecond) {
+    navigation.setSection(EditorSection::mode());
+    EditorRoot& r = show();
+    auto* empty = qobject_cast<EmptyModes*>(r.detail());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->appeared());
+    settle(*empty);
+    EXPECT_DOUBLE_EQ(empty->markScale(), 1.0) << "the mark grows to full size";
+
+    empty->newModeButton()->click();
+    ASSERT_EQ(store().modes().size(), 1);
+    EXPECT_EQ(navigation.section(), EditorSection::mode(store().modes()[0].id));
+    EXPECT_EQ(r.detailKind(), Detail::modeEditor);
+    flushDeletes();
+
+    // Entering the modes section without a mode validates nothing (the id list did not change), so the
+    // empty state shows again and makes the second mode.
+    navigation.setSection(EditorSection::mode());
+    empty = qobject_cast<EmptyModes*>(r.detail());
+    ASSERT_NE(empty, nullptr);
+    empty->newModeButton()->click();
+    ASSERT_EQ(store().modes().size(), 2);
+    EXPECT_EQ(store().modes()[1].name, "Modo 2");
+    EXPECT_EQ(navigation.section(), EditorSection::mode(store().modes()[1].id));
+}
+
+TEST_F(EditorRootTest, TheSidebarFloatsOverTheLeadingSide) {
+    EditorRoot& r = show();
+    ASSERT_NE(r.sidebar(), nullptr);
+    EXPECT_EQ(r.sidebar()->geometry(), QRect(8, 8, 252, 700 - 16));
+    EXPECT_EQ(r.sidebar()->parentWidget(), &r);
+}
+
+TEST_F(EditorRootTest, Shot) {
+    EXPECT_TRUE(store().captureDefault());
+    const DockMode work = addMode(
+        "Trabajo", {app("com.apple.mail", "Mail", mailPath), app("com.apple.Safari", "Safari", safariPath)});
+    DockMode code = addMode("Desarrollo", {app("com.apple.Safari", "Safari", safariPath)});
+    code.symbol = "chevron.left.forwardslash.chevron.right";
+    code.tint = ModeTint::lagoon;
+    store().updateMode(code);
+    DockMode design = addMode("Diseño");
+    design.symbol = "paintbrush.pointed.fill";
+    design.tint = ModeTint::orchid;
+    store().updateMode(design);
+    store().setActiveModeID(work.id);
+    navigation.setSection(EditorSection::mode(code.id));
+    EditorRoot& r = show();
+    settle(r);
+    finishAnimations();
+    const QImage image = render(r, 2);
+    const QString path = shotsFolder() + "/editor-root.png";
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+TEST_F(EditorRootTest, TheEditorWindowOpenedOnADeletedModeShowsTheFirstMode) {
+    const DockMode first = addMode("A");
+    addMode("B");
+    windows().openEditor(EditorSection::mode(QUuid::createUuid()));
+    EXPECT_EQ(windows().navigation().section(), EditorSection::mode(first.id));
+    EXPECT_EQ(windows().editorRoot()->detailKind(), Detail::modeEditor);
+
+    // Reopened after its mode went while it was closed: the first mode left.
+    windows().editorWindow()->close();
+    windows().navigation().setSection(EditorSection::mode());
+    windows().openEditor();
+    EXPECT_EQ(windows().navigation().section(), EditorSection::mode(first.id));
+}
+
+TEST_F(EditorRootTest, ShotOfTheEmptyState) {
+    navigation.setSection(EditorSection::mode());
+    EditorRoot& r = show();
+    settle(r);
+    ASSERT_TRUE(render(r, 2).save(shotsFolder() + "/editor-root-empty.png"));
+}

@@ -1,0 +1,258 @@
+// The whole program on a demo Mac under an X server of its own, used as a person uses it: a click on the
+// menu-bar item opens the panel, a digit key switches the Dock to a mode, "0" brings the Default back.
+
+#include "ProgramUnderX.h"
+#include "SimulatedMac.h"
+
+#include "engine/ModeStore.h"
+#include "platform/Platform.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRect>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace integration;
+
+namespace {
+
+constexpr QSize screenSize(1440, 900); // VirtualDisplay's screen
+constexpr int panelWidth = 380;
+
+// The program's own platform on the test's Mac, for as long as the object lives, so the test reads and
+// writes the program's files through the program's own store.
+class ProgramPlatform {
+public:
+    explicit ProgramPlatform(const platform::MacPaths& paths)
+        : m_system(platform::Platform::makeLinux(paths)) {
+        platform::install(m_system.get());
+    }
+    ~ProgramPlatform() { platform::install(nullptr); }
+    ProgramPlatform(const ProgramPlatform&) = delete;
+    ProgramPlatform& operator=(const ProgramPlatform&) = delete;
+
+private:
+    std::unique_ptr<platform::Platform> m_system;
+};
+
+// xdotool on one X display: the person at the keyboard and the mouse.
+class Person {
+public:
+    explicit Person(QString display) : m_display(std::move(display)) {}
+
+    // Its standard output, or nothing when it failed or did not end within 3 s.
+    std::optional<QByteArray> xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForStarted(3000) || !tool.waitForFinished(3000)) {
+            tool.kill();
+            tool.waitForFinished();
+            return std::nullopt;
+        }
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+        return tool.readAllStandardOutput();
+    }
+
+    // The program's windows on screen.
+    QList<qulonglong> programWindows() const {
+        QList<qulonglong> ids;
+        const auto out = xdotool({"search", "--onlyvisible", "--class", "quorvane"});
+        for (const QByteArray& line : out.value_or(QByteArray()).split('\n')) {
+            bool ok = false;
+            const qulonglong id = line.trimmed().toULongLong(&ok);
+            if (ok) ids.append(id);
+        }
+        return ids;
+    }
+
+    std::optional<QRect> frame(qulonglong window) const {
+        const auto out = xdotool({"getwindowgeometry", "--shell", QString::number(window)});
+        if (!out) return std::nullopt;
+        QHash<QByteArray, int> values;
+        for (const QByteArray& line : out->split('\n'))
+            if (const qsizetype equals = line.indexOf('='); equals > 0)
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+        if (!values.contains("WIDTH") || !values.contains("HEIGHT")) return std::nullopt;
+        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    }
+
+    std::optional<qulonglong> focusedWindow() const {
+        const auto out = xdotool({"getwindowfocus"});
+        bool ok = false;
+        const qulonglong id = out.value_or(QByteArray()).trimmed().toULongLong(&ok);
+        return ok ? std::optional(id) : std::nullopt;
+    }
+
+    // The program's window on screen whose frame `matches`.
+    std::optional<std::pair<qulonglong, QRect>>
+    programWindow(const std::function<bool(const QRect&)>& matches) const {
+        for (const qulonglong id : programWindows())
+            if (const auto r = frame(id); r && matches(*r)) return std::pair(id, *r);
+        return std::nullopt;
+    }
+
+    bool click(const QPoint& at) const {
+        return xdotool(
+                   {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"})
+            .has_value();
+    }
+    // To the window that has the keyboard, as a key on the keyboard does.
+    bool press(const QString& key) const { return xdotool({"key", key}).has_value(); }
+
+    // An image of `window` under `path`; false when the tools are missing or failed.
+    bool grab(qulonglong window, const QString& path) const {
+        if (QStandardPaths::findExecutable("xwd").isEmpty() ||
+            QStandardPaths::findExecutable("convert").isEmpty())
+            return false;
+        const QString dump = path + ".xwd";
+        QProcess xwd;
+        xwd.start("xwd", {"-display", m_display, "-silent", "-id", QString::number(window), "-out", dump});
+        const bool dumped = xwd.waitForFinished(5000) && xwd.exitCode() == 0;
+        if (!dumped) xwd.kill();
+        QProcess convert;
+        if (dumped) convert.start("convert", {dump, path});
+        const bool converted = dumped && convert.waitForFinished(10000) && convert.exitCode() == 0;
+        if (dumped && !converted) convert.kill();
+        QFile::remove(dump);
+        return converted;
+    }
+
+private:
+    QString m_display;
+};
+
+bool isStrip(const QRect& r) {
+    return r.top() == 0 && r.right() == screenSize.width() - 1 && r.width() < panelWidth;
+}
+
+bool isPanel(const QRect& r) {
+    return r.width() == panelWidth;
+}
+
+} // namespace
+
+TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault) {
+    const QString program = ProgramUnderX::path();
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    mac.startKeeper();
+    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+    const QVariantList userDock = mac.storedTiles();
+    ASSERT_FALSE(userDock.isEmpty());
+
+    // Three modes, none active and no Default kept yet: the first switch keeps the user's Dock as it is.
+    const QStringList developmentApps{"com.apple.Terminal", "com.apple.dt.Xcode", "com.apple.Safari"};
+    QUuid development;
+    {
+        const ProgramPlatform system(mac.paths());
+        ModeStore store;
+        QList<DockItem> items;
+        for (const QString& id : developmentApps)
+            items.append(demoItem(mac.paths(), id));
+        development = store.createMode(QStringLiteral("Desarrollo"), items).id;
+        store.createMode(QStringLiteral("Música"), {demoItem(mac.paths(), "com.apple.Music"),
+                                                    demoItem(mac.paths(), "com.apple.podcasts")});
+        store.createMode(QStringLiteral("Oficina"), {demoItem(mac.paths(), "com.microsoft.Word"),
+                                                     demoItem(mac.paths(), "com.microsoft.Excel")});
+        // The walkthrough is behind the user: the program starts in the menu bar alone.
+        store.setOnboardingDone(true);
+        store.save();
+        ASSERT_TRUE(store.defaultTiles().isEmpty());
+    }
+    const auto initial = savedState(mac.paths());
+    ASSERT_TRUE(initial && initial->modes.size() == 3 && !initial->activeModeID && !initial->lastSwerlAt);
+
+    VirtualDisplay display;
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    const Person person(display.display());
+    ProgramUnderX quorvane(mac, display);
+    ASSERT_TRUE(quorvane.start());
+
+    // Without a tray the menu-bar item is the strip at the screen's top-right corner.
+    std::optional<std::pair<qulonglong, QRect>> strip;
+    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
+        << "no menu-bar strip on screen";
+
+    // A click on the strip opens the panel with the keyboard.
+    const auto openPanel = [&]() -> std::optional<qulonglong> {
+        if (!person.click(strip->second.center())) return std::nullopt;
+        std::optional<qulonglong> panel;
+        waitUntil(
+            [&] {
+                const auto focused = person.focusedWindow();
+                const auto r = focused ? person.frame(*focused) : std::nullopt;
+                if (r && isPanel(*r) && person.programWindows().contains(*focused)) panel = focused;
+                return panel.has_value();
+            },
+            15s);
+        return panel;
+    };
+    const auto panel = openPanel();
+    ASSERT_TRUE(panel) << "a click on the strip did not open the panel with the keyboard";
+    ASSERT_TRUE(person.press("1"));
+    std::optional<ModeStore::Snapshot> state;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            state = savedState(mac.paths());
+            return state && state->lastSwerlAt && bundleIDs(mac.storedTiles()) == developmentApps;
+        },
+        15s))
+        << "the Dock lists " << bundleIDs(mac.storedTiles()).join(", ").toStdString();
+    ASSERT_TRUE(state && state->lastSwerlAt) << "the switch to the first mode never ended";
+    EXPECT_EQ(state->activeModeID, development);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), developmentApps);
+    const QDateTime firstSwitch = *state->lastSwerlAt;
+
+    DockEngine::TileList captured;
+    {
+        const ProgramPlatform system(mac.paths());
+        captured = ModeStore().defaultTiles();
+    }
+    const QVariantList capturedDefault(captured.begin(), captured.end());
+    EXPECT_EQ(bundleIDs(capturedDefault), bundleIDs(userDock)) << "the Default kept is the user's Dock";
+
+    // The state file keeps the time of a switch in whole seconds: the next one starts in a later second,
+    // so its end shows.
+    waitUntil([&] { return QDateTime::currentDateTimeUtc() >= firstSwitch.addSecs(1); }, 2s);
+    // A picture of the panel with the mode active, to be looked at; taken where the tools are installed.
+    if (const QString shots = builtProgram("shots"); QDir().mkpath(shots))
+        person.grab(*panel, shots + "/panel-switch.png");
+
+    // The panel stays open while the switch runs and after it, so "0" goes to it too.
+    const auto focused = person.focusedWindow();
+    EXPECT_EQ(focused, panel) << "the panel lost the keyboard during the switch";
+    if (focused != panel) {
+        ASSERT_TRUE(openPanel()) << "the panel did not open again";
+    }
+    ASSERT_TRUE(person.press("0"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            state = savedState(mac.paths());
+            return state && state->lastSwerlAt != firstSwitch &&
+                   bundleIDs(mac.storedTiles()) == bundleIDs(userDock);
+        },
+        15s))
+        << "the Dock lists " << bundleIDs(mac.storedTiles()).join(", ").toStdString();
+    ASSERT_TRUE(state && state->lastSwerlAt != firstSwitch) << "the switch to the Default never ended";
+    EXPECT_FALSE(state->activeModeID);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), bundleIDs(userDock));
+    EXPECT_EQ(mac.storedTiles(), capturedDefault) << "the Default, tile for tile";
+
+    ASSERT_TRUE(quorvane.end(SIGTERM)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(quorvane.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quorvane.process().exitCode(), 0);
+    const auto after = savedState(mac.paths());
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->activeModeID);
+    EXPECT_EQ(after->modes, initial->modes);
+    EXPECT_EQ(mac.storedTiles(), capturedDefault) << "the quit in the Default leaves the Dock alone";
+}
