@@ -172,9 +172,9 @@ QWidget* ModeEditor::makeHeader() {
     row->addWidget(m_reapply, 0, Qt::AlignVCenter);
 
     // Two buttons rather than one relabelled: the style carries its symbol.
-    m_apply = new SwerlButton(QStringLiteral("Aplicar al Dock"),
-                              SwerlButtonStyle{QStringLiteral("arrow.down.to.line"), ModeTints::colors(m_draft.tint)},
-                              header);
+    m_apply = new SwerlButton(
+        QStringLiteral("Aplicar al Dock"),
+        SwerlButtonStyle{QStringLiteral("arrow.down.to.line"), ModeTints::colors(m_draft.tint)}, header);
     connect(m_apply, &QAbstractButton::clicked, this, &ModeEditor::apply);
     m_active = new SwerlButton(QStringLiteral("Activo"),
                                SwerlButtonStyle{QStringLiteral("checkmark"), ModeTints::colors(m_draft.tint)},
@@ -217,7 +217,8 @@ QWidget* ModeEditor::makeCountRow() {
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
-    m_spacer = button(QStringLiteral("Espaciador"), QStringLiteral("rectangle.split.3x1"), &ModeEditor::addSpacer);
+    m_spacer =
+        button(QStringLiteral("Espaciador"), QStringLiteral("rectangle.split.3x1"), &ModeEditor::addSpacer);
     m_copy = button(QStringLiteral("Copiar mi Dock actual"), QStringLiteral("square.on.square"),
                     &ModeEditor::copyCurrentDock);
     m_empty = button(QStringLiteral("Vaciar"), QStringLiteral("trash"), &ModeEditor::emptyItems);
@@ -266,7 +267,8 @@ void ModeEditor::setDraft(DockMode draft) {
             const bool isApply = *button == m_apply;
             auto* fresh = new SwerlButton(
                 (*button)->text(),
-                SwerlButtonStyle{isApply ? QStringLiteral("arrow.down.to.line") : QStringLiteral("checkmark"), colors},
+                SwerlButtonStyle{isApply ? QStringLiteral("arrow.down.to.line") : QStringLiteral("checkmark"),
+                                 colors},
                 (*button)->parentWidget());
             if (isApply) connect(fresh, &QAbstractButton::clicked, this, &ModeEditor::apply);
             delete row->replaceWidget(*button, fresh);

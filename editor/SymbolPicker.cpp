@@ -34,7 +34,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m::popoverRadius);
+        const QPainterPath shape =
+            roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m::popoverRadius);
         p.fillPath(shape, Theme::backdropBase);
         paintGlass(p, shape, std::nullopt, 0);
     }
@@ -49,11 +50,14 @@ private:
 } // namespace
 
 const QStringList& SymbolPicker::symbols() {
+    // One line per row of the grid.
+    // clang-format off
     static const QStringList list{
         "briefcase.fill", "chevron.left.forwardslash.chevron.right", "paintbrush.pointed.fill",
         "graduationcap.fill", "gamecontroller.fill", "music.note",
         "film.fill", "camera.fill", "book.fill", "house.fill", "cup.and.saucer.fill", "airplane",
         "moon.fill", "bolt.fill", "heart.fill", "star.fill", "scale.3d", "building.columns.fill"};
+    // clang-format on
     return list;
 }
 
@@ -139,7 +143,8 @@ QWidget* SymbolPicker::makePopover() {
         cell->setGeometry(int(m::padding + column * (m::cellSize + m::cellSpacing)),
                           int(m::padding + row * (m::cellSize + m::cellSpacing)), int(m::cellSize),
                           int(m::cellSize));
-        cell->setLabelPainter([self, symbol](QPainter& p, const QRectF& rect, const PressScaleButton& button) {
+        cell->setLabelPainter([self, symbol](QPainter& p, const QRectF& rect,
+                                             const PressScaleButton& button) {
             if (!self) return;
             const bool selected = self->m_symbol == symbol;
             const QPainterPath shape = roundedRect(rect, m::cellRadius);

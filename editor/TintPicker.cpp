@@ -13,7 +13,8 @@ namespace m = Metrics::tintPicker;
 
 namespace {
 int indexOf(ModeTint tint) {
-    return int(std::find(ModeTints::allCases.begin(), ModeTints::allCases.end(), tint) - ModeTints::allCases.begin());
+    return int(std::find(ModeTints::allCases.begin(), ModeTints::allCases.end(), tint) -
+               ModeTints::allCases.begin());
 }
 } // namespace
 
@@ -81,7 +82,8 @@ void TintPicker::paintEvent(QPaintEvent*) {
         circle.addEllipse(rect);
         const qreal shadow = std::clamp(selected, 0.0, 1.0);
         if (shadow > 0)
-            paintShadow(p, circle, Theme::withOpacity(colors.first(), m::shadowOpacity * shadow), m::shadowRadius);
+            paintShadow(p, circle, Theme::withOpacity(colors.first(), m::shadowOpacity * shadow),
+                        m::shadowRadius);
         p.fillPath(circle, Theme::topLeadingToBottomTrailing(colors));
         const qreal ring = m::ringWidth * scale * shadow;
         if (ring > 0) {

@@ -10,9 +10,9 @@
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -36,7 +36,8 @@ protected:
     }
     static QList<QString> bundles(const QList<DockItem>& items) {
         QList<QString> ids;
-        for (const DockItem& item : items) ids.append(item.bundleID.value_or("·"));
+        for (const DockItem& item : items)
+            ids.append(item.bundleID.value_or("·"));
         return ids;
     }
 
@@ -88,10 +89,18 @@ TEST_F(ModeEditorTest, AddingAnApplicationAppendsItOnceWithAHaptic) {
         QList<QString> items;
         bool haptic;
     } rows[] = {
-        {"already in the mode", installed("com.apple.mail", "Mail"), {"com.apple.mail", "com.apple.Safari"}, false},
-        {"new", installed("com.x.notas", "Notas"), {"com.apple.mail", "com.apple.Safari", "com.x.notas"}, true},
-        {"the new one again", installed("com.x.notas", "Notas"),
-         {"com.apple.mail", "com.apple.Safari", "com.x.notas"}, false},
+        {"already in the mode",
+         installed("com.apple.mail", "Mail"),
+         {"com.apple.mail", "com.apple.Safari"},
+         false},
+        {"new",
+         installed("com.x.notas", "Notas"),
+         {"com.apple.mail", "com.apple.Safari", "com.x.notas"},
+         true},
+        {"the new one again",
+         installed("com.x.notas", "Notas"),
+         {"com.apple.mail", "com.apple.Safari", "com.x.notas"},
+         false},
     };
     for (const auto& row : rows) {
         fake.haptics().patterns.clear();
@@ -210,7 +219,8 @@ TEST_F(ModeEditorTest, TheDockIconSizeFillsTheWidthLeftBesideTheInsets) {
     } rows[] = {{0, 54}, {5, 54}, {10, 38}, {15, 26}, {20, 26}};
     for (const auto& row : rows) {
         QList<DockItem> items;
-        for (int i = 0; i < row.items; ++i) items.append(app(QString("com.x.%1").arg(i), "X", "/x"));
+        for (int i = 0; i < row.items; ++i)
+            items.append(app(QString("com.x.%1").arg(i), "X", "/x"));
         items.append(app("com.x.last", "Y", "/y")); // openEditor needs at least one; taken away below
         auto editor = openEditor(items);
         editor->resize(600 + 56, 700);
@@ -242,8 +252,8 @@ TEST_F(ModeEditorTest, Shots) {
     finishAnimations();
     widget_testing::settle(*editor);
     editor->dock().finishAnimations();
-    EXPECT_TRUE(widget_testing::render(*editor, 2, Theme::backdropBase).save(widget_testing::shotsFolder() +
-                                                                             "/mode-editor.png"));
+    EXPECT_TRUE(widget_testing::render(*editor, 2, Theme::backdropBase)
+                    .save(widget_testing::shotsFolder() + "/mode-editor.png"));
     editor->symbolPicker().toggle();
     ASSERT_TRUE(editor->symbolPicker().popover());
     EXPECT_TRUE(widget_testing::render(*editor->symbolPicker().popover(), 2, Theme::backdropBase)

@@ -1,7 +1,7 @@
 #include "editor/TintPicker.h"
 
-#include "support/FakePlatform.h"
 #include "../app/WidgetTesting.h"
+#include "support/FakePlatform.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,12 +23,14 @@ TEST(TintPickerTest, SixSwatchesTakeOneHundredThirtyOneWhateverIsSelected) {
     testing_support::FakePlatform fake;
     TintPicker picker(ModeTint::citrus);
     picker.resize(picker.sizeHint());
-    EXPECT_EQ(picker.swatchRect(ModeTint::graphite).right() - picker.swatchRect(ModeTint::aurora).left(), 131);
+    EXPECT_EQ(picker.swatchRect(ModeTint::graphite).right() - picker.swatchRect(ModeTint::aurora).left(),
+              131);
     EXPECT_EQ(picker.swatchRect(ModeTint::citrus).size(), QSizeF(16, 16));
     widget_testing::settle(picker);
     for (ModeTint tint : ModeTints::allCases)
-        EXPECT_EQ(picker.selection(tint), tint == ModeTint::citrus ? 1 : 0) << ModeTints::rawValue(tint).toStdString();
+        EXPECT_EQ(picker.selection(tint), tint == ModeTint::citrus ? 1 : 0)
+            << ModeTints::rawValue(tint).toStdString();
     EXPECT_EQ(TintPicker::accessibilityLabel(ModeTint::lagoon), "lagoon");
-    EXPECT_TRUE(widget_testing::render(picker, 3, QColor(30, 26, 40)).save(widget_testing::shotsFolder() +
-                                                                           "/tint-picker.png"));
+    EXPECT_TRUE(widget_testing::render(picker, 3, QColor(30, 26, 40))
+                    .save(widget_testing::shotsFolder() + "/tint-picker.png"));
 }
