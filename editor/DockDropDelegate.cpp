@@ -52,7 +52,8 @@ std::optional<DockItem> DockDropDelegate::applicationItem(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     QString path = url.toLocalFile();
     // A folder's URL ends in "/"; its path does not.
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
     if (QFileInfo(path).suffix() != QLatin1String("app")) return std::nullopt;
     auto identifier = bundleIdentifier(path);
     if (!identifier) return std::nullopt;

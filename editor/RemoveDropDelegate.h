@@ -16,7 +16,8 @@ class RemoveDropDelegate {
 public:
     // Removes the item with the id from the edited mode, animating its own change.
     using Remove = std::function<void(const QUuid& id)>;
-    // Writes the panel's own highlight flag; `animation` is the spring to show the change with (none: at once).
+    // Writes the panel's own highlight flag; `animation` is the spring to show the change with (none: at
+    // once).
     using SetTargeted = std::function<void(bool targeted, const std::optional<Spring>& animation)>;
 
     RemoveDropDelegate(DragState& drag, Remove remove, SetTargeted targeted);

@@ -85,8 +85,8 @@ SimulatedDockLayout SimulatedDockLayout::make(const Input& input) {
     qreal x = m::insetHorizontal;
     const auto place = [&](Kind kind, QSizeF size, int position = -1, QUuid id = {}, qreal scale = 1) {
         if (!layout.elements.isEmpty()) x += input.spacing;
-        layout.elements.append({kind, id, position, QRectF(x, bottom - size.height(), size.width(), size.height()),
-                                scale});
+        layout.elements.append(
+            {kind, id, position, QRectF(x, bottom - size.height(), size.width(), size.height()), scale});
         x += size.width();
     };
 
@@ -121,16 +121,17 @@ SimulatedDock::SimulatedDock(QList<DockItem> items, DragState& drag, qreal iconS
     : QWidget(parent), m_items(std::move(items)), m_drag(drag), m_iconSize(iconSize), m_editable(editable),
       m_tint(std::move(tint)), m_spacing(spacing), m_rowProgress(Theme::quickSpring, this, 1),
       m_hoverPosition(Theme::dragSpring, this), m_hoverPresence(Theme::dragSpring, this),
-      m_dragLook(Theme::quickSpring, this, drag.payload() ? 1 : 0), m_removePresence(Theme::quickSpring, this),
-      m_removePress(Theme::quickSpring, this), m_rowIndex(drag.insertionIndex()) {
+      m_dragLook(Theme::quickSpring, this, drag.payload() ? 1 : 0),
+      m_removePresence(Theme::quickSpring, this), m_removePress(Theme::quickSpring, this),
+      m_rowIndex(drag.insertionIndex()) {
     Q_ASSERT_X(!m_tint.isEmpty(), "SimulatedDock", "the tint needs at least one colour");
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(m::frameHeight)));
-    for (SpringAnimation* spring : {&m_rowProgress, &m_hoverPosition, &m_hoverPresence, &m_dragLook,
-                                    &m_removePresence, &m_removePress})
+    for (SpringAnimation* spring :
+         {&m_rowProgress, &m_hoverPosition, &m_hoverPresence, &m_dragLook, &m_removePresence, &m_removePress})
         connect(spring, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 
     connect(&m_drag, &DragState::insertionIndexChanged, this, [this] {
@@ -185,7 +186,8 @@ const DockItem* SimulatedDock::itemWithID(const QUuid& id) const {
 }
 
 void SimulatedDock::move(const QUuid& id, int index) {
-    const auto found = std::find_if(m_items.cbegin(), m_items.cend(), [&](const DockItem& i) { return i.id == id; });
+    const auto found =
+        std::find_if(m_items.cbegin(), m_items.cend(), [&](const DockItem& i) { return i.id == id; });
     if (found == m_items.cend()) return;
     const int from = int(found - m_items.cbegin());
     const int n = int(m_items.size());
@@ -282,7 +284,9 @@ void SimulatedDock::setHoveredItem(const QUuid& id, bool hovering) {
         m_removePresence.animateTo(1, !motionReduced());
     } else if (m_hoveredItem == id) {
         m_hoveredItem.reset();
-        m_removePresence.jumpTo(0);
+        // The button shrinks away over the tile it belonged to.
+        m_fadingButton = id;
+        m_removePresence.animateTo(0, !motionReduced());
     }
     update();
 }
@@ -311,18 +315,26 @@ QRectF SimulatedDock::rowRect() const {
 
 QString SimulatedDock::keyOf(const SimulatedDockLayout::Element& element) const {
     switch (element.kind) {
-    case Kind::finder: return QStringLiteral("finder");
-    case Kind::item: return element.id.toString();
-    case Kind::gap: return QStringLiteral("gap");
-    case Kind::hint: return QStringLiteral("hint");
-    case Kind::divider: return QStringLiteral("divider");
-    case Kind::trash: return QStringLiteral("trash");
+    case Kind::finder:
+        return QStringLiteral("finder");
+    case Kind::item:
+        return element.id.toString();
+    case Kind::gap:
+        return QStringLiteral("gap");
+    case Kind::hint:
+        return QStringLiteral("hint");
+    case Kind::divider:
+        return QStringLiteral("divider");
+    case Kind::trash:
+        return QStringLiteral("trash");
     }
     return {};
 }
 
 QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
     const SimulatedDockLayout target = targetLayout();
+    // In widget coordinates, so that a row that widens while it moves re-centres smoothly too.
+    const QPointF origin((width() - target.width) / 2, height() - m::frameHeight);
     const qreal t = m_rowProgress.value();
     const bool moving = m_rowProgress.isRunning() || t < 1;
     QList<Shown> shown;
@@ -331,9 +343,10 @@ QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
         const QString key = keyOf(element);
         present.insert(key);
         Shown s{element, 1};
+        s.element.rect.translate(origin);
         if (moving) {
             if (const auto from = m_rowFrom.constFind(key); from != m_rowFrom.cend()) {
-                s.element.rect = lerp(from->element.rect, element.rect, t);
+                s.element.rect = lerp(from->element.rect, s.element.rect, t);
                 s.opacity = from->opacity + (1 - from->opacity) * std::clamp(t, 0.0, 1.0);
             } else {
                 s.opacity = std::clamp(t, 0.0, 1.0);
@@ -359,8 +372,8 @@ void SimulatedDock::beginRowChange() {
 }
 
 void SimulatedDock::finishAnimations() {
-    for (SpringAnimation* spring : {&m_rowProgress, &m_hoverPosition, &m_hoverPresence, &m_dragLook,
-                                    &m_removePresence, &m_removePress})
+    for (SpringAnimation* spring :
+         {&m_rowProgress, &m_hoverPosition, &m_hoverPresence, &m_dragLook, &m_removePresence, &m_removePress})
         spring->finish();
     m_rowFrom.clear();
     update();
@@ -368,8 +381,7 @@ void SimulatedDock::finishAnimations() {
 
 QRectF SimulatedDock::tileRect(const QUuid& id) const {
     for (const Shown& s : shownElements())
-        if (s.element.kind == Kind::item && s.element.id == id && s.opacity > 0)
-            return s.element.rect.translated(rowOrigin());
+        if (s.element.kind == Kind::item && s.element.id == id && s.opacity > 0) return s.element.rect;
     return {};
 }
 
@@ -382,27 +394,27 @@ std::optional<QRectF> SimulatedDock::removeButtonRect() const {
 }
 
 std::optional<QUuid> SimulatedDock::tileAt(const QPointF& at) const {
-    const QPointF origin = rowOrigin();
     for (const Shown& s : shownElements())
-        if (s.element.kind == Kind::item && s.opacity > 0 && s.element.rect.translated(origin).contains(at))
-            return s.element.id;
+        if (s.element.kind == Kind::item && s.opacity > 0 && s.element.rect.contains(at)) return s.element.id;
     return std::nullopt;
 }
 
 QString SimulatedDock::helpText(const QPointF& at) const {
     if (const auto button = removeButtonRect(); button && button->contains(at))
         return QStringLiteral("Quitar de este modo");
-    const QPointF origin = rowOrigin();
     for (const Shown& s : shownElements()) {
-        if (!s.element.rect.translated(origin).contains(at)) continue;
+        if (!s.element.rect.contains(at)) continue;
         switch (s.element.kind) {
-        case Kind::finder: return endHelp(QStringLiteral("Finder"));
-        case Kind::trash: return endHelp(QStringLiteral("Papelera"));
+        case Kind::finder:
+            return endHelp(QStringLiteral("Finder"));
+        case Kind::trash:
+            return endHelp(QStringLiteral("Papelera"));
         case Kind::item:
             if (const DockItem* item = itemWithID(s.element.id))
                 return item->name.value_or(QStringLiteral("Espaciador"));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return {};
@@ -572,13 +584,16 @@ void SimulatedDock::dropEvent(QDropEvent* event) {
 void SimulatedDock::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF row = rowRect();
-    paintBackdrop(p, row);
-    const QPointF origin = rowOrigin();
-    for (Shown shown : shownElements()) {
-        shown.element.rect.translate(origin);
-        paintElement(p, shown);
+    const QList<Shown> shown = shownElements();
+    // The backdrop spans the ends as they are drawn now, with the row's insets.
+    QRectF row = rowRect();
+    for (const Shown& s : shown) {
+        if (s.element.kind == Kind::finder) row.setLeft(s.element.rect.left() - m::insetHorizontal);
+        if (s.element.kind == Kind::trash) row.setRight(s.element.rect.right() + m::insetHorizontal);
     }
+    paintBackdrop(p, row);
+    for (const Shown& s : shown)
+        paintElement(p, s);
     paintRemoveButton(p);
 }
 
@@ -621,7 +636,8 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
     }
     case Kind::trash: {
         p.setOpacity(shown.opacity * m::endOpacity);
-        AppIconView::paintIcon(p, e.rect, AppIcon{QImage(), QStringLiteral("trash")}, Theme::primary(palette()));
+        AppIconView::paintIcon(p, e.rect, AppIcon{QImage(), QStringLiteral("trash")},
+                               Theme::primary(palette()));
         break;
     }
     case Kind::item: {
@@ -636,7 +652,8 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
         const QRectF rect = scaledAboutCentre(e.rect, appear);
         const qreal radius = m::gapRadius * rect.width();
         QList<QColor> colors;
-        for (const QColor& c : m_tint) colors.append(Theme::withOpacity(c, m::gapFillOpacity));
+        for (const QColor& c : m_tint)
+            colors.append(Theme::withOpacity(c, m::gapFillOpacity));
         QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
         fill.setStops(Theme::evenStops(colors));
         p.fillPath(roundedRect(rect, radius), fill);
@@ -666,7 +683,13 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
 }
 
 void SimulatedDock::paintRemoveButton(QPainter& p) const {
-    const auto button = removeButtonRect();
+    std::optional<QRectF> button = removeButtonRect();
+    if (!button && !m_hoveredItem && m_fadingButton && m_editable && !m_drag.payload()) {
+        const QRectF tile = tileRect(*m_fadingButton);
+        if (!tile.isEmpty())
+            button = QRectF(tile.left() - m::removeButtonShift, tile.top() - m::removeButtonShift,
+                            m::removeButtonSize, m::removeButtonSize);
+    }
     if (!button) return;
     const qreal presence = std::clamp(m_removePresence.value(), 0.0, 1.0);
     if (presence <= 0) return;
@@ -681,7 +704,7 @@ void SimulatedDock::paintRemoveButton(QPainter& p) const {
     p.setPen(QPen(Theme::withOpacity(Qt::white, m::removeRingOpacity), m::removeRingWidth));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
-    Symbols::paint(p, rect.center(), QStringLiteral("xmark"), m::removeSymbolSize * rect.width() / m::removeButtonSize,
-                   QFont::Black, Qt::white);
+    Symbols::paint(p, rect.center(), QStringLiteral("xmark"),
+                   m::removeSymbolSize * rect.width() / m::removeButtonSize, QFont::Black, Qt::white);
     p.restore();
 }

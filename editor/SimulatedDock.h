@@ -35,7 +35,7 @@ inline constexpr qreal dividerInset = 2;
 inline constexpr qreal dividerHeight = 0.75; // of the icon size
 inline constexpr qreal dividerOpacity = 0.18;
 inline constexpr qreal hintTextSize = 13;
-inline constexpr qreal hintWidth = 4; // icon sizes
+inline constexpr qreal hintWidth = 4;    // icon sizes
 inline constexpr qreal gapRadius = 0.24; // of the icon size
 inline constexpr qreal gapFillOpacity = 0.35;
 inline constexpr qreal gapBorderOpacity = 0.5;
@@ -217,6 +217,7 @@ private:
     // move on from where it was.
     std::optional<int> m_rowIndex;
 
+    std::optional<QUuid> m_fadingButton; // the tile whose remove button is shrinking away
     std::optional<QUuid> m_pressedTile;
     QPointF m_pressPosition;
     bool m_pressingRemove = false;

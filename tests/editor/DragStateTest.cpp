@@ -26,7 +26,8 @@ TEST(DragStateTest, PayloadEqualityComparesTheCaseThenTheApplicationOrTheID) {
         {"moved application", Payload::library(app("com.x")),
          Payload::library(app("com.x", "/Applications/Otra/Notas.app")), false},
         {"other source", Payload::library(app("com.x")),
-         Payload::library(InstalledApp{"com.x", "Notas", "/Applications/Notas.app", InstalledApp::Source::apple}),
+         Payload::library(
+             InstalledApp{"com.x", "Notas", "/Applications/Notas.app", InstalledApp::Source::apple}),
          false},
         {"same item", Payload::dockItem(id), Payload::dockItem(id), true},
         {"other item", Payload::dockItem(id), Payload::dockItem(QUuid::createUuid()), false},

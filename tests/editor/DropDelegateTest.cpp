@@ -29,8 +29,13 @@ struct DockDropFixture {
 
     DockDropDelegate delegate() {
         return DockDropDelegate(
-            drag, 62, 76, count, [this](const QUuid& id, int index) { moves.append({id, index}); },
-            [this](const DockItem& item, int index) { inserts.append({item, index}); });
+            drag, 62, 76, count,
+            [this](const QUuid& id, int index) {
+                moves.append({id, index});
+            },
+            [this](const DockItem& item, int index) {
+                inserts.append({item, index});
+            });
     }
 
     // A bundle under the Mac root with the given Info.plist keys; no keys: no Info.plist at all.
@@ -183,7 +188,8 @@ TEST(DockDropDelegateTest, DroppedFilesBecomeItemsOnlyWhenTheyAreApplicationBund
         {"application", QUrl::fromLocalFile(mail), "com.x.correo", "Correo", mail},
         {"folder URL with a final slash", QUrl::fromLocalFile(mail + "/"), "com.x.correo", "Correo", mail},
         {"every .app goes from the name", QUrl::fromLocalFile(nested), "com.x.juegos", "Juegos", nested},
-        {"path kept without percent encoding", QUrl::fromLocalFile(spaced), "com.x.editor", "Mi Editor", spaced},
+        {"path kept without percent encoding", QUrl::fromLocalFile(spaced), "com.x.editor", "Mi Editor",
+         spaced},
         {"extension in capitals", QUrl::fromLocalFile(capitals), std::nullopt, {}, {}},
         {"bundle without identifier", QUrl::fromLocalFile(anonymous), std::nullopt, {}, {}},
         {"bundle without information", QUrl::fromLocalFile(noInfo), std::nullopt, {}, {}},
@@ -236,8 +242,13 @@ TEST(DockDropDelegateTest, ADropOfNothingUsableStillSucceedsPlaysAndClears) {
         DockDropFixture f;
         f.drag.setPayload(row.payload);
         DockDropDelegate delegate(
-            f.drag, row.slotWidth, 76, 3, [&](const QUuid& id, int index) { f.moves.append({id, index}); },
-            [&](const DockItem& item, int index) { f.inserts.append({item, index}); });
+            f.drag, row.slotWidth, 76, 3,
+            [&](const QUuid& id, int index) {
+                f.moves.append({id, index});
+            },
+            [&](const DockItem& item, int index) {
+                f.inserts.append({item, index});
+            });
         EXPECT_TRUE(delegate.performDrop({100, 0}, row.urls)) << row.name;
         EXPECT_TRUE(f.inserts.isEmpty()) << row.name;
         EXPECT_FALSE(f.drag.payload()) << row.name;
@@ -250,7 +261,10 @@ TEST(DockDropDelegateTest, NoFiniteSlotNeitherMovesNorMarks) {
     const QUuid id = QUuid::createUuid();
     f.drag.setPayload(Payload::dockItem(id));
     DockDropDelegate delegate(
-        f.drag, 0, 76, 3, [&](const QUuid& moved, int index) { f.moves.append({moved, index}); },
+        f.drag, 0, 76, 3,
+        [&](const QUuid& moved, int index) {
+            f.moves.append({moved, index});
+        },
         [](const DockItem&, int) {});
     delegate.dropUpdated({100, 0});
     EXPECT_TRUE(f.moves.isEmpty());

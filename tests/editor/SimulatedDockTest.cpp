@@ -1,11 +1,11 @@
 #include "editor/SimulatedDock.h"
 
+#include "../app/WidgetTesting.h"
 #include "app/Theme.h"
 #include "editor/DockDropDelegate.h"
 #include "editor/DragState.h"
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
-#include "../app/WidgetTesting.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +44,8 @@ SimulatedDockLayout restingLayout(const QList<DockItem>& items) {
 
 QList<QString> names(const QList<DockItem>& items) {
     QList<QString> result;
-    for (const DockItem& item : items) result.append(item.name.value_or("·"));
+    for (const DockItem& item : items)
+        result.append(item.name.value_or("·"));
     return result;
 }
 
@@ -71,15 +73,16 @@ TEST(SimulatedDockLayoutTest, IconSizeFillsTheWidthWithinItsLimits) {
         qreal width;
         int count;
         qreal size;
-    } rows[] = {{600, 0, 54},  {600, 5, 54},     {600, 10, 38},   {600, 12, 31.4286}, {600, 15, 26},
-                {600, 40, 26}, {900, 10, 54},    {900, 12, 52.857}, {900, 20, 30.727}, {0, 3, 26}};
+    } rows[] = {{600, 0, 54},  {600, 5, 54},  {600, 10, 38},     {600, 12, 31.4286}, {600, 15, 26},
+                {600, 40, 26}, {900, 10, 54}, {900, 12, 52.857}, {900, 20, 30.727},  {0, 3, 26}};
     for (const auto& row : rows)
         EXPECT_NEAR(SimulatedDockLayout::iconSize(row.width, row.count), row.size, 1e-3)
             << row.width << " wide, " << row.count << " items";
 }
 
 TEST(SimulatedDockLayoutTest, RowHoldsTheEndsTheItemsTheGapOrTheHintAndTheDivider) {
-    const DockItem a = app("com.x.a", "A"), b = app("com.x.b", "B"), small = spacer(DockItem::Kind::smallSpacer);
+    const DockItem a = app("com.x.a", "A"), b = app("com.x.b", "B"),
+                   small = spacer(DockItem::Kind::smallSpacer);
     const struct {
         const char* name;
         QList<DockItem> items;
@@ -87,17 +90,36 @@ TEST(SimulatedDockLayoutTest, RowHoldsTheEndsTheItemsTheGapOrTheHintAndTheDivide
         QList<Kind> kinds;
         qreal width;
     } rows[] = {
-        {"empty", {}, std::nullopt, {Kind::finder, Kind::hint, Kind::divider, Kind::trash},
+        {"empty",
+         {},
+         std::nullopt,
+         {Kind::finder, Kind::hint, Kind::divider, Kind::trash},
          28 + 54 + 216 + 5 + 54 + 3 * 8},
-        {"empty with a gap", {}, 0, {Kind::finder, Kind::gap, Kind::divider, Kind::trash}, 28 + 3 * 54 + 5 + 3 * 8},
-        {"two items", {a, b}, std::nullopt,
-         {Kind::finder, Kind::item, Kind::item, Kind::divider, Kind::trash}, 28 + 4 * 54 + 5 + 4 * 8},
-        {"gap before the second", {a, b}, 1,
-         {Kind::finder, Kind::item, Kind::gap, Kind::item, Kind::divider, Kind::trash}, 28 + 5 * 54 + 5 + 5 * 8},
-        {"trailing gap", {a, b}, 2,
-         {Kind::finder, Kind::item, Kind::item, Kind::gap, Kind::divider, Kind::trash}, 28 + 5 * 54 + 5 + 5 * 8},
-        {"small spacer is half wide", {small}, std::nullopt,
-         {Kind::finder, Kind::item, Kind::divider, Kind::trash}, 28 + 2.5 * 54 + 5 + 3 * 8},
+        {"empty with a gap",
+         {},
+         0,
+         {Kind::finder, Kind::gap, Kind::divider, Kind::trash},
+         28 + 3 * 54 + 5 + 3 * 8},
+        {"two items",
+         {a, b},
+         std::nullopt,
+         {Kind::finder, Kind::item, Kind::item, Kind::divider, Kind::trash},
+         28 + 4 * 54 + 5 + 4 * 8},
+        {"gap before the second",
+         {a, b},
+         1,
+         {Kind::finder, Kind::item, Kind::gap, Kind::item, Kind::divider, Kind::trash},
+         28 + 5 * 54 + 5 + 5 * 8},
+        {"trailing gap",
+         {a, b},
+         2,
+         {Kind::finder, Kind::item, Kind::item, Kind::gap, Kind::divider, Kind::trash},
+         28 + 5 * 54 + 5 + 5 * 8},
+        {"small spacer is half wide",
+         {small},
+         std::nullopt,
+         {Kind::finder, Kind::item, Kind::divider, Kind::trash},
+         28 + 2.5 * 54 + 5 + 3 * 8},
     };
     for (const auto& row : rows) {
         SimulatedDockLayout::Input input;
@@ -105,11 +127,13 @@ TEST(SimulatedDockLayoutTest, RowHoldsTheEndsTheItemsTheGapOrTheHintAndTheDivide
         input.insertionIndex = row.gap;
         const auto layout = SimulatedDockLayout::make(input);
         QList<Kind> kinds;
-        for (const auto& e : layout.elements) kinds.append(e.kind);
+        for (const auto& e : layout.elements)
+            kinds.append(e.kind);
         EXPECT_EQ(kinds, row.kinds) << row.name;
         EXPECT_NEAR(layout.width, row.width, 1e-9) << row.name;
         for (const auto& e : layout.elements)
-            EXPECT_NEAR(e.rect.bottom(), 111.8 - 10, 1e-9) << row.name << ": every element rests on the inset";
+            EXPECT_NEAR(e.rect.bottom(), 111.8 - 10, 1e-9)
+                << row.name << ": every element rests on the inset";
     }
 }
 
@@ -152,10 +176,12 @@ protected:
 
     static void send(SimulatedDock& dock, QEvent::Type type, QPointF pos, QMimeData& content) {
         if (type == QEvent::DragEnter) {
-            QDragEnterEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(&dock, &e);
         } else if (type == QEvent::DragMove) {
-            QDragMoveEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
+            QDragMoveEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(&dock, &e);
         } else {
             QDropEvent e(pos, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
@@ -269,7 +295,9 @@ TEST_F(SimulatedDockTest, HelpTextsNameTheEndsAndTheItems) {
     auto dock = makeDock({a, spacer()});
     dock->finishAnimations();
     const auto layout = dock->targetLayout();
-    const auto centreOf = [&](const SimulatedDockLayout::Element* e) { return e->rect.translated(dock->rowOrigin()).center(); };
+    const auto centreOf = [&](const SimulatedDockLayout::Element* e) {
+        return e->rect.translated(dock->rowOrigin()).center();
+    };
     EXPECT_EQ(dock->helpText(centreOf(layout.find(Kind::finder))), "Finder siempre está en el Dock");
     EXPECT_EQ(dock->helpText(centreOf(layout.find(Kind::trash))), "Papelera siempre está en el Dock");
     EXPECT_EQ(dock->helpText(centreOf(layout.find(Kind::item, a.id))), "A");
@@ -287,6 +315,24 @@ TEST_F(SimulatedDockTest, ADragThatEndedElsewhereIsForgottenOnTheNextPointerMove
     EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "B"})) << "the item stays in the mode";
     dock->finishAnimations();
     EXPECT_NEAR(dock->targetLayout().find(Kind::finder)->scale, 1.5, 1e-9) << "magnification resumes";
+}
+
+TEST_F(SimulatedDockTest, TheRowMovesOnFromWhereItStoodWhenTheGapOrTheListChanges) {
+    auto dock = makeDock({a, b});
+    dock->finishAnimations();
+    const QRectF before = dock->tileRect(b.id);
+    drag.setInsertionIndex(1);
+    EXPECT_EQ(dock->tileRect(b.id), before) << "the gap opens from the old layout, not at once";
+    dock->finishAnimations();
+    const QRectF opened = dock->tileRect(b.id);
+    // The gap takes one slot; the row widens by it and stays centred.
+    EXPECT_NEAR(opened.left() - before.left(), 62 / 2.0, 1e-9);
+
+    dock->setItems({b, a});
+    EXPECT_EQ(dock->tileRect(b.id), opened);
+    dock->finishAnimations();
+    EXPECT_LT(dock->tileRect(b.id).left(), dock->tileRect(a.id).left());
+    drag.setInsertionIndex(std::nullopt);
 }
 
 TEST_F(SimulatedDockTest, LeavingATileClearsTheHoverOnlyWhenItStillNamesIt) {
@@ -328,9 +374,22 @@ TEST_F(SimulatedDockTest, TheRemoveButtonShowsOnTheHoveredEditableTileWhileNothi
     drag.setPayload(std::nullopt);
 }
 
+TEST_F(SimulatedDockTest, ClickingTheRemoveButtonRemovesTheHoveredItemWithAHaptic) {
+    auto dock = makeDock({a, b, c});
+    dock->setHoveredItem(b.id, true);
+    dock->finishAnimations();
+    const QPoint button = dock->removeButtonRect()->center().toPoint();
+    QTest::mousePress(dock.get(), Qt::LeftButton, {}, button);
+    QTest::mouseRelease(dock.get(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "C"}));
+    EXPECT_EQ(fake.haptics().patterns, QList{platform::HapticPattern::alignment});
+    EXPECT_FALSE(dock->removeButtonRect());
+}
+
 TEST_F(SimulatedDockTest, ALibraryDragOpensTheGapAndDropsAtIt) {
     auto dock = makeDock({a, b});
-    drag.setPayload(Payload::library(InstalledApp{"com.x.c", "C", "/Applications/C.app", InstalledApp::Source::other}));
+    drag.setPayload(
+        Payload::library(InstalledApp{"com.x.c", "C", "/Applications/C.app", InstalledApp::Source::other}));
     QMimeData content;
     content.setText("com.x.c");
     // leading 76, slot 62: x 107 is half a slot past gap 0.
@@ -349,7 +408,8 @@ TEST_F(SimulatedDockTest, ALibraryDragOpensTheGapAndDropsAtIt) {
 
 TEST_F(SimulatedDockTest, LeavingTheRowClosesTheGapAndKeepsTheDrag) {
     auto dock = makeDock({a});
-    const Payload payload = Payload::library(InstalledApp{"com.x.c", "C", "/x/C.app", InstalledApp::Source::other});
+    const Payload payload =
+        Payload::library(InstalledApp{"com.x.c", "C", "/x/C.app", InstalledApp::Source::other});
     drag.setPayload(payload);
     QMimeData content;
     content.setText("com.x.c");
@@ -401,23 +461,29 @@ TEST_F(SimulatedDockTest, Shots) {
         std::optional<int> gap;
         std::optional<qreal> hover;
         bool dragging;
+        bool hoverSecond = false;
     };
     const Shot shots[] = {
         {"simulated-dock-empty.png", {}, std::nullopt, std::nullopt, false},
-        {"simulated-dock-items.png", {a, spacer(), b, spacer(DockItem::Kind::smallSpacer), c}, std::nullopt,
-         std::nullopt, false},
+        {"simulated-dock-items.png",
+         {a, spacer(), b, spacer(DockItem::Kind::smallSpacer), c},
+         std::nullopt,
+         std::nullopt,
+         false},
         {"simulated-dock-hover.png", {a, b, c}, std::nullopt, 14 + 2.5 * 62, false},
         {"simulated-dock-gap.png", {a, b, c}, 1, std::nullopt, true},
+        {"simulated-dock-remove.png", {a, b, c}, std::nullopt, std::nullopt, false, true},
     };
     for (const Shot& shot : shots) {
-        drag.setPayload(shot.dragging ? std::optional(Payload::library(InstalledApp{"com.x.d", "D", "/x/D.app",
-                                                                                     InstalledApp::Source::other}))
+        drag.setPayload(shot.dragging ? std::optional(Payload::library(InstalledApp{
+                                            "com.x.d", "D", "/x/D.app", InstalledApp::Source::other}))
                                       : std::nullopt);
         drag.setInsertionIndex(shot.gap);
         auto dock = makeDock(shot.items);
         dock->resize(620, 112);
         dock->setPalette(Theme::darkPalette());
         if (shot.hover) dock->trackHover(*shot.hover);
+        if (shot.hoverSecond) dock->setHoveredItem(b.id, true);
         dock->finishAnimations();
         const QImage image = widget_testing::render(*dock, 2, Theme::backdropBase);
         EXPECT_TRUE(image.save(folder + "/" + shot.file)) << shot.file;

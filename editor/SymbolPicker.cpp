@@ -1,0 +1,168 @@
+#include "editor/SymbolPicker.h"
+
+#include "app/Glass.h"
+#include "app/Metrics.h"
+#include "app/ModeGlyph.h"
+#include "app/PressScaleStyle.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+namespace m = Metrics::symbolPicker;
+
+namespace {
+
+GlyphDisc discFor(const QString& symbol, ModeTint tint) {
+    const QList<QColor> colors = ModeTints::colors(tint);
+    return {symbol, Metrics::modeGlyph::symbolFactor, colors, colors.front()};
+}
+
+// The popover's window: it tells its picker when the system closes it (a click outside).
+class Popover : public QWidget {
+public:
+    Popover(QWidget* owner, std::function<void()> closed)
+        : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_closed(std::move(closed)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape =
+            roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m::popoverRadius);
+        p.fillPath(shape, Theme::backdropBase);
+        paintGlass(p, shape, std::nullopt, 0);
+    }
+    void hideEvent(QHideEvent*) override {
+        if (m_closed) std::exchange(m_closed, nullptr)();
+    }
+
+private:
+    std::function<void()> m_closed;
+};
+
+} // namespace
+
+const QStringList& SymbolPicker::symbols() {
+    // One line per row of the grid.
+    // clang-format off
+    static const QStringList list{
+        "briefcase.fill", "chevron.left.forwardslash.chevron.right", "paintbrush.pointed.fill",
+        "graduationcap.fill", "gamecontroller.fill", "music.note",
+        "film.fill", "camera.fill", "book.fill", "house.fill", "cup.and.saucer.fill", "airplane",
+        "moon.fill", "bolt.fill", "heart.fill", "star.fill", "scale.3d", "building.columns.fill"};
+    // clang-format on
+    return list;
+}
+
+SymbolPicker::SymbolPicker(QString symbol, ModeTint tint, QWidget* parent)
+    : QWidget(parent), m_symbol(std::move(symbol)), m_tint(tint),
+      m_button(new PressScaleButton(PressScaleStyle{m::pressedScale}, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_button->setToolTip(QStringLiteral("Cambiar el símbolo"));
+    m_button->setLabelPainter([this](QPainter& p, const QRectF& rect, const PressScaleButton&) {
+        const QRectF disc(rect.center().x() - m::glyphSize / 2, rect.center().y() - m::glyphSize / 2,
+                          m::glyphSize, m::glyphSize);
+        paintGlyphDisc(p, disc, discFor(m_symbol, m_tint), 1);
+    });
+    connect(m_button, &QAbstractButton::clicked, this, &SymbolPicker::toggle);
+}
+
+SymbolPicker::~SymbolPicker() {
+    if (m_popover) delete m_popover.data();
+}
+
+QSize SymbolPicker::sizeHint() const {
+    const int side = int(std::ceil(m::glyphSize + 2 * glyphShadowRoom()));
+    return {side, side};
+}
+
+void SymbolPicker::resizeEvent(QResizeEvent*) {
+    m_button->setGeometry(rect());
+}
+
+void SymbolPicker::setSymbol(const QString& symbol) {
+    if (m_symbol == symbol) return;
+    m_symbol = symbol;
+    m_button->update();
+    if (m_popover) m_popover->update();
+}
+
+void SymbolPicker::setTint(ModeTint tint) {
+    if (m_tint == tint) return;
+    m_tint = tint;
+    m_button->update();
+    if (m_popover) m_popover->update();
+}
+
+void SymbolPicker::toggle() {
+    setOpen(!m_open);
+}
+
+void SymbolPicker::pick(const QString& symbol) {
+    setSymbol(symbol);
+    emit symbolPicked(symbol);
+    setOpen(false);
+}
+
+void SymbolPicker::setOpen(bool open) {
+    if (m_open == open) return;
+    m_open = open;
+    if (open) {
+        m_popover = makePopover();
+        // Below the glyph, centred on it.
+        const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
+        const QSize size = m_popover->sizeHint();
+        m_popover->resize(size);
+        m_popover->move(below.x() - size.width() / 2, below.y() + int(m::popoverGap));
+        m_popover->show();
+    } else if (m_popover) {
+        m_popover->close();
+    }
+}
+
+QWidget* SymbolPicker::makePopover() {
+    QPointer<SymbolPicker> self(this);
+    auto* popover = new Popover(this, [self] {
+        if (self) self->m_open = false;
+    });
+    const QStringList& list = symbols();
+    for (int i = 0; i < list.size(); ++i) {
+        const QString symbol = list.at(i);
+        auto* cell = new PressScaleButton(PressScaleStyle{m::pressedScale}, popover);
+        cell->setObjectName(symbol);
+        cell->setAccessibleName(symbol);
+        const int row = i / m::columns, column = i % m::columns;
+        cell->setGeometry(int(m::padding + column * (m::cellSize + m::cellSpacing)),
+                          int(m::padding + row * (m::cellSize + m::cellSpacing)), int(m::cellSize),
+                          int(m::cellSize));
+        cell->setLabelPainter([self, symbol](QPainter& p, const QRectF& rect,
+                                             const PressScaleButton& button) {
+            if (!self) return;
+            const bool selected = self->m_symbol == symbol;
+            const QPainterPath shape = roundedRect(rect, m::cellRadius);
+            if (selected)
+                p.fillPath(shape, Theme::topLeadingToBottomTrailing(ModeTints::colors(self->m_tint)));
+            else
+                p.fillPath(shape, Theme::withOpacity(Theme::primary(button.palette()), m::cellFillOpacity));
+            Symbols::paint(p, rect.center(), symbol, m::cellSymbolSize, QFont::DemiBold,
+                           selected ? QColor(Qt::white) : Theme::primary(button.palette()));
+        });
+        connect(cell, &QAbstractButton::clicked, this, [self, symbol] {
+            if (self) self->pick(symbol);
+        });
+    }
+    const int rows = int((list.size() + m::columns - 1) / m::columns);
+    const int width = int(2 * m::padding + m::columns * m::cellSize + (m::columns - 1) * m::cellSpacing);
+    const int height = int(2 * m::padding + rows * m::cellSize + (rows - 1) * m::cellSpacing);
+    popover->setFixedSize(width, height);
+    popover->setPalette(Theme::darkPalette());
+    return popover;
+}

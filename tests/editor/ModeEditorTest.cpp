@@ -1,0 +1,264 @@
+#include "editor/ModeEditor.h"
+
+#include "../app/AppServicesFixture.h"
+#include "../app/WidgetTesting.h"
+#include "app/QuietButtonStyle.h"
+#include "app/SwerlButtonStyle.h"
+#include "app/Theme.h"
+#include "editor/AppLibrary.h"
+#include "editor/SimulatedDock.h"
+#include "editor/SymbolPicker.h"
+#include "editor/TintPicker.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ModeEditorTest : public AppServicesFixture {
+protected:
+    // A mode of Mail and Safari in the store, and an editor on it counting the store's writes.
+    std::unique_ptr<ModeEditor> openEditor(QList<DockItem> items = {}) {
+        if (items.isEmpty())
+            items = {app("com.apple.mail", "Mail", mailPath), app("com.apple.Safari", "Safari", safariPath)};
+        mode = store().createMode(QStringLiteral("Trabajo"), items);
+        auto editor = std::make_unique<ModeEditor>(make(), mode.id);
+        editor->setPalette(Theme::darkPalette());
+        QObject::connect(&store(), &ModeStore::modesChanged, [this] { ++writes; });
+        return editor;
+    }
+    DockMode stored() const { return services->store().mode(mode.id).value(); }
+    static InstalledApp installed(const QString& id, const QString& name) {
+        return InstalledApp{id, name, "/Applications/" + name + ".app", InstalledApp::Source::other};
+    }
+    static QList<QString> bundles(const QList<DockItem>& items) {
+        QList<QString> ids;
+        for (const DockItem& item : items)
+            ids.append(item.bundleID.value_or("·"));
+        return ids;
+    }
+
+    DockMode mode;
+    int writes = 0;
+};
+
+} // namespace
+
+TEST_F(ModeEditorTest, StartsFromTheStoredModeAndWritesNothingUntouched) {
+    auto editor = openEditor();
+    EXPECT_EQ(editor->draft(), mode);
+    EXPECT_EQ(editor->nameField().text(), "Trabajo");
+    EXPECT_EQ(editor->dock().items(), mode.items);
+    EXPECT_EQ(editor->library().inMode(), (QSet<QString>{"com.apple.mail", "com.apple.Safari"}));
+    EXPECT_FALSE(editor->drag().payload());
+    editor.reset();
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(ModeEditorTest, AnUnknownModeGivesAPlaceholderWhoseWritesChangeNothing) {
+    const DockMode other = store().createMode(QStringLiteral("Otro"));
+    ModeEditor editor(make(), QUuid::createUuid());
+    EXPECT_EQ(editor.draft().name, "Modo");
+    EXPECT_EQ(editor.draft().symbol, "square.grid.2x2");
+    EXPECT_EQ(editor.draft().tint, ModeTint::aurora);
+    EXPECT_TRUE(editor.draft().items.isEmpty());
+    editor.addSpacer();
+    ASSERT_EQ(store().modes().size(), 1);
+    EXPECT_EQ(store().modes().first(), other);
+}
+
+TEST_F(ModeEditorTest, TypingWritesTheModeAfterEveryKeystroke) {
+    auto editor = openEditor();
+    editor->nameField().clear();
+    QTest::keyClicks(&editor->nameField(), "Cine");
+    EXPECT_EQ(stored().name, "Cine");
+    EXPECT_EQ(writes, 4);
+    editor->nameField().selectAll();
+    QTest::keyClick(&editor->nameField(), Qt::Key_Backspace);
+    EXPECT_EQ(stored().name, "") << "an empty name is written as it is";
+}
+
+TEST_F(ModeEditorTest, AddingAnApplicationAppendsItOnceWithAHaptic) {
+    auto editor = openEditor();
+    const struct {
+        const char* name;
+        InstalledApp app;
+        QList<QString> items;
+        bool haptic;
+    } rows[] = {
+        {"already in the mode",
+         installed("com.apple.mail", "Mail"),
+         {"com.apple.mail", "com.apple.Safari"},
+         false},
+        {"new",
+         installed("com.x.notas", "Notas"),
+         {"com.apple.mail", "com.apple.Safari", "com.x.notas"},
+         true},
+        {"the new one again",
+         installed("com.x.notas", "Notas"),
+         {"com.apple.mail", "com.apple.Safari", "com.x.notas"},
+         false},
+    };
+    for (const auto& row : rows) {
+        fake.haptics().patterns.clear();
+        editor->addApp(row.app);
+        EXPECT_EQ(bundles(stored().items), row.items) << row.name;
+        EXPECT_EQ(bundles(editor->dock().items()), row.items) << row.name;
+        EXPECT_EQ(fake.haptics().patterns.size(), row.haptic ? 1 : 0) << row.name;
+    }
+    const DockItem added = stored().items.last();
+    EXPECT_EQ(added.path, "/Applications/Notas.app");
+    EXPECT_EQ(added.name, "Notas");
+    EXPECT_TRUE(editor->library().inMode().contains("com.x.notas"));
+    EXPECT_EQ(editor->countLabel().text(), "3 apps");
+    EXPECT_LT(editor->countLabel().progress(), 1) << "the new count rolls in";
+    widget_testing::settle(*editor);
+    EXPECT_EQ(editor->countLabel().progress(), 1);
+}
+
+TEST_F(ModeEditorTest, RemovingTakesEveryItemWithTheIDAndNothingForAnUnknownOne) {
+    DockItem mail = app("com.apple.mail", "Mail", mailPath);
+    DockItem twin = app("com.apple.Safari", "Safari", safariPath);
+    twin.id = mail.id;
+    auto editor = openEditor({mail, twin, app("com.x.c", "C", "/x/C.app")});
+    editor->removeItem(QUuid::createUuid());
+    EXPECT_EQ(writes, 0);
+    editor->removeItem(mail.id);
+    EXPECT_EQ(bundles(stored().items), QList<QString>{"com.x.c"});
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty());
+}
+
+TEST_F(ModeEditorTest, ListButtonsAddASpacerEmptyAndCopyTheDock) {
+    auto editor = openEditor({app("com.x.c", "C", "/x/C.app")});
+    editor->emptyItems();
+    EXPECT_TRUE(stored().items.isEmpty());
+    EXPECT_EQ(stored().name, "Trabajo") << "emptying keeps the rest of the mode";
+    EXPECT_FALSE(editor->emptyButton().isEnabled());
+    EXPECT_FALSE(editor->applyButton().isEnabled());
+
+    editor->addSpacer();
+    ASSERT_EQ(stored().items.size(), 1);
+    EXPECT_EQ(stored().items.first().kind, DockItem::Kind::spacer);
+    EXPECT_EQ(editor->countLabel().text(), "0 apps");
+    EXPECT_TRUE(editor->applyButton().isEnabled()) << "a mode of spacers alone can be applied";
+    EXPECT_TRUE(editor->emptyButton().isEnabled());
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty());
+
+    editor->copyCurrentDock();
+    const QList<DockItem> first = stored().items;
+    editor->copyCurrentDock();
+    const QList<DockItem> second = stored().items;
+    EXPECT_EQ(bundles(first), (QList<QString>{"com.apple.mail", "com.apple.Safari"}));
+    EXPECT_EQ(bundles(second), bundles(first));
+    EXPECT_NE(first.first().id, second.first().id) << "each copy gives new ids";
+    EXPECT_EQ(fake.haptics().patterns.size(), 2);
+}
+
+TEST_F(ModeEditorTest, TheHeaderFollowsTheActiveModeAndTheController) {
+    const DockMode active = activateSafariMode();
+    ModeEditor activeEditor(make(), active.id);
+    auto editor = openEditor();
+    EXPECT_TRUE(activeEditor.isActive());
+    EXPECT_FALSE(activeEditor.reapplyButton().isHidden());
+    EXPECT_TRUE(activeEditor.reapplyButton().isEnabled());
+    EXPECT_FALSE(activeEditor.activeButton().isHidden());
+    EXPECT_FALSE(activeEditor.activeButton().isEnabled());
+    EXPECT_TRUE(activeEditor.applyButton().isHidden());
+    EXPECT_EQ(activeEditor.activeButton().text(), "Activo");
+
+    EXPECT_FALSE(editor->isActive());
+    EXPECT_TRUE(editor->reapplyButton().isHidden());
+    EXPECT_EQ(editor->applyButton().text(), "Aplicar al Dock");
+    EXPECT_TRUE(editor->applyButton().isEnabled());
+
+    editor->apply();
+    ASSERT_TRUE(services->swerler().isSwerling());
+    EXPECT_FALSE(editor->applyButton().isEnabled()) << "disabled while a switch runs";
+    EXPECT_FALSE(activeEditor.reapplyButton().isEnabled());
+    finishAnimations();
+    EXPECT_FALSE(services->swerler().isSwerling());
+    EXPECT_TRUE(editor->isActive()) << "the switch ended on this mode";
+    EXPECT_FALSE(editor->activeButton().isHidden());
+    EXPECT_FALSE(editor->reapplyButton().isHidden());
+    EXPECT_TRUE(activeEditor.applyButton().isEnabled());
+}
+
+TEST_F(ModeEditorTest, ReapplyWritesTheEditedItemsIntoTheDock) {
+    const DockMode active = activateSafariMode();
+    ModeEditor editor(make(), active.id);
+    editor.addApp(installed("com.apple.mail", "Mail"));
+    editor.reapply();
+    finishAnimations();
+    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()),
+              (QStringList{"com.apple.Safari", "com.apple.mail"}));
+}
+
+TEST_F(ModeEditorTest, PickersAndTheDockChangeTheDraft) {
+    auto editor = openEditor();
+    editor->symbolPicker().pick("film.fill");
+    EXPECT_EQ(stored().symbol, "film.fill");
+    const QRectF swatch = editor->tintPicker().swatchRect(ModeTint::lagoon);
+    QTest::mouseClick(&editor->tintPicker(), Qt::LeftButton, {}, swatch.center().toPoint());
+    EXPECT_EQ(stored().tint, ModeTint::lagoon);
+    EXPECT_EQ(editor->symbolPicker().tint(), ModeTint::lagoon);
+    EXPECT_EQ(editor->applyButton().style().tint, ModeTints::colors(ModeTint::lagoon));
+    EXPECT_EQ(editor->applyButton().text(), "Aplicar al Dock");
+
+    editor->dock().move(mode.items.first().id, 2);
+    EXPECT_EQ(bundles(stored().items), (QList<QString>{"com.apple.Safari", "com.apple.mail"}));
+}
+
+TEST_F(ModeEditorTest, TheDockIconSizeFillsTheWidthLeftBesideTheInsets) {
+    const struct {
+        int items;
+        qreal size;
+    } rows[] = {{0, 54}, {5, 54}, {10, 38}, {15, 26}, {20, 26}};
+    for (const auto& row : rows) {
+        QList<DockItem> items;
+        for (int i = 0; i < row.items; ++i)
+            items.append(app(QString("com.x.%1").arg(i), "X", "/x"));
+        items.append(app("com.x.last", "Y", "/y")); // openEditor needs at least one; taken away below
+        auto editor = openEditor(items);
+        editor->resize(600 + 56, 700);
+        editor->show();
+        editor->removeItem(items.last().id);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->dock().width(), 600) << row.items;
+        EXPECT_NEAR(editor->dock().iconSize(), row.size, 1e-9) << row.items << " items";
+    }
+}
+
+TEST_F(ModeEditorTest, Shots) {
+    // The catalogue scans on a worker thread: its result arrives through the event loop.
+    auto task = make().catalog().load();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (task.isReady()) loop.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(20), &loop, &QEventLoop::quit);
+    poll.start(1);
+    if (!task.isReady()) loop.exec();
+    ASSERT_TRUE(task.isReady());
+
+    auto editor = openEditor();
+    editor->resize(900, 640);
+    editor->show();
+    QCoreApplication::processEvents();
+    finishAnimations();
+    widget_testing::settle(*editor);
+    editor->dock().finishAnimations();
+    EXPECT_TRUE(widget_testing::render(*editor, 2, Theme::backdropBase)
+                    .save(widget_testing::shotsFolder() + "/mode-editor.png"));
+    editor->symbolPicker().toggle();
+    ASSERT_TRUE(editor->symbolPicker().popover());
+    EXPECT_TRUE(widget_testing::render(*editor->symbolPicker().popover(), 2, Theme::backdropBase)
+                    .save(widget_testing::shotsFolder() + "/symbol-picker.png"));
+    editor->symbolPicker().pick(mode.symbol);
+    EXPECT_FALSE(editor->symbolPicker().isOpen());
+    EXPECT_EQ(writes, 0) << "the symbol already chosen changes nothing";
+}

@@ -1,0 +1,36 @@
+#include "editor/TintPicker.h"
+
+#include "../app/WidgetTesting.h"
+#include "support/FakePlatform.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(TintPickerTest, EverySwatchTapAnnouncesItsTintWithAHapticEvenTheChosenOne) {
+    testing_support::FakePlatform fake;
+    TintPicker picker(ModeTint::ember);
+    picker.resize(picker.sizeHint());
+    QList<ModeTint> picked;
+    QObject::connect(&picker, &TintPicker::tintPicked, [&](ModeTint t) { picked.append(t); });
+    for (ModeTint tint : {ModeTint::ember, ModeTint::graphite, ModeTint::aurora})
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.swatchRect(tint).center().toPoint());
+    EXPECT_EQ(picked, (QList<ModeTint>{ModeTint::ember, ModeTint::graphite, ModeTint::aurora}));
+    EXPECT_EQ(fake.haptics().patterns.size(), 3);
+    EXPECT_EQ(picker.tint(), ModeTint::aurora);
+}
+
+TEST(TintPickerTest, SixSwatchesTakeOneHundredThirtyOneWhateverIsSelected) {
+    testing_support::FakePlatform fake;
+    TintPicker picker(ModeTint::citrus);
+    picker.resize(picker.sizeHint());
+    EXPECT_EQ(picker.swatchRect(ModeTint::graphite).right() - picker.swatchRect(ModeTint::aurora).left(),
+              131);
+    EXPECT_EQ(picker.swatchRect(ModeTint::citrus).size(), QSizeF(16, 16));
+    widget_testing::settle(picker);
+    for (ModeTint tint : ModeTints::allCases)
+        EXPECT_EQ(picker.selection(tint), tint == ModeTint::citrus ? 1 : 0)
+            << ModeTints::rawValue(tint).toStdString();
+    EXPECT_EQ(TintPicker::accessibilityLabel(ModeTint::lagoon), "lagoon");
+    EXPECT_TRUE(widget_testing::render(picker, 3, QColor(30, 26, 40))
+                    .save(widget_testing::shotsFolder() + "/tint-picker.png"));
+}
