@@ -34,12 +34,10 @@ protected:
     DockMode addMode(const QString& name, QList<DockItem> items = {}) {
         return store().createMode(name, items);
     }
-    // The screen on show: its class, and for a stand-in also the title it shows.
+    // The class of the screen on show.
     QString detailScreen() const {
         QWidget* detail = root->detail();
-        if (!detail) return {};
-        if (auto* placeholder = qobject_cast<SectionPlaceholder*>(detail)) return placeholder->title();
-        return QString::fromLatin1(detail->metaObject()->className());
+        return detail ? QString::fromLatin1(detail->metaObject()->className()) : QString();
     }
 
     EditorNavigation navigation;
@@ -61,8 +59,8 @@ TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForA
     };
     const Row rows[] = {
         {"home", EditorSection::home(), Detail::home, "HomeView"},
-        {"a mode", EditorSection::mode(work.id), Detail::modeEditor, "Trabajo"},
-        {"another mode", EditorSection::mode(play.id), Detail::modeEditor, "Juego"},
+        {"a mode", EditorSection::mode(work.id), Detail::modeEditor, "ModeEditor"},
+        {"another mode", EditorSection::mode(play.id), Detail::modeEditor, "ModeEditor"},
         {"the Default", EditorSection::defaultDock(), Detail::defaultDock, "DefaultDockView"},
         {"tricks", EditorSection::tweaks(), Detail::tweaks, "TweaksView"},
         {"settings", EditorSection::settings(), Detail::settings, "SettingsView"},
