@@ -256,7 +256,7 @@ QWidget* HomeView::buildHero(QWidget* column) {
     auto* textColumn = new QVBoxLayout(text);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(m::heroTextSpacing);
-    textColumn->addWidget(new BrandLockup(m::lockupHeight, true, Theme::primary(palette()), text), 0,
+    textColumn->addWidget(new BrandLockup(m::lockupHeight, true, Theme::primary(Theme::darkPalette()), text), 0,
                           Qt::AlignLeft);
     textColumn->addWidget(makeLabel(HomeScreen::slogan, Theme::systemFont(m::sloganSize, QFont::Medium),
                                     TextStyle::secondary, text));
