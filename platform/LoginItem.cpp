@@ -177,7 +177,7 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartFolder, QString pr
     : m_folder(std::move(autostartFolder)), m_program(std::move(program)), m_macRoot(std::move(macRoot)) {}
 
 std::unique_ptr<XdgAutostartLoginItem> XdgAutostartLoginItem::fromEnvironment() {
-    // The base directory specification ignores a relative $XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative $XDG_CONFIG_HOME.
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
