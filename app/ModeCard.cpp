@@ -6,7 +6,6 @@
 #include "app/MenuPanelModel.h"
 #include "app/ModeTitleLines.h"
 #include "app/Theme.h"
-#include "platform/Platform.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -83,8 +82,7 @@ ModeCardLook ModeCard::look() const {
 }
 
 bool ModeCard::press() {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return MenuPanelModel::press(m_content.active, isEnabled(), haptics, m_action);
+    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
 }
 
 void ModeCard::hoverChanged(bool) {

@@ -9,7 +9,6 @@
 #include "app/Symbols.h"
 #include "app/Theme.h"
 #include "engine/AppCatalog.h"
-#include "platform/Platform.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -119,8 +118,7 @@ HomeModeTileLook::Look HomeModeTile::look() const {
 }
 
 bool HomeModeTile::press() {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return MenuPanelModel::press(m_content.active, isEnabled(), haptics, m_action);
+    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
 }
 
 QRectF HomeModeTile::cardRect() const {
