@@ -3,6 +3,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "platform/Haptics.h"
+#include "platform/Platform.h"
 
 #include <QtMath>
 
@@ -103,6 +104,11 @@ bool press(bool active, bool enabled, platform::Haptics* haptics, const std::fun
     if (haptics) haptics->perform(platform::HapticPattern::alignment);
     if (action) action();
     return true;
+}
+
+bool press(bool active, bool enabled, const std::function<void()>& action) {
+    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
+    return press(active, enabled, haptics, action);
 }
 
 QString MiniDockLayout::badgeText() const {

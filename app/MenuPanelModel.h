@@ -85,6 +85,8 @@ bool isQuitKey(int key, Qt::KeyboardModifiers modifiers);
 // A press on a card, by click or by its key. The active card and a card disabled while a switch runs do
 // nothing; any other plays the alignment haptic, then calls `action`. True when the action ran.
 bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action);
+// The same with the installed platform's haptics, or none while no platform is installed.
+bool press(bool active, bool enabled, const std::function<void()>& action);
 
 // The strip of icons on a card: applications only, six at most, or five and a badge for the rest.
 struct MiniDockLayout {

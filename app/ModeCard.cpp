@@ -4,10 +4,9 @@
 #include "app/Glass.h"
 #include "app/Layer.h"
 #include "app/MenuPanelModel.h"
+#include "app/ModeTitleLines.h"
 #include "app/Theme.h"
-#include "platform/Platform.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
 
@@ -83,8 +82,7 @@ ModeCardLook ModeCard::look() const {
 }
 
 bool ModeCard::press() {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return MenuPanelModel::press(m_content.active, isEnabled(), haptics, m_action);
+    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
 }
 
 void ModeCard::hoverChanged(bool) {
@@ -193,40 +191,14 @@ void ModeCard::paintOverlay(QPainter& painter, const QRectF& card) {
 
 void ModeCard::paintText(QPainter& painter) const {
     const QRectF column = textRect();
-    const QFont titleFont = Theme::systemFont(m::titleSize, QFont::DemiBold);
-    const QFont subtitleFont = Theme::systemFont(m::subtitleSize, QFont::Normal);
-    const QFont activeFont = Theme::systemFont(m::subtitleSize, QFont::DemiBold);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    const qreal blockHeight = titleMetrics.height() + m::textSpacing + subtitleMetrics.height();
-    const QRectF titleLine(column.left(), column.center().y() - blockHeight / 2, column.width(),
-                           titleMetrics.height());
-    const QRectF secondLine(column.left(), titleLine.bottom() + m::textSpacing, column.width(),
-                            subtitleMetrics.height());
-
-    painter.save();
-    painter.setFont(titleFont);
-    painter.setPen(Theme::primary(palette()));
-    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(m_content.title, Qt::ElideRight, column.width()));
-
-    // The second line cross-fades between the subtitle and "Activo" with the active spring.
-    const qreal a = qBound(0.0, m_activeProgress.value(), 1.0);
-    const qreal base = painter.opacity();
-    if (a < 1) {
-        painter.setOpacity(base * (1 - a));
-        painter.setFont(subtitleFont);
-        painter.setPen(Theme::secondary(palette()));
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(m_content.subtitle, Qt::ElideRight, column.width()));
-    }
-    if (a > 0) {
-        painter.setOpacity(base * a);
-        painter.setFont(activeFont);
-        painter.setPen(m_content.tint.first());
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, MenuPanelModel::activeText);
-    }
-    painter.restore();
+    const ModeTitleLines lines{.title = m_content.title,
+                               .subtitle = m_content.subtitle,
+                               .activeColour = m_content.tint.first(),
+                               .activeProgress = m_activeProgress.value(),
+                               .titleSize = m::titleSize,
+                               .secondLineSize = m::subtitleSize,
+                               .spacing = m::textSpacing};
+    lines.paint(painter, palette(), column.left(), column.center().y(), column.width());
 }
 
 void ModeCard::paintKeyCap(QPainter& painter, const ModeCardLook& look) const {

@@ -18,7 +18,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace m = Metrics::menuBarStep;
@@ -214,21 +213,15 @@ MenuBarStep::MenuBarStep(OnboardingModel& model, QWidget* parent)
         connect(m_active[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
         connect(m_pressed[i], &SpringAnimation::valueChanged, m_stage, qOverload<>(&QWidget::update));
     }
-    m_scaffold = new StepScaffold(
+    m_scaffold = fillWithScaffold(
         QStringLiteral("Cambia con un clic"),
         QStringLiteral("Quorvane vive en la barra de menús. Abre su panel y elige un modo, o "
                        "presiona su número. La estela te avisa que el Dock está cambiando."),
-        m_stage, this);
-    m_next =
-        new SwerlButton(QStringLiteral("Siguiente"),
-                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+        m_stage);
+    m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_next);
-    auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scaffold);
     setDefaultButton(m_next);
-    connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
     connect(&m_clock, &StepClock::frame, this, &MenuBarStep::frame);
 }
 

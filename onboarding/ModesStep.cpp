@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QtMath>
 #include <limits>
 
@@ -192,26 +191,20 @@ private:
 
 ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_cards(new Cards(*this)) {
-    m_scaffold = new StepScaffold(QStringLiteral("Un Dock para cada momento"), subtitle(0), m_cards, this);
+    m_scaffold = fillWithScaffold(QStringLiteral("Un Dock para cada momento"), subtitle(0), m_cards);
     m_create = new QuietButton(QStringLiteral("Crear estos dos modos de ejemplo"));
     m_confirmation = new GradientLabel(QStringLiteral("checkmark.circle.fill"),
                                        QStringLiteral("Tus modos de ejemplo están listos para editar"),
                                        Theme::systemFont(m::confirmationSize, QFont::Medium),
                                        QBrush(Theme::accentGradient));
-    m_next =
-        new SwerlButton(QStringLiteral("Siguiente"),
-                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+    m_next = makeNextButton();
     m_scaffold->footer()->addWidget(m_create);
     m_scaffold->footer()->addWidget(m_confirmation);
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_next);
-    auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scaffold);
     setDefaultButton(m_next);
 
     connect(m_create, &QAbstractButton::clicked, this, [this] { this->model().createExamples(); });
-    connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
     connect(&model, &OnboardingModel::examplesCreatedChanged, this, &ModesStep::refreshFooter);
     ModeStore& store = model.services().store();
     connect(&store, &ModeStore::modesChanged, this, &ModesStep::refreshFooter);

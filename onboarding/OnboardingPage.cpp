@@ -1,12 +1,33 @@
 #include "onboarding/OnboardingPage.h"
 
+#include "app/SwerlButtonStyle.h"
 #include "app/Theme.h"
+#include "onboarding/OnboardingModel.h"
+#include "onboarding/StepScaffold.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 OnboardingPage::OnboardingPage(OnboardingModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     setPalette(Theme::darkPalette());
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+StepScaffold* OnboardingPage::fillWithScaffold(const QString& title, const std::optional<QString>& subtitle,
+                                               QWidget* content) {
+    auto* scaffold = new StepScaffold(title, subtitle, content, this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scaffold);
+    return scaffold;
+}
+
+SwerlButton* OnboardingPage::makeNextButton() {
+    auto* next =
+        new SwerlButton(QStringLiteral("Siguiente"),
+                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+    connect(next, &QAbstractButton::clicked, this, [this] { model().next(); });
+    return next;
 }
 
 void OnboardingPage::appear() {

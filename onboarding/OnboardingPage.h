@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <optional>
 
 class OnboardingModel;
+class StepScaffold;
+class SwerlButton;
 
 // One page of the walkthrough, made afresh each time its step shows. A page starts its own scene when it
 // comes on screen (appear(), run once, by the first show or by hand) and stops it when it is hidden or
@@ -25,6 +29,12 @@ protected:
     OnboardingPage(OnboardingModel& model, QWidget* parent);
 
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+
+    // The frame of a middle page, filling the page edge to edge; `content` is taken over.
+    StepScaffold* fillWithScaffold(const QString& title, const std::optional<QString>& subtitle,
+                                   QWidget* content);
+    // The "Siguiente" button of the middle pages, which moves the walkthrough on; the page places it.
+    SwerlButton* makeNextButton();
     virtual void onAppear() {}
     virtual void onDisappear() {}
 

@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace m = Metrics::tweaksStep;
 
@@ -126,20 +125,14 @@ TweaksStep::TweaksStep(OnboardingModel& model, QWidget* parent)
         connect(m_bounces.back(), &SymbolBounce::changed, m_list, qOverload<>(&QWidget::update));
     }
     m_scaffold =
-        new StepScaffold(QStringLiteral("Trucos del Dock, sin Terminal"),
+        fillWithScaffold(QStringLiteral("Trucos del Dock, sin Terminal"),
                          QStringLiteral("Los ajustes escondidos de macOS que normalmente se hacen con "
                                         "comandos, ahora con un botón. Los encuentras en «Trucos del Dock»."),
-                         m_list, this);
-    m_next =
-        new SwerlButton(QStringLiteral("Siguiente"),
-                        SwerlButtonStyle{QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
+                         m_list);
+    m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_next);
-    auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scaffold);
     setDefaultButton(m_next);
-    connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
     connect(&m_clock, &StepClock::frame, this, &TweaksStep::frame);
 }
 

@@ -16,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace m = Metrics::yourDock;
 
@@ -142,25 +141,20 @@ int YourDockStep::revealedCount(double seconds, int count) {
 YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_saved(Theme::bouncySpring, this),
       m_shelf(new Shelf(*this)) {
-    m_scaffold = new StepScaffold(
+    m_scaffold = fillWithScaffold(
         QStringLiteral("Este es tu Dock de hoy"),
         QStringLiteral(
             "Quorvane lo guarda como tu Default. Cuando cierres Quorvane, tu Dock regresa exactamente así."),
-        m_shelf, this);
+        m_shelf);
     const QList<QColor> tint{Theme::violet, Theme::deepViolet};
     m_save = new SwerlButton(QStringLiteral("Guardar como mi Default"),
                              SwerlButtonStyle{QStringLiteral("checkmark"), tint});
-    m_next =
-        new SwerlButton(QStringLiteral("Siguiente"), SwerlButtonStyle{QStringLiteral("arrow.right"), tint});
+    m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
     m_scaffold->footer()->addWidget(m_save);
     m_scaffold->footer()->addWidget(m_next);
-    auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scaffold);
 
     connect(m_save, &QAbstractButton::clicked, this, [this] { this->model().captureDefault(); });
-    connect(m_next, &QAbstractButton::clicked, this, [this] { this->model().next(); });
     connect(&model, &OnboardingModel::defaultCapturedChanged, this, [this] { savedChanged(true); });
     connect(&m_saved, &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
     connect(&m_clock, &StepClock::frame, this, &YourDockStep::frame);

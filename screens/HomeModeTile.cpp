@@ -5,10 +5,10 @@
 #include "app/Glass.h"
 #include "app/Layer.h"
 #include "app/MenuPanelModel.h"
+#include "app/ModeTitleLines.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
 #include "engine/AppCatalog.h"
-#include "platform/Platform.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -118,8 +118,7 @@ HomeModeTileLook::Look HomeModeTile::look() const {
 }
 
 bool HomeModeTile::press() {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return MenuPanelModel::press(m_content.active, isEnabled(), haptics, m_action);
+    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
 }
 
 QRectF HomeModeTile::cardRect() const {
@@ -224,37 +223,14 @@ void HomeModeTile::paintText(QPainter& painter) const {
     const qreal right =
         m_content.shortcut.isEmpty() ? cardRect().right() - m::margin : keyCapRect().left() - m::keyCapGap;
     const qreal width = qMax(0.0, right - left);
-    const QFont titleFont = Theme::systemFont(m::titleSize, QFont::DemiBold);
-    const QFont subtitleFont = Theme::systemFont(m::secondLineSize, QFont::Normal);
-    const QFont activeFont = Theme::systemFont(m::secondLineSize, QFont::DemiBold);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    const qreal block = titleMetrics.height() + m::textSpacing + subtitleMetrics.height();
-    const QRectF titleLine(left, glyph.center().y() - block / 2, width, titleMetrics.height());
-    const QRectF secondLine(left, titleLine.bottom() + m::textSpacing, width, subtitleMetrics.height());
-
-    painter.save();
-    painter.setFont(titleFont);
-    painter.setPen(Theme::primary(palette()));
-    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(m_content.title, Qt::ElideRight, width));
-    // The second line cross-fades between the subtitle and "Activo" with the active spring.
-    const qreal a = qBound(0.0, m_activeProgress.value(), 1.0);
-    const qreal base = painter.opacity();
-    if (a < 1) {
-        painter.setOpacity(base * (1 - a));
-        painter.setFont(subtitleFont);
-        painter.setPen(Theme::secondary(palette()));
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(m_content.subtitle, Qt::ElideRight, width));
-    }
-    if (a > 0) {
-        painter.setOpacity(base * a);
-        painter.setFont(activeFont);
-        painter.setPen(m_content.tint.first());
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, MenuPanelModel::activeText);
-    }
-    painter.restore();
+    const ModeTitleLines lines{.title = m_content.title,
+                               .subtitle = m_content.subtitle,
+                               .activeColour = m_content.tint.first(),
+                               .activeProgress = m_activeProgress.value(),
+                               .titleSize = m::titleSize,
+                               .secondLineSize = m::secondLineSize,
+                               .spacing = m::textSpacing};
+    lines.paint(painter, palette(), left, glyph.center().y(), width);
 }
 
 void HomeModeTile::paintKeyCap(QPainter& painter) const {

@@ -67,12 +67,7 @@ protected:
     WindowCoordinator& windows() { return make().windows(); }
 
     DockItem app(const QString& bundleID, const QString& name, const QString& path) const {
-        DockItem item;
-        item.kind = DockItem::Kind::app;
-        item.bundleID = bundleID;
-        item.name = name;
-        item.path = path;
-        return item;
+        return testing_support::appEntry(bundleID, name, path);
     }
 
     // The user's Dock saved as the Default, and a mode of Safari alone active with the Dock showing it.

@@ -2,7 +2,6 @@
 #include "screens/DefaultDockView.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
-#include "app/BrandBackdrop.h"
 #include "app/DefaultGlyph.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
@@ -11,19 +10,10 @@
 
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 
 namespace {
 
-void click(QWidget* widget) {
-    const QPointF p = QRectF(widget->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using widget_testing::click;
 
 class DefaultDockViewTest : public AppServicesFixture {
 protected:
@@ -126,22 +116,10 @@ TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
 
 TEST_F(DefaultDockViewTest, Shot) {
     activateSafariMode();
-    QWidget sheet;
-    sheet.setPalette(Theme::darkPalette());
-    sheet.resize(760, 520);
-    auto* backdrop = new BrandBackdrop(&sheet);
-    backdrop->setGeometry(sheet.rect());
     make();
     view = std::make_unique<DefaultDockView>(*services);
-    view->setParent(&sheet);
-    view->setGeometry(sheet.rect());
-    sheet.show();
-    view->preview()->finishAnimations();
-    // The scroll bars show or hide in a queued call once the ranges are known.
-    QCoreApplication::processEvents();
-    widget_testing::settle(sheet);
-    const QImage image = widget_testing::render(sheet, 2);
+    const QImage image =
+        widget_testing::renderOnBackdrop(*view, {760, 520}, [this] { view->preview()->finishAnimations(); });
     const QString path = widget_testing::shotsFolder() + "/default-dock-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
-    view->setParent(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "app/DefaultGlyph.h"
 #include "app/Theme.h"
 #include "screens/HomeModeTile.h"
+#include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,14 @@ using namespace widget_testing;
 
 namespace {
 
-DockItem app(const QString& name) {
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = "com.example." + name;
-    item.name = name;
-    return item;
-}
+using testing_support::exampleApp;
 
 HomeModeTile::Content content(bool active, bool busy) {
     HomeModeTile::Content c;
     c.glyph = DefaultGlyph::disc();
     c.title = "Default";
     c.subtitle = "Tu Dock de siempre";
-    c.items = {app("Mail"), app("Safari"), app("Notes")};
+    c.items = {exampleApp("Mail"), exampleApp("Safari"), exampleApp("Notes")};
     c.active = active;
     c.busy = busy;
     c.shortcut = "0";

@@ -69,12 +69,7 @@ protected:
     }
 
     DockItem app(const QString& bundleID, const QString& name, const QString& path) const {
-        DockItem item;
-        item.kind = DockItem::Kind::app;
-        item.bundleID = bundleID;
-        item.name = name;
-        item.path = path;
-        return item;
+        return testing_support::appEntry(bundleID, name, path);
     }
     DockItem mail() const { return app("com.apple.mail", "Mail", mailPath); }
     DockItem safari() const { return app("com.apple.Safari", "Safari", safariPath); }

@@ -6,6 +6,7 @@
 #include "app/DefaultGlyph.h"
 #include "app/ModeCard.h"
 #include "app/Theme.h"
+#include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,14 @@ using platform::HapticPattern;
 
 namespace {
 
-DockItem app(const QString& name) {
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = "com.example." + name;
-    item.name = name;
-    return item;
-}
+using testing_support::exampleApp;
 
 ModeCard::Content content(bool active = false, bool busy = false, QString shortcut = "1") {
     ModeCard::Content c;
     c.glyph = DefaultGlyph::disc();
     c.title = "Trabajo";
     c.subtitle = "2 apps";
-    c.items = {app("Mail"), app("Safari")};
+    c.items = {exampleApp("Mail"), exampleApp("Safari")};
     c.active = active;
     c.busy = busy;
     c.shortcut = std::move(shortcut);
@@ -233,7 +228,7 @@ TEST_F(ModeCardTest, TheLayoutFitsTheRow) {
 
 TEST_F(ModeCardTest, MiniDockWaveLiftsAndGrowsAboutTheBottomCentre) {
     MiniDock dock;
-    dock.setItems({app("Mail")});
+    dock.setItems({exampleApp("Mail")});
     const QRectF frame(0, 0, 135, 30);
     const QRectF rest = dock.iconRect(0, frame);
     EXPECT_DOUBLE_EQ(rest.width(), 20);
@@ -255,7 +250,7 @@ TEST_F(ModeCardTest, MiniDockBadgeTakesTheSixthPlace) {
     MiniDock dock;
     QList<DockItem> items;
     for (int i = 0; i < 8; ++i)
-        items.append(app(QString::number(i)));
+        items.append(exampleApp(QString::number(i)));
     dock.setItems(items);
     const QRectF frame(0, 0, 135, 30);
     EXPECT_EQ(dock.layout().icons.size(), 5);
@@ -275,7 +270,7 @@ TEST_F(ModeCardTest, Shots) {
     AppCatalog::iconCache().clear();
     QList<DockItem> many;
     for (int i = 0; i < 9; ++i) {
-        many.append(app(QString::number(i)));
+        many.append(exampleApp(QString::number(i)));
         const QString bundle = "/icons/" + QString::number(i) + ".app";
         fake.workspace().applications.insert("com.example." + QString::number(i), bundle);
         fake.workspace().icons.insert(bundle,

@@ -3,7 +3,6 @@
 #include "screens/SettingsView.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
-#include "app/BrandBackdrop.h"
 #include "app/QuietButtonStyle.h"
 #include "app/QuorvaneUpdater.h"
 #include "app/Theme.h"
@@ -13,22 +12,13 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 
 using namespace std::chrono_literals;
 using platform::LoginItemStatus;
 
 namespace {
 
-void click(QWidget* widget) {
-    const QPointF p = QRectF(widget->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using widget_testing::click;
 
 // Registration that the desktop's settings keep switched off: it succeeds and leaves approval pending.
 class ApprovalPendingLoginItem final : public platform::LoginItem {
@@ -224,21 +214,9 @@ TEST_F(SettingsViewTest, RestaurarWhileAChangeRunsLeavesNoStrayActiveMode) {
 TEST_F(SettingsViewTest, Shot) {
     ASSERT_TRUE(store().captureDefault());
     fake.loginItem().currentStatus = LoginItemStatus::enabled;
-    QWidget sheet;
-    sheet.setPalette(Theme::darkPalette());
-    sheet.resize(760, 640);
-    auto* backdrop = new BrandBackdrop(&sheet);
-    backdrop->setGeometry(sheet.rect());
     make();
     view = std::make_unique<SettingsView>(*services, updater);
-    view->setParent(&sheet);
-    view->setGeometry(sheet.rect());
-    sheet.show();
-    // The scroll bars show or hide in a queued call once the ranges are known.
-    QCoreApplication::processEvents();
-    widget_testing::settle(sheet);
-    const QImage image = widget_testing::render(sheet, 2);
+    const QImage image = widget_testing::renderOnBackdrop(*view, {760, 640});
     const QString path = widget_testing::shotsFolder() + "/settings-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
-    view->setParent(nullptr);
 }

@@ -2,7 +2,6 @@
 #include "screens/TweaksView.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
-#include "app/BrandBackdrop.h"
 #include "app/QuietButtonStyle.h"
 #include "app/Theme.h"
 #include "screens/SegmentedPicker.h"
@@ -11,23 +10,13 @@
 #include "screens/TweakRowSlider.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A left click at `at`, or at the centre.
-void click(QWidget* widget, std::optional<QPointF> at = std::nullopt) {
-    const QPointF p = at.value_or(QRectF(widget->rect()).center());
-    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using widget_testing::click;
 
 class RecordingDisplay final : public SwerlDisplay {
 public:
@@ -255,19 +244,7 @@ TEST_F(TweaksViewTest, Shot) {
     // Held down: a position set without a drag is an edit that ends at once.
     row("tilesize").sliderControl()->setSliderDown(true);
     row("tilesize").sliderControl()->setSliderPosition(40);
-    QWidget sheet;
-    sheet.setPalette(Theme::darkPalette());
-    sheet.resize(860, 1320);
-    auto* backdrop = new BrandBackdrop(&sheet);
-    backdrop->setGeometry(sheet.rect());
-    view->setParent(&sheet);
-    view->setGeometry(sheet.rect());
-    sheet.show();
-    // The scroll bars show or hide in a queued call once the ranges are known.
-    QCoreApplication::processEvents();
-    widget_testing::settle(sheet);
-    const QImage image = widget_testing::render(sheet, 2);
+    const QImage image = widget_testing::renderOnBackdrop(*view, {860, 1320});
     const QString path = widget_testing::shotsFolder() + "/tweaks-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
-    view->setParent(nullptr);
 }

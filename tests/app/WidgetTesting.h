@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/BrandBackdrop.h"
 #include "app/SpringAnimation.h"
+#include "app/Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 namespace widget_testing {
 
@@ -43,7 +47,8 @@ inline QImage render(QWidget& widget, qreal dpr = 1, QColor background = Qt::tra
 // does not name the build folder.
 inline QString shotsFolder() {
     const QByteArray build = qgetenv("QUORVANE_BUILD_DIR");
-    const QString root = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : QString::fromLocal8Bit(build);
+    const QString root =
+        build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : QString::fromLocal8Bit(build);
     const QString folder = QDir::cleanPath(root + "/shots");
     QDir().mkpath(folder);
     return folder;
@@ -76,6 +81,37 @@ inline void release(QWidget& widget) {
     QMouseEvent event(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
+}
+
+// A left click at `at`, or at the centre.
+inline void click(QWidget* widget, std::optional<QPointF> at = std::nullopt) {
+    const QPointF p = at.value_or(QRectF(widget->rect()).center());
+    QMouseEvent press(QEvent::MouseButtonPress, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, widget->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// `view` filling a dark sheet of `size` over the brand backdrop, as its window shows it, settled and drawn
+// at twice the scale; `shown` runs once the sheet is on screen. The view is given back unparented.
+inline QImage renderOnBackdrop(QWidget& view, QSize size, const std::function<void()>& shown = {}) {
+    QWidget sheet;
+    sheet.setPalette(Theme::darkPalette());
+    sheet.resize(size);
+    auto* backdrop = new BrandBackdrop(&sheet);
+    backdrop->setGeometry(sheet.rect());
+    view.setParent(&sheet);
+    view.setGeometry(sheet.rect());
+    sheet.show();
+    if (shown) shown();
+    // The scroll bars show or hide in a queued call once the ranges are known.
+    QCoreApplication::processEvents();
+    settle(sheet);
+    const QImage image = render(sheet, 2);
+    view.setParent(nullptr);
+    return image;
 }
 
 } // namespace widget_testing

@@ -81,20 +81,12 @@ protected:
         DockEngine::resetState();
     }
 
-    DockItem appItem(const QString& bundleID, const QString& name, const QString& path) const {
-        DockItem item;
-        item.kind = DockItem::Kind::app;
-        item.bundleID = bundleID;
-        item.name = name;
-        item.path = path;
-        return item;
-    }
-    DockItem mail() const { return appItem("com.apple.mail", "Mail", mailPath); }
-    DockItem safari() const { return appItem("com.apple.Safari", "Safari", safariPath); }
-    DockItem notes() const { return appItem("com.apple.Notes", "Notes", notesPath); }
-    DockItem terminal() const { return appItem("com.apple.Terminal", "Terminal", terminalPath); }
+    DockItem mail() const { return appEntry("com.apple.mail", "Mail", mailPath); }
+    DockItem safari() const { return appEntry("com.apple.Safari", "Safari", safariPath); }
+    DockItem notes() const { return appEntry("com.apple.Notes", "Notes", notesPath); }
+    DockItem terminal() const { return appEntry("com.apple.Terminal", "Terminal", terminalPath); }
     DockItem notInstalled(const QString& name) const {
-        return appItem("com.example." + name, name, fake.paths().resolve("/Applications/" + name + ".app"));
+        return appEntry("com.example." + name, name, fake.paths().resolve("/Applications/" + name + ".app"));
     }
 
     bool run(QCoro::Task<> task) { return runToEnd(fake.clock(), std::move(task)); }

@@ -2,6 +2,7 @@
 
 #include "app/MenuPanelModel.h"
 
+#include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <QtMath>
@@ -11,13 +12,7 @@ using namespace MenuPanelModel;
 
 namespace {
 
-DockItem app(const QString& name) {
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = "com.example." + name;
-    item.name = name;
-    return item;
-}
+using testing_support::exampleApp;
 
 DockItem spacer(DockItem::Kind kind = DockItem::Kind::spacer) {
     DockItem item;
@@ -28,7 +23,7 @@ DockItem spacer(DockItem::Kind kind = DockItem::Kind::spacer) {
 QList<DockItem> apps(int count) {
     QList<DockItem> items;
     for (int i = 0; i < count; ++i)
-        items.append(app(QString::number(i)));
+        items.append(exampleApp(QString::number(i)));
     return items;
 }
 
@@ -71,8 +66,8 @@ QList<bool> activeFlags(const QList<Card>& cards) {
 } // namespace
 
 TEST(MenuPanelModelTest, CardsFollowTheStore) {
-    const DockMode trabajo =
-        mode("Trabajo", {app("Mail"), spacer(), app("Safari"), spacer(DockItem::Kind::smallSpacer)});
+    const DockMode trabajo = mode(
+        "Trabajo", {exampleApp("Mail"), spacer(), exampleApp("Safari"), spacer(DockItem::Kind::smallSpacer)});
     const DockMode vacio = mode("Vacío");
     const DockMode juego = mode("Juego", apps(3), ModeTint::lagoon);
     const QList<DockMode> three{trabajo, vacio, juego};

@@ -194,6 +194,19 @@ QVariantMap spacerTile(const QString& type) {
             {QStringLiteral("GUID"), QVariant::fromValue(qint64(987654321))}};
 }
 
+DockItem appEntry(const QString& bundleID, const QString& name, std::optional<QString> path) {
+    DockItem item;
+    item.kind = DockItem::Kind::app;
+    item.bundleID = bundleID;
+    item.name = name;
+    item.path = std::move(path);
+    return item;
+}
+
+DockItem exampleApp(const QString& name) {
+    return appEntry("com.example." + name, name);
+}
+
 QString installApplication(FakePlatform& fake, const QString& macPath, const QString& bundleID) {
     const QString hostPath = fake.paths().resolve(macPath);
     QDir().mkpath(hostPath + "/Contents/MacOS");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DockItem.h"
 #include "support/FakePlatform.h"
 
 #include <QVariantList>
@@ -65,6 +66,11 @@ private:
 QVariantMap fileTile(const QString& path, const QString& bundleID, const QString& label, bool withBook = true,
                      qint64 guid = 123456789);
 QVariantMap spacerTile(const QString& type = QStringLiteral("spacer-tile"));
+
+// An application entry of a mode; no path when `path` is none.
+DockItem appEntry(const QString& bundleID, const QString& name, std::optional<QString> path = std::nullopt);
+// An application of no real bundle, "com.example.<name>", with no path.
+DockItem exampleApp(const QString& name);
 
 // Makes an application bundle folder under the Mac root (e.g. "/Applications/Mail.app") and lets the
 // fake workspace find it by its identifier; returns its host path.
