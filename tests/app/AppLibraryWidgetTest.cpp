@@ -10,12 +10,12 @@
 #include "engine/AppCatalog.h"
 #include "platform/PropertyList.h"
 #include "support/FakeDock.h"
+#include "support/EventLoop.h"
 #include "support/FakePlatform.h"
 
 #include <QAbstractButton>
 #include <QDrag>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -152,15 +151,7 @@ protected:
 
     void loadCatalog() {
         auto task = catalog.load();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (task.isReady()) loop.quit();
-        });
-        QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-        poll.start(1ms);
-        if (!task.isReady()) loop.exec();
-        ASSERT_TRUE(task.isReady());
+        ASSERT_TRUE(testing_support::runEventsUntil([&] { return task.isReady(); }, 20000));
     }
 
     AppLibrary& makeLibrary(QSet<QString> inMode = {}, QSize size = QSize(820, 420)) {
@@ -254,15 +245,7 @@ TEST_F(AppLibraryWidget, WaitsWhileTheFirstScanRunsWithNothingListedThenShowsThe
     EXPECT_TRUE(library->grid().isHidden());
     EXPECT_EQ(library->countText(), "0");
 
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (task.isReady()) loop.quit();
-    });
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    poll.start(1ms);
-    loop.exec();
-    ASSERT_TRUE(task.isReady());
+    ASSERT_TRUE(testing_support::runEventsUntil([&] { return task.isReady(); }, 20000));
     settleAll();
     EXPECT_FALSE(library->isWaiting());
     EXPECT_TRUE(library->grid().isVisible());
@@ -569,15 +552,7 @@ TEST_F(AppLibraryWidget, ShotsOfTheLibrary) {
     auto task = catalog.load();
     ASSERT_TRUE(library->isWaiting());
     shoot("app-library-loading");
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (task.isReady()) loop.quit();
-    });
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    poll.start(1ms);
-    loop.exec();
-    ASSERT_TRUE(task.isReady());
+    ASSERT_TRUE(testing_support::runEventsUntil([&] { return task.isReady(); }, 20000));
 
     library->resize(820, 460);
     library->setInMode({"com.apple.Safari", "com.apple.mail", "com.apple.iWork.Keynote"});

@@ -9,12 +9,11 @@
 #include "editor/SimulatedDock.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
+#include "support/EventLoop.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -235,15 +234,7 @@ TEST_F(ModeEditorTest, TheDockIconSizeFillsTheWidthLeftBesideTheInsets) {
 TEST_F(ModeEditorTest, Shots) {
     // The catalogue scans on a worker thread: its result arrives through the event loop.
     auto task = make().catalog().load();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (task.isReady()) loop.quit();
-    });
-    QTimer::singleShot(std::chrono::seconds(20), &loop, &QEventLoop::quit);
-    poll.start(1);
-    if (!task.isReady()) loop.exec();
-    ASSERT_TRUE(task.isReady());
+    ASSERT_TRUE(testing_support::runEventsUntil([&] { return task.isReady(); }, 20000));
 
     auto editor = openEditor();
     editor->resize(900, 640);

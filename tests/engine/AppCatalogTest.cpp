@@ -3,12 +3,11 @@
 #include "platform/MacRootWorkspace.h"
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,16 +26,7 @@ namespace {
 
 // Runs the event loop until the task has finished; the scan is real work on a worker thread, bounded here.
 template <typename T> bool runUntilDone(const QCoro::Task<T>& task) {
-    if (task.isReady()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (task.isReady()) loop.quit();
-    });
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    poll.start(1ms);
-    loop.exec();
-    return task.isReady();
+    return testing_support::runEventsUntil([&] { return task.isReady(); }, 20000);
 }
 
 // A Mac root built by the test: bundles with real Info.plist files.

@@ -36,7 +36,7 @@ TEST(ModeTint, SixCasesInOrderWithTheirColours) {
         const Rgb want[] = {row.first, row.second};
         for (int c = 0; c < 2; ++c) {
             const QColor& color = colors[c];
-            EXPECT_EQ(color.spec(), QColor::Rgb) << row.raw << " colour " << c;
+            EXPECT_EQ(color, color.toRgb()) << row.raw << " colour " << c << " is not plain RGB";
             EXPECT_NEAR(color.redF(), want[c].r, tolerance) << row.raw << " colour " << c;
             EXPECT_NEAR(color.greenF(), want[c].g, tolerance) << row.raw << " colour " << c;
             EXPECT_NEAR(color.blueF(), want[c].b, tolerance) << row.raw << " colour " << c;
