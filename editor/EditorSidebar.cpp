@@ -307,13 +307,7 @@ EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation
     m_list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
-    m_problem = new QLabel(this);
-    m_problem->setTextFormat(Qt::PlainText);
-    m_problem->setWordWrap(true);
-    m_problem->setFont(Theme::systemFont(m::problemTextSize));
-    QPalette problemPalette = m_problem->palette();
-    problemPalette.setColor(QPalette::WindowText, Theme::orange);
-    m_problem->setPalette(problemPalette);
+    m_problem = new ProblemLine(m::problemTextSize, this);
     m_problem->setContentsMargins(m::problemInsetHorizontal, 0, m::problemInsetHorizontal,
                                   m::problemInsetBottom);
     column->addWidget(m_problem);
@@ -463,9 +457,7 @@ void EditorSidebar::refreshMarks() {
 }
 
 void EditorSidebar::refreshProblem() {
-    const std::optional<QString>& problem = m_services.swerler().lastProblem();
-    m_problem->setText(problem.value_or(QString()));
-    m_problem->setVisible(problem.has_value());
+    m_problem->setProblem(m_services.swerler().lastProblem());
 }
 
 void EditorSidebar::refreshCard() {

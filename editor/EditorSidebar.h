@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProblemLine.h"
 #include "editor/EditorSection.h"
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
@@ -21,7 +22,6 @@ class EditorNavigation;
 class ModeStore;
 class NewModeRow;
 class NowCard;
-class QLabel;
 class QMenu;
 class QScrollArea;
 class SectionHeader;
@@ -135,7 +135,7 @@ public:
     NewModeRow* newModeRow() const { return m_newMode; }
     NowCard* nowCard() const { return m_card; }
     // Shown only while the controller holds a problem.
-    QLabel* problemLine() const { return m_problem; }
+    ProblemLine* problemLine() const { return m_problem; }
     QScrollArea* list() const { return m_scroll; }
     QWidget* dragStrip() const { return m_dragStrip; }
 
@@ -185,7 +185,7 @@ private:
     QWidget* m_dragStrip;
     QScrollArea* m_scroll;
     List* m_list;
-    QLabel* m_problem;
+    ProblemLine* m_problem;
     NowCard* m_card;
     SidebarItem* m_home;
     SidebarItem* m_default;

@@ -1,6 +1,7 @@
 #include "editor/ModeEditor.h"
 
 #include "app/AppServices.h"
+#include "app/ProblemLine.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
 #include "app/Theme.h"
@@ -114,6 +115,9 @@ ModeEditor::ModeEditor(AppServices& services, QUuid modeID, QWidget* parent)
     column->addWidget(makeHeader());
     column->addWidget(makeDockArea());
     column->addWidget(makeCountRow());
+    m_copyProblem = new ProblemLine(m::countSize, this);
+    m_copyProblem->setContentsMargins(m::insetHorizontal, 0, m::insetHorizontal, m::problemBottom);
+    column->addWidget(m_copyProblem);
     column->addWidget(new Divider(this));
 
     m_library = new AppLibrary(
@@ -248,6 +252,8 @@ void ModeEditor::setDraft(DockMode draft) {
     if (m_draft == draft) return;
     const DockMode old = std::exchange(m_draft, std::move(draft));
     m_services.store().updateMode(m_draft);
+    // What a failed copy left is no longer the state of the mode.
+    m_copyProblem->setProblem(std::nullopt);
 
     if (m_name->text() != m_draft.name) m_name->setText(m_draft.name);
     m_symbolPicker->setSymbol(m_draft.symbol);
@@ -334,10 +340,16 @@ void ModeEditor::addSpacer() {
 }
 
 void ModeEditor::copyCurrentDock() {
-    const QList<DockItem> items = DockEngine::dockItems(DockEngine::readPersistentApps());
+    // A Dock that cannot be read is not an empty one: the mode keeps its items.
+    const std::optional<DockEngine::TileList> tiles = DockEngine::readPersistentAppsIfReadable();
+    if (!tiles) {
+        m_copyProblem->setProblem(copyProblemText);
+        return;
+    }
     DockMode draft = m_draft;
-    draft.items = items;
+    draft.items = DockEngine::dockItems(*tiles);
     setDraft(std::move(draft));
+    m_copyProblem->setProblem(std::nullopt);
     playAlignment();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class AppLibrary;
+class ProblemLine;
 class AppServices;
 class QLineEdit;
 class QuietButton;
@@ -29,6 +30,7 @@ inline constexpr int countTop = 6;
 inline constexpr int countBottom = 14;
 inline constexpr int countSpacing = 4;
 inline constexpr qreal countSize = 12;
+inline constexpr int problemBottom = 12;
 inline constexpr qreal dividerOpacity = 0.5;
 inline constexpr qreal glowOpacity = 0.18;
 inline constexpr qreal glowRadius = 788;
@@ -82,7 +84,8 @@ public:
     // The library's remove zone: every item with the id goes.
     void removeItem(const QUuid& id);
     void addSpacer();
-    // The items become those of the Dock as it is now.
+    // The items become those of the Dock as it is now. When the Dock's list cannot be read they stay, and
+    // copyProblem() says so until the draft next changes.
     void copyCurrentDock();
     void emptyItems();
     // Ask the controller to switch the Dock to this mode, or to apply the active mode again; neither is
@@ -92,6 +95,8 @@ public:
 
     // "<count> apps", the same word for one.
     static QString countText(int appCount);
+    static inline const QString copyProblemText =
+        QStringLiteral("No se pudo leer tu Dock, así que el modo sigue como estaba.");
 
     QLineEdit& nameField() const { return *m_name; }
     SymbolPicker& symbolPicker() const { return *m_symbolPicker; }
@@ -105,6 +110,7 @@ public:
     QuietButton& copyButton() const { return *m_copy; }
     QuietButton& emptyButton() const { return *m_empty; }
     RollingCount& countLabel() const { return *m_count; }
+    ProblemLine& copyProblem() const { return *m_copyProblem; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -138,5 +144,6 @@ private:
     QuietButton* m_spacer = nullptr;
     QuietButton* m_copy = nullptr;
     QuietButton* m_empty = nullptr;
+    ProblemLine* m_copyProblem = nullptr;
     AppLibrary* m_library = nullptr;
 };

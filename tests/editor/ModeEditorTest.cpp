@@ -2,6 +2,7 @@
 
 #include "../app/AppServicesFixture.h"
 #include "../app/WidgetTesting.h"
+#include "app/ProblemLine.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
 #include "app/Theme.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+using widget_testing::click;
 
 class ModeEditorTest : public AppServicesFixture {
 protected:
@@ -155,6 +158,70 @@ TEST_F(ModeEditorTest, ListButtonsAddASpacerEmptyAndCopyTheDock) {
     EXPECT_EQ(bundles(second), bundles(first));
     EXPECT_NE(first.first().id, second.first().id) << "each copy gives new ids";
     EXPECT_EQ(fake.haptics().patterns.size(), 2);
+}
+
+TEST_F(ModeEditorTest, ACopyOfADockThatCannotBeReadKeepsTheItemsAndSaysSo) {
+    testing_support::FakeDomainStore& dockStore = fake.store(DockEngine::dockDomain());
+    const struct {
+        const char* name;
+        std::function<void()> breakIt, mend;
+    } rows[] = {
+        {"a list that is not a list",
+         [&] { dockStore.values.insert("persistent-apps", QStringLiteral("x")); },
+         [&] { dockStore.values.insert("persistent-apps", userDock); }},
+        {"no list at all", [&] { dockStore.values.remove("persistent-apps"); },
+         [&] { dockStore.values.insert("persistent-apps", userDock); }},
+        {"a domain that cannot be synchronised", [&] { dockStore.failSynchronize = true; },
+         [&] { dockStore.failSynchronize = false; }},
+    };
+    for (const auto& row : rows) {
+        const QList<DockItem> items{app("com.x.a", "A", "/x/A.app"), app("com.x.b", "B", "/x/B.app"),
+                                    app("com.x.c", "C", "/x/C.app")};
+        auto editor = openEditor(items);
+        editor->show();
+        writes = 0;
+        fake.haptics().patterns.clear();
+
+        row.breakIt();
+        click(&editor->copyButton());
+        EXPECT_EQ(stored().items, items) << row.name;
+        EXPECT_EQ(editor->draft().items, items) << row.name;
+        EXPECT_EQ(editor->dock().items(), items) << row.name;
+        EXPECT_EQ(writes, 0) << row.name << ": nothing saved";
+        EXPECT_TRUE(fake.haptics().patterns.isEmpty()) << row.name << ": no success feedback";
+        EXPECT_TRUE(editor->copyProblem().isVisible()) << row.name;
+        EXPECT_EQ(editor->copyProblem().text(), ModeEditor::copyProblemText) << row.name;
+        if (&row == &rows[0]) {
+            editor->resize(900, 640);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(widget_testing::render(*editor, 1, Theme::backdropBase)
+                            .save(widget_testing::shotsFolder() + "/mode-editor-copy-failed.png"));
+        }
+
+        row.mend();
+        click(&editor->copyButton());
+        EXPECT_EQ(bundles(stored().items), (QList<QString>{"com.apple.mail", "com.apple.Safari"}))
+            << row.name;
+        EXPECT_FALSE(editor->copyProblem().isVisible()) << row.name;
+        EXPECT_EQ(fake.haptics().patterns.size(), 1) << row.name;
+
+        // A later change of the mode clears an earlier failure too.
+        row.breakIt();
+        editor->copyCurrentDock();
+        ASSERT_TRUE(editor->copyProblem().isVisible()) << row.name;
+        editor->addSpacer();
+        EXPECT_FALSE(editor->copyProblem().isVisible()) << row.name;
+        row.mend();
+    }
+}
+
+TEST_F(ModeEditorTest, CopyingADockThatListsNothingEmptiesTheMode) {
+    auto editor = openEditor();
+    dock->setTiles({});
+    editor->copyCurrentDock();
+    EXPECT_TRUE(stored().items.isEmpty()) << "an empty Dock read soundly is what the user asked for";
+    EXPECT_FALSE(editor->copyProblem().isVisible());
+    EXPECT_EQ(fake.haptics().patterns.size(), 1);
 }
 
 TEST_F(ModeEditorTest, TheHeaderFollowsTheActiveModeAndTheController) {
