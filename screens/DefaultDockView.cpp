@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/DefaultGlyph.h"
+#include "app/ProblemLine.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
 #include "app/Symbols.h"
@@ -148,6 +149,8 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
     actions->addWidget(m_capture);
     actions->addStretch(1);
     column->addLayout(actions);
+    m_captureProblem = new ProblemLine(m::explanationSize, content);
+    column->addWidget(m_captureProblem);
     column->addStretch(1);
     scroll->setWidget(content);
     applyTextStyles();
@@ -208,8 +211,11 @@ void DefaultDockView::updateState() {
     m_active->setEnabled(false);
     m_return->setVisible(!inDefault);
     m_return->setEnabled(!m_services.swerler().isSwerling());
-    m_capture->setEnabled(inDefault);
-    m_capture->setToolTip(inDefault ? QString() : captureHelp);
+    // During a return to the Default the store already names the Default while the Dock still shows the
+    // mode: a capture then would keep the mode as the user's Default.
+    const bool busy = m_services.swerler().isSwerling();
+    m_capture->setEnabled(inDefault && !busy);
+    m_capture->setToolTip(!inDefault ? captureHelp : busy ? captureBusyHelp : QString());
 }
 
 void DefaultDockView::reloadPreview() {
@@ -219,8 +225,11 @@ void DefaultDockView::reloadPreview() {
 }
 
 void DefaultDockView::capture() {
-    m_services.store().captureDefault();
+    if (!isDefault() || m_services.swerler().isSwerling()) return;
+    const bool captured = m_services.store().captureDefault();
+    m_captureProblem->setProblem(captured ? std::nullopt : std::optional<QString>(captureProblem));
     reloadPreview();
+    if (!captured) return;
     if (const auto& haptics = platform::current().haptics)
         haptics->perform(platform::HapticPattern::alignment);
 }

@@ -11,6 +11,7 @@
 class AppServices;
 class DefaultGlyph;
 class DragState;
+class ProblemLine;
 class QLabel;
 class QuietButton;
 class SimulatedDock;
@@ -47,6 +48,10 @@ public:
     static inline const QString title = QStringLiteral("Default");
     static inline const QString captureTitle = QStringLiteral("Capturar mi Dock actual como Default");
     static inline const QString captureHelp = QStringLiteral("Vuelve al Default para capturarlo");
+    static inline const QString captureBusyHelp =
+        QStringLiteral("Espera a que el Dock termine de cambiar para capturarlo");
+    static inline const QString captureProblem =
+        QStringLiteral("No se pudo leer tu Dock, así que el Default guardado sigue como estaba.");
 
     // "Todavía no se ha guardado." without a date, else "Guardado el <date> · <apps> apps"; spacers do
     // not count.
@@ -62,6 +67,8 @@ public:
     QLabel* statusLabel() const { return m_status; }
     SwerlButton* returnButton() const;
     QuietButton* captureButton() const { return m_capture; }
+    // Shown after a capture that could not read the Dock, until the next capture.
+    ProblemLine* captureProblemLine() const { return m_captureProblem; }
     SimulatedDock* preview() const { return m_preview; }
     const QList<DockItem>& previewItems() const { return m_previewItems; }
 
@@ -90,4 +97,5 @@ private:
     SimulatedDock* m_preview = nullptr;
     QList<QLabel*> m_explanations;
     QuietButton* m_capture = nullptr;
+    ProblemLine* m_captureProblem = nullptr;
 };

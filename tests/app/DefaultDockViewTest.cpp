@@ -3,6 +3,7 @@
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
 #include "app/DefaultGlyph.h"
+#include "app/ProblemLine.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
 #include "app/Theme.h"
@@ -92,13 +93,68 @@ TEST_F(DefaultDockViewTest, InAModeTheReturnIsOfferedAndTheCaptureRefused) {
     EXPECT_TRUE(view->captureButton()->isEnabled());
 }
 
-TEST_F(DefaultDockViewTest, ASwitchRunningInTheDefaultLeavesTheCaptureOn) {
+TEST_F(DefaultDockViewTest, WhileASwitchRunsTheCaptureIsOffAndKeepsTheDefault) {
+    const struct {
+        const char* name;
+        bool fromMode; // a return from a mode: the store names the Default before the Dock shows it
+    } rows[] = {{"a hidden preference applied in the Default", false}, {"a return to the Default", true}};
+    for (const auto& row : rows) {
+        view.reset();
+        forgetState();
+        dock->setTiles(userDock);
+        if (row.fromMode)
+            activateSafariMode();
+        else
+            ASSERT_TRUE(store().captureDefault()) << row.name;
+        const DockEngine::TileList kept = store().defaultTiles();
+        open();
+        fake.haptics().patterns.clear();
+        if (row.fromMode)
+            click(view->returnButton());
+        else
+            services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+        ASSERT_TRUE(services->swerler().isSwerling()) << row.name;
+        ASSERT_FALSE(store().activeModeID()) << row.name;
+        EXPECT_FALSE(view->captureButton()->isEnabled()) << row.name;
+        EXPECT_EQ(view->captureButton()->toolTip(), DefaultDockView::captureBusyHelp) << row.name;
+        EXPECT_FALSE(view->returnButton()->isEnabled()) << row.name;
+
+        // A click that reaches the handler all the same keeps the Default.
+        QMetaObject::invokeMethod(view->captureButton(), "clicked", Q_ARG(bool, false));
+        EXPECT_EQ(store().defaultTiles(), kept) << row.name;
+        EXPECT_EQ(fake.haptics().patterns.count(platform::HapticPattern::alignment), 0) << row.name;
+
+        finishAnimations();
+        EXPECT_FALSE(services->swerler().isSwerling()) << row.name;
+        EXPECT_TRUE(view->captureButton()->isEnabled()) << row.name << ": on again once the switch ends";
+        EXPECT_TRUE(view->captureButton()->toolTip().isEmpty()) << row.name;
+        EXPECT_EQ(store().defaultTiles(), kept) << row.name;
+    }
+}
+
+TEST_F(DefaultDockViewTest, ACaptureThatCannotReadTheDockKeepsTheDefaultAndSaysSo) {
+    ASSERT_TRUE(store().captureDefault());
+    const DockEngine::TileList kept = store().defaultTiles();
+    const std::optional<QDateTime> keptAt = store().defaultCapturedAt();
     open();
-    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
-    ASSERT_TRUE(services->swerler().isSwerling());
-    EXPECT_TRUE(view->captureButton()->isEnabled());
-    EXPECT_FALSE(view->returnButton()->isEnabled());
-    finishAnimations();
+    const QString status = statusText();
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", QStringLiteral("roto"));
+    click(view->captureButton());
+    EXPECT_EQ(store().defaultTiles(), kept);
+    EXPECT_EQ(store().defaultCapturedAt(), keptAt);
+    EXPECT_EQ(statusText(), status);
+    EXPECT_EQ(view->preview()->items().size(), 2);
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty()) << "no success feedback for a failure";
+    ASSERT_TRUE(view->captureProblemLine()->isVisible());
+    EXPECT_EQ(view->captureProblemLine()->text(), DefaultDockView::captureProblem);
+    EXPECT_TRUE(widget_testing::render(*view, 1, Theme::backdropBase)
+                    .save(widget_testing::shotsFolder() + "/default-dock-capture-failed.png"));
+
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", QVariantList{userDock.at(0)});
+    click(view->captureButton());
+    EXPECT_EQ(store().defaultTiles().size(), 1);
+    EXPECT_FALSE(view->captureProblemLine()->isVisible());
+    EXPECT_EQ(fake.haptics().patterns, QList<platform::HapticPattern>{platform::HapticPattern::alignment});
 }
 
 TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
