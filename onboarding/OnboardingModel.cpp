@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 
@@ -43,10 +44,12 @@ void OnboardingModel::back() {
 
 void OnboardingModel::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_services.swerler().isSwerling()) return;
     const bool captured = m_services.store().captureDefault();
+    setCaptureFailed(!captured);
+    if (!captured) return;
     playHaptic(platform::HapticPattern::levelChange);
-    // A Dock that could not be read saved nothing: the page keeps offering the capture.
-    if (captured) setDefaultCaptured(true);
+    setDefaultCaptured(true);
 }
 
 void OnboardingModel::createExamples() {
@@ -77,6 +80,12 @@ void OnboardingModel::setDefaultCaptured(bool captured) {
     if (m_defaultCaptured == captured) return;
     m_defaultCaptured = captured;
     emit defaultCapturedChanged();
+}
+
+void OnboardingModel::setCaptureFailed(bool failed) {
+    if (m_captureFailed == failed) return;
+    m_captureFailed = failed;
+    emit captureFailedChanged();
 }
 
 void OnboardingModel::setExamplesCreated(bool created) {

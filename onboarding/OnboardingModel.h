@@ -16,6 +16,7 @@ class OnboardingModel : public QObject {
     Q_PROPERTY(OnboardingStep step READ step NOTIFY stepChanged)
     Q_PROPERTY(bool defaultCaptured READ defaultCaptured NOTIFY defaultCapturedChanged)
     Q_PROPERTY(bool examplesCreated READ examplesCreated NOTIFY examplesCreatedChanged)
+    Q_PROPERTY(bool captureFailed READ captureFailed NOTIFY captureFailedChanged)
 
 public:
     using FinishHandler = std::function<void(bool openEditor)>;
@@ -29,6 +30,8 @@ public:
     OnboardingStep step() const { return m_step; }
     bool defaultCaptured() const { return m_defaultCaptured; }
     bool examplesCreated() const { return m_examplesCreated; }
+    // The last capture could not read the Dock, so nothing was saved; false again once one succeeds.
+    bool captureFailed() const { return m_captureFailed; }
 
     const FinishHandler& onFinish() const { return m_onFinish; }
     // Called with openEditor each time the walkthrough ends; announces a change on every write.
@@ -39,7 +42,8 @@ public:
     // The previous page, never back onto the intro.
     void back();
     // Saves the current Dock as the Default, on every call; defaultCaptured turns true once a capture
-    // succeeded (a Dock whose list cannot be read saves nothing).
+    // succeeded. A Dock whose list cannot be read saves nothing, gives no feedback and sets captureFailed.
+    // Refused while the switch controller runs, when the Dock may not show what the store names.
     void captureDefault();
     // The two example modes, when the store holds none yet.
     void createExamples();
@@ -51,16 +55,19 @@ signals:
     void stepChanged();
     void defaultCapturedChanged();
     void examplesCreatedChanged();
+    void captureFailedChanged();
     void onFinishChanged();
 
 private:
     void setStep(OnboardingStep step);
     void setDefaultCaptured(bool captured);
     void setExamplesCreated(bool created);
+    void setCaptureFailed(bool failed);
 
     AppServices& m_services;
     OnboardingStep m_step = OnboardingStep::intro;
     bool m_defaultCaptured = false;
     bool m_examplesCreated = false;
+    bool m_captureFailed = false;
     FinishHandler m_onFinish = [](bool) {};
 };

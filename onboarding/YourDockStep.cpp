@@ -1,6 +1,7 @@
 #include "onboarding/YourDockStep.h"
 
 #include "app/AppIconView.h"
+#include "app/AppServices.h"
 #include "app/Blur.h"
 #include "app/Glass.h"
 #include "app/SwerlButtonStyle.h"
@@ -8,6 +9,8 @@
 #include "app/Theme.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
@@ -111,19 +114,28 @@ private:
     }
 
     void paintConfirmation(QPainter& p, const QRectF& shelf, qreal saved) {
-        if (saved <= 0) return;
+        // The failure takes the confirmation's place; the two never show together.
+        paintNote(p, shelf, saved, QStringLiteral("checkmark.seal.fill"), confirmationText,
+                  QBrush(Theme::accentGradient));
+        paintNote(p, shelf, m_page.m_failed.value(), QStringLiteral("exclamationmark"),
+                  YourDockStep::failureText, QBrush(Theme::orange));
+    }
+
+    // A label under the shelf that grows in from its centre and fades in as `shown` goes from 0 to 1.
+    void paintNote(QPainter& p, const QRectF& shelf, qreal shown, const QString& symbol, const QString& text,
+                   const QBrush& brush) {
+        if (shown <= 0) return;
         const QFont font = confirmationFont();
-        const QSizeF size = GradientLabel::size(confirmationText, font);
+        const QSizeF size = GradientLabel::size(text, font);
         const QRectF label(width() / 2 - size.width() / 2, shelf.bottom() + m::contentSpacing, size.width(),
                            size.height());
         p.save();
-        p.setOpacity(qBound(0.0, saved, 1.0));
+        p.setOpacity(qBound(0.0, shown, 1.0));
         p.translate(label.center());
-        const qreal scale = qMax(0.00001, saved);
+        const qreal scale = qMax(0.00001, shown);
         p.scale(scale, scale);
         p.translate(-label.center());
-        GradientLabel::paint(p, label, QStringLiteral("checkmark.seal.fill"), confirmationText, font,
-                             QBrush(Theme::accentGradient));
+        GradientLabel::paint(p, label, symbol, text, font, brush);
         p.restore();
     }
 
@@ -140,7 +152,7 @@ int YourDockStep::revealedCount(double seconds, int count) {
 
 YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_saved(Theme::bouncySpring, this),
-      m_shelf(new Shelf(*this)) {
+      m_failed(Theme::bouncySpring, this), m_shelf(new Shelf(*this)) {
     m_scaffold = fillWithScaffold(
         QStringLiteral("Este es tu Dock de hoy"),
         QStringLiteral(
@@ -156,17 +168,27 @@ YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
 
     connect(m_save, &QAbstractButton::clicked, this, [this] { this->model().captureDefault(); });
     connect(&model, &OnboardingModel::defaultCapturedChanged, this, [this] { savedChanged(true); });
+    connect(&model, &OnboardingModel::captureFailedChanged, this, [this] { savedChanged(true); });
+    // While a switch runs the Dock may not show what the store names; the model refuses to capture then.
+    connect(&model.services().swerler(), &SwerlController::isSwerlingChanged, this,
+            [this] { savedChanged(false); });
     connect(&m_saved, &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
+    connect(&m_failed, &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));
     connect(&m_clock, &StepClock::frame, this, &YourDockStep::frame);
     savedChanged(false);
 }
 
 void YourDockStep::savedChanged(bool animated) {
     const bool saved = model().defaultCaptured();
+    // A Dock that could not be read is no dead end: the page says so and lets the user go on without a
+    // Default, or try the capture again.
+    const bool failed = !saved && model().captureFailed();
     m_saved.animateTo(saved ? 1 : 0, animated);
+    m_failed.animateTo(failed ? 1 : 0, animated);
     m_save->setVisible(!saved);
-    m_next->setVisible(saved);
-    setDefaultButton(saved ? m_next : m_save);
+    m_save->setEnabled(!model().services().swerler().isSwerling());
+    m_next->setVisible(saved || failed);
+    setDefaultButton(saved || failed ? m_next : m_save);
 }
 
 void YourDockStep::onAppear() {

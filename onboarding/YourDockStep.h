@@ -42,11 +42,17 @@ class YourDockStep : public OnboardingPage {
 public:
     explicit YourDockStep(OnboardingModel& model, QWidget* parent = nullptr);
 
+    // Under the shelf after a capture that could not read the Dock.
+    static inline const QString failureText =
+        QStringLiteral("No se pudo leer tu Dock, así que no se guardó nada. Puedes seguir sin Default.");
+
     // How many of `count` icons have begun to show `seconds` after the page appeared.
     static int revealedCount(double seconds, int count);
 
     const QList<DockItem>& items() const { return m_items; }
     int shown() const { return m_shown; }
+    // How far the failure note has come in, 0 while none shows.
+    qreal failureShown() const { return m_failed.value(); }
     SwerlButton* saveButton() const { return m_save; }
     SwerlButton* nextButton() const { return m_next; }
     StepScaffold* scaffold() const { return m_scaffold; }
@@ -67,6 +73,7 @@ private:
     int m_shown = 0;
     std::vector<SpringAnimation*> m_reveal; // children of the page
     SpringAnimation m_saved;
+    SpringAnimation m_failed;
     Shelf* m_shelf;
     StepScaffold* m_scaffold;
     SwerlButton* m_save;

@@ -304,6 +304,48 @@ TEST_F(Walkthrough, TheYourDockPageShowsAStoredDefaultAsSaved) {
     EXPECT_FALSE(page.saveButton()->isVisible());
 }
 
+TEST_F(Walkthrough, TheYourDockPageLetsTheUserGoOnWhenTheDockCannotBeRead) {
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", QStringLiteral("roto"));
+    open();
+    go(OnboardingStep::yourDock);
+    auto& page = this->page<YourDockStep>();
+    EXPECT_TRUE(page.items().isEmpty());
+    EXPECT_FALSE(page.nextButton()->isVisible());
+    fake.haptics().patterns.clear();
+
+    pressReturn();
+    settleView();
+    EXPECT_FALSE(model->defaultCaptured());
+    EXPECT_TRUE(store().defaultTiles().isEmpty());
+    EXPECT_EQ(fake.haptics().patterns.count(platform::HapticPattern::levelChange), 0);
+    EXPECT_DOUBLE_EQ(page.failureShown(), 1.0) << "the page says the Dock could not be read";
+    EXPECT_TRUE(page.nextButton()->isVisible()) << "no dead end";
+    EXPECT_TRUE(page.saveButton()->isVisible()) << "the capture can be tried again";
+    EXPECT_EQ(page.defaultButton(), page.nextButton());
+    shoot("your-dock-unreadable");
+
+    pressReturn();
+    EXPECT_EQ(model->step(), OnboardingStep::modes);
+}
+
+TEST_F(Walkthrough, TheYourDockPageOffersNoCaptureWhileTheDockChanges) {
+    open();
+    go(OnboardingStep::yourDock);
+    auto& page = this->page<YourDockStep>();
+    EXPECT_TRUE(page.saveButton()->isEnabled());
+    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    ASSERT_TRUE(services->swerler().isSwerling());
+    EXPECT_FALSE(page.saveButton()->isEnabled());
+    pressReturn();
+    EXPECT_FALSE(model->defaultCaptured());
+    EXPECT_TRUE(store().defaultTiles().isEmpty());
+
+    finishAnimations();
+    EXPECT_TRUE(page.saveButton()->isEnabled()) << "on again once the change ends";
+    pressReturn();
+    EXPECT_TRUE(model->defaultCaptured());
+}
+
 TEST_F(Walkthrough, TheExampleModesPageCyclesItsHighlightWhileShown) {
     loadCatalog();
     open();

@@ -4,6 +4,7 @@
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
 #include "platform/PropertyList.h"
 #include "support/EventLoop.h"
 #include "support/FakeDock.h"
@@ -143,17 +144,45 @@ TEST_F(OnboardingModelTest, CaptureDefaultCapturesOnEveryCall) {
     EXPECT_EQ(haptics(), (QList<HapticPattern>{HapticPattern::levelChange, HapticPattern::levelChange}));
 }
 
-TEST_F(OnboardingModelTest, AnUnreadableDockIsNotShownAsSaved) {
+TEST_F(OnboardingModelTest, AnUnreadableDockIsNotShownAsSavedAndGivesNoFeedback) {
     auto model = modelAt(OnboardingStep::yourDock);
+    int failedSignals = 0;
+    QObject::connect(model.get(), &OnboardingModel::captureFailedChanged, [&] { ++failedSignals; });
+    EXPECT_FALSE(model->captureFailed());
     fake.store(DockEngine::dockDomain())
         .values.insert(QStringLiteral("persistent-apps"), QStringLiteral("broken"));
     model->captureDefault();
     EXPECT_FALSE(model->defaultCaptured());
+    EXPECT_TRUE(model->captureFailed());
     EXPECT_TRUE(store->defaultTiles().isEmpty());
+    EXPECT_TRUE(haptics().isEmpty()) << "a failure is not felt as a success";
+    model->captureDefault();
+    EXPECT_EQ(failedSignals, 1) << "failing again changes nothing";
 
     setDock({"com.apple.mail"});
     model->captureDefault();
     EXPECT_TRUE(model->defaultCaptured());
+    EXPECT_FALSE(model->captureFailed());
+    EXPECT_EQ(failedSignals, 2);
+    EXPECT_EQ(haptics(), QList<HapticPattern>{HapticPattern::levelChange});
+}
+
+TEST_F(OnboardingModelTest, NoCaptureWhileTheControllerRuns) {
+    setDock({"com.apple.mail"});
+    auto model = modelAt(OnboardingStep::yourDock);
+    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    ASSERT_TRUE(services->swerler().isSwerling());
+    model->captureDefault();
+    EXPECT_FALSE(model->defaultCaptured());
+    EXPECT_FALSE(model->captureFailed());
+    EXPECT_TRUE(store->defaultTiles().isEmpty());
+    EXPECT_TRUE(haptics().isEmpty());
+
+    fake.clock().runAll(std::chrono::seconds(30));
+    ASSERT_FALSE(services->swerler().isSwerling());
+    model->captureDefault();
+    EXPECT_TRUE(model->defaultCaptured());
+    EXPECT_EQ(defaultIDs(), QStringList{"com.apple.mail"});
 }
 
 TEST_F(OnboardingModelTest, CreateExamplesSeedsAnEmptyStoreOnly) {
