@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <qcoro/qcorosignal.h>
 
 namespace m = Metrics::editorSidebar;
 
@@ -493,11 +494,19 @@ void EditorSidebar::deleteMode(const QUuid& id) {
 
 QCoro::Task<> EditorSidebar::runDelete(QPointer<ModeStore> store, QPointer<SwerlController> swerler,
                                        QPointer<EditorNavigation> navigation, QUuid id) {
+    // The store names a switch's target while the Dock is still being rewritten, and the controller
+    // refuses a return to the Default meanwhile: the mode may be the one the Dock is heading to. Only once
+    // no switch runs is it known whether the Dock shows it.
+    while (swerler && swerler->isSwerling())
+        co_await qCoro(swerler.data(), &SwerlController::isSwerlingChanged);
     if (store && swerler && rules::isModeActive(store->activeModeID(), id)) {
         QCoro::Task<> toDefault = swerler->swerl(std::nullopt);
         co_await toDefault;
     }
     if (!store) co_return;
+    // The Dock could not return to the Default (the controller's problem line says why): it still shows
+    // the mode, which stays so that the active id keeps naming a mode.
+    if (rules::isModeActive(store->activeModeID(), id)) co_return;
     store->deleteMode(id);
     if (navigation) navigation->setSection(rules::sectionAfterDelete(store->modes()));
 }

@@ -165,9 +165,9 @@ protected:
 private:
     class List;
 
-    // Returns the Dock to the Default first when the mode is the active one, then deletes it and shows the
-    // first mode left. The store, the controller and the navigation outlive the sidebar, which may go
-    // while the switch runs.
+    // Waits for a running switch to end, returns the Dock to the Default when the mode is then the active
+    // one, and deletes it and shows the first mode left; a mode the Dock could not leave stays. The store,
+    // the controller and the navigation outlive the sidebar, which may go while the switch runs.
     static QCoro::Task<> runDelete(QPointer<ModeStore> store, QPointer<SwerlController> swerler,
                                    QPointer<EditorNavigation> navigation, QUuid id);
 

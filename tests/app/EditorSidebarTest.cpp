@@ -215,6 +215,65 @@ TEST_F(EditorSidebarTest, DeletingTheActiveModeReturnsTheDockToTheDefaultFirst) 
     EXPECT_EQ(s.nowCard()->name(), "Default");
 }
 
+TEST_F(EditorSidebarTest, DeletingUnderARunningSwitchWaitsForItThenLeavesTheModeForTheDefault) {
+    const struct {
+        const char* name;
+        bool alreadyShown; // the Dock shows the mode before the change starts
+        std::function<void(SwerlController&, const DockMode&)> start;
+    } rows[] = {
+        {"a switch heading to the mode", false,
+         [](SwerlController& c, const DockMode& web) { c.swerl(web.id); }},
+        {"a hidden preference applied while the mode shows", true,
+         [](SwerlController& c, const DockMode&) { c.applyTweak([] {}, QStringLiteral("Truco")); }},
+    };
+    for (const auto& row : rows) {
+        root.reset();
+        forgetState();
+        dock->setTiles(userDock);
+        DockMode web;
+        if (row.alreadyShown) {
+            web = activateSafariMode();
+        } else {
+            EXPECT_TRUE(store().captureDefault()) << row.name;
+            web = addMode("Web", {app("com.apple.Safari", "Safari", safariPath)});
+        }
+        const DockMode other = addMode("Otro");
+        EditorSidebar& s = show();
+        navigation.setSection(EditorSection::mode(web.id));
+
+        row.start(services->swerler(), web);
+        ASSERT_TRUE(services->swerler().isSwerling()) << row.name;
+        ASSERT_EQ(store().activeModeID(), web.id) << row.name;
+        s.deleteMode(web.id);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(names(), (QStringList{"Web", "Otro"}))
+            << row.name << ": nothing goes while the switch runs";
+
+        finishAnimations();
+        EXPECT_FALSE(services->swerler().isSwerling()) << row.name;
+        EXPECT_EQ(store().activeModeID(), std::nullopt) << row.name << ": the Dock is back in the Default";
+        EXPECT_EQ(dock->tiles(), userDock) << row.name;
+        EXPECT_EQ(names(), QStringList{"Otro"}) << row.name;
+        EXPECT_EQ(navigation.section(), EditorSection::mode(other.id)) << row.name;
+        EXPECT_TRUE(s.row(EditorSection::defaultDock())->content().active) << row.name;
+    }
+}
+
+TEST_F(EditorSidebarTest, AnActiveModeTheDockCannotLeaveIsNotDeleted) {
+    // No Default kept and a Dock whose list cannot be read: the controller refuses to empty the Dock.
+    const DockMode web = addMode("Web", {app("com.apple.Safari", "Safari", safariPath)});
+    store().setActiveModeID(web.id);
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", QStringLiteral("roto"));
+    EditorSidebar& s = show();
+    navigation.setSection(EditorSection::mode(web.id));
+    s.deleteMode(web.id);
+    finishAnimations();
+    EXPECT_EQ(names(), QStringList{"Web"});
+    EXPECT_EQ(store().activeModeID(), web.id) << "the active id still names a stored mode";
+    EXPECT_EQ(navigation.section(), EditorSection::mode(web.id));
+    EXPECT_TRUE(s.problemLine()->isVisible()) << "the controller's problem says why";
+}
+
 TEST_F(EditorSidebarTest, ARowDroppedOnAnotherTakesItsPlace) {
     const DockMode m1 = addMode("M1");
     const DockMode m2 = addMode("M2");
