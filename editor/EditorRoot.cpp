@@ -201,7 +201,7 @@ EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWid
       m_fadeOut(Theme::smoothSpring, this, 0) {
     setPalette(Theme::darkPalette());
     connect(&services.store(), &ModeStore::modesChanged, this, &EditorRoot::modesChanged);
-    connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorRoot::refreshDetail);
+    connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorRoot::sectionChanged);
     connect(&m_fade, &SpringAnimation::valueChanged, this, [this] {
         if (!m_detail) return;
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_detail->graphicsEffect());
@@ -229,6 +229,13 @@ void EditorRoot::validateSelection() {
 void EditorRoot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) validateSelection();
+}
+
+void EditorRoot::sectionChanged() {
+    // A stale id set while the editor is on screen would show the empty state beside listed modes. A
+    // moved selection announces itself again and builds its screen then; this call finds it built.
+    validateSelection();
+    refreshDetail();
 }
 
 void EditorRoot::modesChanged() {

@@ -87,7 +87,8 @@ private:
 
 // The whole content of the editor window: the brand backdrop edge to edge, the screen of the navigation's
 // section as the detail, and the sidebar floating over the leading side. It keeps a mode selection
-// pointing at a stored mode: when it comes on screen and whenever the list of mode ids changes.
+// pointing at a stored mode: when it comes on screen, whenever the section changes and whenever the list
+// of mode ids changes.
 // Neither the services nor the navigation is owned; both outlive the window.
 class EditorRoot : public QWidget {
     Q_OBJECT
@@ -114,6 +115,7 @@ protected:
 private:
     class SidebarShadow;
 
+    void sectionChanged();
     void modesChanged();
     // Builds the detail anew when the screen changes: another kind, or another mode's editor.
     void refreshDetail();

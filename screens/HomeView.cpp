@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace m = Metrics::home;
 
@@ -71,10 +72,20 @@ QList<Tile> tiles(const Inputs& inputs) {
     return result;
 }
 
+namespace {
+bool lists(const QList<DockMode>& modes, const std::optional<QUuid>& id) {
+    return id &&
+           std::any_of(modes.begin(), modes.end(), [&](const DockMode& mode) { return mode.id == *id; });
+}
+} // namespace
+
 QList<Glance> glances(const Inputs& inputs) {
     const std::optional<QUuid> firstMode =
         inputs.modes.isEmpty() ? std::nullopt : std::optional<QUuid>(inputs.modes.first().id);
-    const std::optional<QUuid> editedMode = inputs.activeModeID ? inputs.activeModeID : firstMode;
+    // An active id that names no mode (set to force a restore, or read from an older state) would open
+    // the empty state beside listed modes.
+    const std::optional<QUuid> editedMode =
+        lists(inputs.modes, inputs.activeModeID) ? inputs.activeModeID : firstMode;
     const int modeCount = int(inputs.modes.size());
     return {
         {QString::number(inputs.appCount), QStringLiteral("apps en tu Mac"),

@@ -4,6 +4,7 @@
 #include "app/SwerlButtonStyle.h"
 #include "editor/EditorNavigation.h"
 #include "editor/EditorSidebar.h"
+#include "editor/ModeEditor.h"
 #include "editor/SectionViews.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
@@ -99,7 +100,7 @@ TEST_F(EditorRootTest, TheDetailFollowsTheSectionAndAModeEditorIsRebuiltOnlyForA
     EXPECT_TRUE(tweaks.isNull());
 }
 
-TEST_F(EditorRootTest, ComingOnScreenMovesAModeSelectionToAStoredMode) {
+TEST_F(EditorRootTest, AModeSelectionIsMovedToAStoredModeWhenTheRootComesAndWhileItIsOnScreen) {
     struct Row {
         const char* name;
         int modes;
@@ -126,9 +127,20 @@ TEST_F(EditorRootTest, ComingOnScreenMovesAModeSelectionToAStoredMode) {
         const QList<DockMode> modes = store().modes();
         navigation.setSection(row.opened(modes));
         show();
-        EXPECT_EQ(navigation.section(), row.shown(modes)) << row.name;
         const bool empty = row.shown(modes) == EditorSection::mode();
-        EXPECT_EQ(root->detailKind() == Detail::emptyModes, empty) << row.name;
+        EXPECT_EQ(navigation.section(), row.shown(modes)) << row.name << ", coming on screen";
+        EXPECT_EQ(root->detailKind() == Detail::emptyModes, empty) << row.name << ", coming on screen";
+
+        // The same section set while the root is on screen, from another section first.
+        navigation.setSection(EditorSection::home());
+        navigation.setSection(row.opened(modes));
+        EXPECT_EQ(navigation.section(), row.shown(modes)) << row.name << ", on screen";
+        EXPECT_EQ(root->detailKind() == Detail::emptyModes, empty) << row.name << ", on screen";
+        if (!empty && row.shown(modes).kind() == EditorSection::Kind::mode) {
+            auto* editor = qobject_cast<ModeEditor*>(root->detail());
+            ASSERT_NE(editor, nullptr) << row.name;
+            EXPECT_EQ(editor->modeID(), row.shown(modes).modeID()) << row.name;
+        }
     }
 }
 
@@ -175,21 +187,24 @@ TEST_F(EditorRootTest, NewModeInTheEmptyStateTwiceMakesTwoModesAndEndsOnTheSecon
     settle(*empty);
     EXPECT_DOUBLE_EQ(empty->markScale(), 1.0) << "the mark grows to full size";
 
+    const QPointer<EmptyModes> clicked = empty;
     empty->newModeButton()->click();
     ASSERT_EQ(store().modes().size(), 1);
     EXPECT_EQ(navigation.section(), EditorSection::mode(store().modes()[0].id));
     EXPECT_EQ(r.detailKind(), Detail::modeEditor);
-    flushDeletes();
 
-    // Entering the modes section without a mode validates nothing (the id list did not change), so the
-    // empty state shows again and makes the second mode.
-    navigation.setSection(EditorSection::mode());
-    empty = qobject_cast<EmptyModes*>(r.detail());
-    ASSERT_NE(empty, nullptr);
-    empty->newModeButton()->click();
+    // A second click reaching the same view before it goes makes the second mode and ends there.
+    ASSERT_FALSE(clicked.isNull());
+    clicked->newModeButton()->click();
     ASSERT_EQ(store().modes().size(), 2);
     EXPECT_EQ(store().modes()[1].name, "Modo 2");
     EXPECT_EQ(navigation.section(), EditorSection::mode(store().modes()[1].id));
+    flushDeletes();
+
+    // The modes section entered without a mode while modes exist shows the first, not the empty state.
+    navigation.setSection(EditorSection::mode());
+    EXPECT_EQ(navigation.section(), EditorSection::mode(store().modes()[0].id));
+    EXPECT_EQ(r.detailKind(), Detail::modeEditor);
 }
 
 TEST_F(EditorRootTest, TheSidebarFloatsOverTheLeadingSide) {

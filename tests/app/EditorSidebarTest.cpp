@@ -136,13 +136,16 @@ TEST_F(EditorSidebarTest, ClickingARowSelectsItAndOnePillGlidesThere) {
         selected += row->isSelected();
     EXPECT_EQ(selected, 1);
 
-    // Sections the list has no row for draw no pill; validation moves the pill at once.
+    // A stale mode id is moved to a stored mode as it is set, and the pill is there at once.
     navigation.setSection(EditorSection::mode(QUuid::createUuid()));
-    EXPECT_TRUE(s.pillRect().isEmpty());
-    root->validateSelection();
     EXPECT_EQ(navigation.section(), EditorSection::mode(a.id));
     EXPECT_FALSE(s.isPillMoving());
     EXPECT_EQ(s.pillRect(), QRectF(modeRow(a)->geometry()));
+
+    // A section the list has no row for draws no pill.
+    store().deleteMode(a.id);
+    EXPECT_EQ(navigation.section(), EditorSection::mode());
+    EXPECT_TRUE(s.pillRect().isEmpty());
 }
 
 TEST_F(EditorSidebarTest, NewModeIsAddedLastSelectedAndFelt) {
