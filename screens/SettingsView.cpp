@@ -99,7 +99,10 @@ SettingsView::SettingsView(AppServices& services, QuorvaneUpdater& updater, QWid
     // toggled() also follows changes made from code: a switch set to what a service reports runs its
     // handler like a change by the user, so the service ends where the switch shows.
     connect(m_restoreOnQuit, &QAbstractButton::toggled, this, &SettingsView::restoreOnQuitChanged);
-    connect(m_loginItem, &QAbstractButton::toggled, this, &SettingsView::loginItemChanged);
+    // Only the user's own toggle changes the login item. The switch is set from the status the system
+    // reports, and a status that differs from the request (a registration awaiting approval) must not
+    // undo it.
+    connect(m_loginItem, &QAbstractButton::clicked, this, &SettingsView::loginItemChanged);
     connect(m_autoUpdates, &QAbstractButton::toggled, this, &SettingsView::autoUpdatesChanged);
     connect(m_checkNow, &QAbstractButton::clicked, this, [this] { m_updater.checkForUpdates(); });
     connect(m_walkthrough, &QAbstractButton::clicked, this,

@@ -109,27 +109,57 @@ TEST_F(SettingsViewTest, TheLoginSwitchEndsShowingWhatTheSystemReports) {
     EXPECT_TRUE(fake.log().lines.filter("inicio de sesión").isEmpty());
 }
 
-TEST_F(SettingsViewTest, AFailedRegistrationIsLoggedAndTheSwitchTurnsBackOff) {
+TEST_F(SettingsViewTest, AFailedRegistrationIsLoggedOnceAndTheSwitchTurnsBackOff) {
     fake.loginItem().failure = QStringLiteral("sin permiso");
     open();
     click(view->loginItemSwitch());
     EXPECT_FALSE(view->loginItemSwitch()->isChecked());
     EXPECT_EQ(fake.loginItem().registerCalls, 1);
-    EXPECT_EQ(fake.loginItem().unregisterCalls, 1); // the switch turned off runs the handler once more
+    EXPECT_EQ(fake.loginItem().unregisterCalls, 0) << "showing the status is not a request";
     EXPECT_EQ(fake.log().lines.filter("Quorvane: no se pudo cambiar el inicio de sesión: sin permiso").size(),
-              2);
+              1);
 }
 
-TEST_F(SettingsViewTest, ARegistrationAwaitingApprovalLeavesTheSwitchOff) {
+TEST_F(SettingsViewTest, ARegistrationAwaitingApprovalStaysRegisteredWithTheSwitchOff) {
     auto item = std::make_unique<ApprovalPendingLoginItem>();
     ApprovalPendingLoginItem& pending = *item;
     fake.platform().loginItem = std::move(item);
     open();
     click(view->loginItemSwitch());
-    EXPECT_FALSE(view->loginItemSwitch()->isChecked());
+    EXPECT_FALSE(view->loginItemSwitch()->isChecked()) << "not enabled until the user approves it";
     EXPECT_EQ(pending.registerCalls, 1);
+    EXPECT_EQ(pending.unregisterCalls, 0);
+    EXPECT_EQ(pending.status(), LoginItemStatus::requiresApproval) << "left for the user to approve";
+
+    // Shown again, the switch follows the status without touching the registration.
+    view->hide();
+    view->show();
+    EXPECT_FALSE(view->loginItemSwitch()->isChecked());
+    EXPECT_EQ(pending.unregisterCalls, 0);
+    EXPECT_EQ(pending.status(), LoginItemStatus::requiresApproval);
+
+    // Approved meanwhile: the next showing reads it as on, and only a click by the user unregisters.
+    pending.status_ = LoginItemStatus::enabled;
+    view->hide();
+    view->show();
+    EXPECT_TRUE(view->loginItemSwitch()->isChecked());
+    EXPECT_EQ(pending.registerCalls, 1);
+    click(view->loginItemSwitch());
     EXPECT_EQ(pending.unregisterCalls, 1);
-    EXPECT_EQ(pending.status(), LoginItemStatus::notRegistered);
+    EXPECT_FALSE(view->loginItemSwitch()->isChecked());
+}
+
+TEST_F(SettingsViewTest, AStatusThatChangedBeforeTheScreenShowsIsOnlyReflected) {
+    fake.loginItem().currentStatus = LoginItemStatus::enabled;
+    make();
+    view = std::make_unique<SettingsView>(*services, updater);
+    ASSERT_TRUE(view->loginItemSwitch()->isChecked());
+    fake.loginItem().currentStatus = LoginItemStatus::requiresApproval;
+    view->show();
+    EXPECT_FALSE(view->loginItemSwitch()->isChecked());
+    EXPECT_EQ(fake.loginItem().unregisterCalls, 0);
+    EXPECT_EQ(fake.loginItem().registerCalls, 0);
+    EXPECT_EQ(fake.loginItem().currentStatus, LoginItemStatus::requiresApproval);
 }
 
 TEST_F(SettingsViewTest, WithoutAnUpdateControllerChecksShowOffAndBuscarAhoraOnlyActivates) {
