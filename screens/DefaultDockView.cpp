@@ -161,6 +161,8 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
     connect(&store, &ModeStore::activeModeIDChanged, this, &DefaultDockView::updateState);
     connect(&store, &ModeStore::defaultItemsChanged, this, &DefaultDockView::updateState);
     connect(&store, &ModeStore::defaultCapturedAtChanged, this, [this] {
+        // A Default captured since (here or elsewhere) answers an earlier failure.
+        m_captureProblem->setProblem(std::nullopt);
         updateState();
         if (isVisible()) reloadPreview();
     });

@@ -155,6 +155,15 @@ TEST_F(DefaultDockViewTest, ACaptureThatCannotReadTheDockKeepsTheDefaultAndSaysS
     EXPECT_EQ(store().defaultTiles().size(), 1);
     EXPECT_FALSE(view->captureProblemLine()->isVisible());
     EXPECT_EQ(fake.haptics().patterns, QList<platform::HapticPattern>{platform::HapticPattern::alignment});
+
+    // A capture made elsewhere (the walkthrough, a switch) answers an earlier failure as well.
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", QStringLiteral("roto"));
+    click(view->captureButton());
+    ASSERT_TRUE(view->captureProblemLine()->isVisible());
+    fake.clock().advance(std::chrono::minutes(1));
+    fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", userDock);
+    ASSERT_TRUE(store().captureDefault());
+    EXPECT_FALSE(view->captureProblemLine()->isVisible());
 }
 
 TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
