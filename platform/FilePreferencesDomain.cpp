@@ -76,7 +76,8 @@ bool store(QVariantMap& values, const QString& key, const QVariant& value) {
 
 FilePreferencesDomain::FilePreferencesDomain(QString name, QString filePath)
     : m_name(std::move(name)), m_path(std::move(filePath)) {
-    m_cache = readDomain(m_path).value_or(QVariantMap{});
+    m_stored = readDomain(m_path).value_or(QVariantMap{});
+    m_cache = m_stored;
 }
 
 void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) {
@@ -109,7 +110,8 @@ bool FilePreferencesDomain::rewrite(const std::function<bool(QVariantMap&)>& mer
         const std::optional<QVariant> written = PropertyList::decode(*bytes);
         stored = written ? written->toMap() : merged;
     }
-    m_cache = *stored;
+    m_stored = *stored;
+    m_cache = m_stored;
     return true;
 }
 
@@ -120,7 +122,13 @@ bool FilePreferencesDomain::synchronize() {
             changed |= store(values, it.key(), it.value());
         return changed;
     });
-    if (ok) m_pending.clear();
+    // Kept after a failure, a pending value would show in this process as if it were stored, and the next
+    // successful synchronisation, made for some other write, would store it unasked.
+    m_pending.clear();
+    if (!ok) {
+        if (std::optional<QVariantMap> now = readDomain(m_path)) m_stored = std::move(*now);
+        m_cache = m_stored;
+    }
     return ok;
 }
 

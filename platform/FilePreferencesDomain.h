@@ -23,8 +23,10 @@ public:
     // A value that a property list cannot hold is refused with a warning: it could never be stored, and
     // kept pending it would make every later synchronize() fail.
     void setValue(const QString& key, const QVariant& value) override;
-    // False, with the file left as it is and the pending writes kept, when the file exists but is not a
-    // property-list dictionary, or when it cannot be read or replaced. An empty file counts as empty.
+    // False, with the file left as it is, when the file exists but is not a property-list dictionary, or
+    // when it cannot be locked, read or replaced. An empty file counts as empty. The pending writes are
+    // dropped either way; after a failure the cache shows the file as it reads now, or, when it does not
+    // read, as it was last read.
     bool synchronize() override;
 
     // A read-modify-write of one key under the same lock, for a writer that changes part of a value other
@@ -44,7 +46,8 @@ private:
 
     QString m_name;
     QString m_path;
-    QVariantMap m_cache;
+    QVariantMap m_stored;              // the file as last read
+    QVariantMap m_cache;               // m_stored with the pending writes on top
     QMap<QString, QVariant> m_pending; // an invalid variant removes the key
 };
 

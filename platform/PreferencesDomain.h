@@ -18,8 +18,8 @@ public:
     // Sets `key` to `value`; an invalid `value` removes the key. Takes effect for others at synchronize().
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     // Merges this process's pending writes into the stored domain and reloads the cache from it, so
-    // changes by other processes become visible. False when the store could not be read or written;
-    // pending writes are then kept for the next call.
+    // changes by other processes become visible. False when the store could not be read or written; the
+    // pending writes are then dropped, and the cache no longer shows them.
     virtual bool synchronize() = 0;
 };
 

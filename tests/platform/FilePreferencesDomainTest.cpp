@@ -146,31 +146,55 @@ TEST_F(FilePreferencesDomainTest, ReplacesTheFileOnlyWhenItsContentChanges) {
     EXPECT_EQ(stored().value("tilesize").typeId(), QMetaType::Double);
 }
 
-TEST_F(FilePreferencesDomainTest, AFileThatIsNoDictionaryIsLeftUntouchedAndWritesWait) {
+// A write that could not be stored is gone: this process does not see it as stored, and the next write
+// that goes through, made for something else, does not carry it into the file.
+TEST_F(FilePreferencesDomainTest, AFailedSynchronizationLeavesTheFileAloneAndDropsTheWrite) {
     const QByteArray binaryDict = *PropertyList::encodeBinary(QVariantMap{{"persistent-apps", tiles(3)}});
+    const QString lock = path + ".lock";
     struct Row {
         const char* name;
         QByteArray bytes;
+        bool lockBlocked; // a directory where the lock file must go
     } rows[] = {
-        {"garbage", "not a property list at all"},
-        {"truncated binary", binaryDict.left(binaryDict.size() - 10)},
-        {"an array", *PropertyList::encodeBinary(tiles(1))},
-        {"a text", *PropertyList::encodeXml(QString("persistent-apps"))},
+        {"garbage", "not a property list at all", false},
+        {"truncated binary", binaryDict.left(binaryDict.size() - 10), false},
+        {"an array", *PropertyList::encodeBinary(tiles(1)), false},
+        {"a text", *PropertyList::encodeXml(QString("persistent-apps")), false},
+        {"a lock that cannot be taken", binaryDict, true},
     };
     for (const Row& row : rows) {
         writeFile(row.bytes);
+        if (row.lockBlocked) {
+            QFile::remove(lock); // the lock file an earlier row left
+            ASSERT_TRUE(QDir().mkpath(lock));
+        }
         FilePreferencesDomain dock = domain();
+        const QVariant shown = dock.copyValue("persistent-apps");
         dock.setValue("autohide", true);
         EXPECT_FALSE(dock.synchronize()) << row.name;
         EXPECT_EQ(fileBytes(), row.bytes) << row.name;
-        EXPECT_EQ(dock.copyValue("autohide"), true) << row.name;
+        EXPECT_FALSE(dock.copyValue("autohide").isValid()) << row.name << ": not shown as stored";
+        EXPECT_EQ(dock.copyValue("persistent-apps"), shown) << row.name;
 
-        // Once the file is readable again the pending write goes through.
+        QDir(lock).removeRecursively();
         writeFile(binaryDict);
+        dock.setValue("tilesize", 36);
         EXPECT_TRUE(dock.synchronize()) << row.name;
-        EXPECT_EQ(stored().keys(), (QStringList{"autohide", "persistent-apps"})) << row.name;
+        EXPECT_EQ(stored().keys(), (QStringList{"persistent-apps", "tilesize"})) << row.name;
         QFile::remove(path);
     }
+}
+
+TEST_F(FilePreferencesDomainTest, AFailedSynchronizationShowsTheFileAsItReadsNow) {
+    FilePreferencesDomain app = domain();
+    FilePreferencesDomain dock = domain();
+    dock.setValue("persistent-apps", tiles(2));
+    ASSERT_TRUE(dock.synchronize());
+    ASSERT_TRUE(QFile::remove(path + ".lock"));
+    ASSERT_TRUE(QDir().mkpath(path + ".lock"));
+    app.setValue("persistent-apps", tiles(5));
+    EXPECT_FALSE(app.synchronize());
+    EXPECT_EQ(app.copyValue("persistent-apps").toList().size(), 2) << "what the Dock wrote, not the app's";
 }
 
 TEST_F(FilePreferencesDomainTest, AnEmptyFileReadsAsAnEmptyDomain) {

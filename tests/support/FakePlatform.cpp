@@ -18,8 +18,12 @@ void FakePreferencesDomain::setValue(const QString& key, const QVariant& value) 
 
 bool FakePreferencesDomain::synchronize() {
     ++m_store->synchronizeCount;
-    if (m_store->failSynchronize)
+    if (m_store->failSynchronize) {
+        // As the file domain: the pending writes go, and the stored values (which always read) show.
+        m_pending.clear();
+        m_cache = m_store->values;
         return false;
+    }
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it.value().isValid())
             m_store->values.insert(it.key(), it.value());

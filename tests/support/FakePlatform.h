@@ -18,6 +18,7 @@ namespace testing_support {
 struct FakeDomainStore {
     QVariantMap values;
     int synchronizeCount = 0;
+    // Every synchronisation fails, as with a lock that cannot be taken: nothing is written.
     bool failSynchronize = false;
 };
 
