@@ -68,7 +68,11 @@ const QString& dockDomain();
 platform::PreferencesDomain& domain();
 // Sets a value of the Dock's domain; an invalid value removes the key. Does not synchronise.
 void setValue(const QVariant& value, const QString& key);
+// False when the domain could not be read or written; its pending writes are then dropped.
 bool synchronize();
+// How many synchronisations through synchronize() have failed so far in this run, so that code running
+// somebody else's write can tell whether it reached the Dock's preferences.
+int synchronizeFailures();
 // The Dock's tiles exactly as stored; an empty list when the value is missing or is not a list of
 // dictionaries.
 TileList readPersistentApps();
@@ -102,11 +106,13 @@ struct ApplyResult {
 // that cannot be found are named in `missing` (by name, else identifier) and give no tile.
 BuildResult buildTiles(const QList<DockItem>& items, const TileList& current);
 // Waits for quiet, builds, writes, restarts, verifies and starts the settle watch; returns without
-// waiting for the settle window to end. There is no undo: what was written stays written.
+// waiting for the settle window to end. There is no undo: what was written stays written. A list that
+// could not be stored is not verified, and the Dock is then neither restarted nor watched.
 QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current);
 // The same for a ready list (the saved Default), written unchanged; gives the verification.
 QCoro::Task<bool> apply(TileList tiles);
-// True as soon as the Dock lists `expected` in order; false after 8 checks 150 ms apart.
+// True as soon as the Dock lists `expected` in order; false after 8 checks 150 ms apart. Each check
+// synchronises the domain first; one that fails, or a value that does not read, fails the check.
 QCoro::Task<bool> verifyDock(QStringList expected);
 
 // A settle window is open and its deadline has not passed.

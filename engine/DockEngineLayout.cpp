@@ -78,7 +78,9 @@ QCoro::Task<> watchSettle(std::shared_ptr<WatchToken> token, QSet<QString> pendi
 
 QCoro::Task<bool> writeAndConfirm(TileList tiles) {
     setValue(asVariantList(tiles), QStringLiteral("persistent-apps"));
-    synchronize();
+    // A list that never reached the Dock's preferences leaves the Dock as it was: nothing to restart,
+    // nothing to settle, nothing confirmed.
+    if (!synchronize()) co_return false;
     co_await restartDockAndWait();
     const bool verified = co_await verifyDock(bundleIDs(tiles));
     startSettleWatch(tiles);
@@ -132,7 +134,9 @@ QCoro::Task<bool> apply(TileList tiles) {
 
 QCoro::Task<bool> verifyDock(QStringList expected) {
     for (int check = 0; check < Timing::verifyChecks; ++check) {
-        if (bundleIDs(readPersistentApps()) == expected) co_return true;
+        // A Dock whose preferences do not read confirms nothing, whatever this process last saw.
+        const std::optional<TileList> shown = readPersistentAppsIfReadable();
+        if (shown && bundleIDs(*shown) == expected) co_return true;
         co_await clock().sleep(Timing::verifyPoll);
     }
     co_return false;

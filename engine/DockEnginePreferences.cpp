@@ -38,8 +38,21 @@ void setValue(const QVariant& value, const QString& key) {
     domain().setValue(key, value);
 }
 
+namespace {
+int& failedSynchronizations() {
+    static int count = 0;
+    return count;
+}
+} // namespace
+
 bool synchronize() {
-    return domain().synchronize();
+    const bool ok = domain().synchronize();
+    if (!ok) ++failedSynchronizations();
+    return ok;
+}
+
+int synchronizeFailures() {
+    return failedSynchronizations();
 }
 
 TileList readPersistentApps() {

@@ -74,6 +74,14 @@ void logNewTiles(const DockEngine::TileList& dock, const QStringList& reference,
     }
 }
 
+// The Dock's tiles described, as its preferences read now; nothing when they do not read, which no
+// reference can equal.
+std::optional<QStringList> describeDock() {
+    const std::optional<DockEngine::TileList> tiles = DockEngine::readPersistentAppsIfReadable();
+    if (!tiles) return std::nullopt;
+    return describe(*tiles);
+}
+
 } // namespace
 
 void setOutput(Output out) {
@@ -160,10 +168,12 @@ QCoro::Task<bool> run() {
     log(QStringLiteral("Restaurar: verificado=") + yesNo(firstRestoreVerified) + QStringLiteral(", ") +
             secondsSince(start) + QStringLiteral(" s"),
         lines);
-    const QStringList afterFirstRestore = describe(DockEngine::readPersistentApps());
+    const std::optional<QStringList> afterFirstRestore = describeDock();
     const bool firstRestoreSame = afterFirstRestore == reference;
-    log(firstRestoreSame ? QStringLiteral("✓ El Dock quedó idéntico al original")
-                         : QStringLiteral("✗ El Dock NO quedó igual: ") + listForm(afterFirstRestore),
+    log(firstRestoreSame
+            ? QStringLiteral("✓ El Dock quedó idéntico al original")
+            : QStringLiteral("✗ El Dock NO quedó igual: ") +
+                  (afterFirstRestore ? listForm(*afterFirstRestore) : QStringLiteral("no se pudo leer")),
         lines);
 
     start = now();
@@ -174,7 +184,7 @@ QCoro::Task<bool> run() {
         lines);
 
     const bool secondRestoreVerified = co_await DockEngine::apply(original);
-    const bool secondRestoreSame = describe(DockEngine::readPersistentApps()) == reference;
+    const bool secondRestoreSame = describeDock() == reference;
     log(secondRestoreSame ? QStringLiteral("✓ Segunda restauración idéntica")
                           : QStringLiteral("✗ Segunda restauración distinta"),
         lines);

@@ -297,6 +297,8 @@ TEST_F(DockEngineWrite, VerifyDockChecksUpToEightTimes) {
         std::optional<platform::Millis> dockCatchesUpAt;
         bool verified;
         platform::Millis elapsed;
+        QVariant storedInstead{}; // the Dock's "persistent-apps" instead of the two tiles
+        bool failing = false;     // the domain cannot be synchronised
     };
     const std::vector<Row> rows = {
         {"first check, no sleep", signature, {}, true, 0ms},
@@ -306,17 +308,48 @@ TEST_F(DockEngineWrite, VerifyDockChecksUpToEightTimes) {
         {"order differs", {bundleOf("Notes"), bundleOf("Mail")}, {}, false, 1200ms},
         {"one more expected", signature + QStringList{"com.x.other"}, {}, false, 1200ms},
         {"one fewer expected", {bundleOf("Mail")}, {}, false, 1200ms},
+        // What this process last saw would match; the Dock's preferences, which do not read, confirm nothing.
+        {"a domain that cannot be synchronised", signature, {}, false, 1200ms, {}, true},
+        {"a value that does not read, nothing expected", {}, {}, false, 1200ms, QStringLiteral("x")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fake.store(dockID).values.insert("persistent-apps", asList(tiles));
+        ASSERT_TRUE(DockEngine::synchronize());
+        if (row.storedInstead.isValid())
+            fake.store(dockID).values.insert("persistent-apps", row.storedInstead);
+        fake.store(dockID).failSynchronize = row.failing;
         if (row.dockCatchesUpAt)
             writeDockLater(fake.clock(), fake.storePtr(dockID), *row.dockCatchesUpAt, QVariantList{tiles[1]});
         const auto start = fake.clock().now();
         EXPECT_EQ(runToEnd(fake.clock(), DockEngine::verifyDock(row.expected)), row.verified);
         EXPECT_EQ(fake.clock().now() - start, row.elapsed);
         fake.clock().runAll();
+        fake.store(dockID).failSynchronize = false;
     }
+}
+
+TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotVerifiedAndTouchesNothing) {
+    const TileList before = dockOf({"Mail", "Notes"});
+    FakeDock dock(fake);
+    fake.store(dockID).failSynchronize = true;
+    const auto start = fake.clock().now();
+
+    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Notes"}), before));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->verified);
+    EXPECT_EQ(result->count, 1) << "what was to be written";
+    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{before[0]})), false);
+
+    EXPECT_EQ(fake.clock().now(), start);
+    EXPECT_TRUE(fake.processes().signals_.isEmpty());
+    EXPECT_EQ(dock.starts(), 1);
+    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(dock.tiles(), asList(before));
+    fake.store(dockID).failSynchronize = false;
+    EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")}))
+        << "neither list is stored by a later synchronisation";
 }
 
 TEST_F(DockEngineWrite, ApplyVerifiesAgainstTheDock) {

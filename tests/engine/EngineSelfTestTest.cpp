@@ -187,6 +187,27 @@ TEST(EngineSelfTest, Outcomes) {
     }
 }
 
+// Nothing reaches the Dock: no step may pass on what this process wrote into its own cache.
+TEST(EngineSelfTest, ADockWhosePreferencesCannotBeWrittenFails) {
+    SelfTestRun t({{"Mail", "Notes"}, {"Xcode"}});
+    t.fake.store(dockID).failSynchronize = true;
+    EXPECT_EQ(t.run(), false);
+    const QStringList lines = t.report().split('\n');
+    for (const char* line : {
+             "Dock original: 2 tiles → com.x.Mail, com.x.Notes",
+             "Aplicar: 4 tiles, verificado=false, faltan=[], 0.00 s",
+             "Espaciador presente: false",
+             "Restaurar: verificado=false, 0.00 s",
+             "✗ El Dock NO quedó igual: no se pudo leer",
+             "Segunda vuelta: verificado=false, 0.00 s, el Dock tiene que acomodarse=false",
+             "✗ Segunda restauración distinta",
+             "RESULTADO: FALLÓ",
+         })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n in:\n"
+                                                             << t.report().toStdString();
+    EXPECT_TRUE(t.fake.processes().signals_.isEmpty()) << "the Dock was never restarted";
+}
+
 TEST(EngineSelfTest, AnEmptyDockFailsAtOnce) {
     SelfTestRun t({{}, {"Xcode", "Terminal"}});
     EXPECT_EQ(t.run(), false);
