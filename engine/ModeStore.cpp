@@ -89,7 +89,16 @@ void ModeStore::setLastSwerlAt(const std::optional<QDateTime>& at) {
 void ModeStore::setDefaultTiles(const DockEngine::TileList& tiles) {
     QUORVANE_ASSERT_MAIN_THREAD();
     m_defaultTiles = tiles;
+    m_hasDefault = true;
     emit defaultTilesChanged();
+}
+
+void ModeStore::forgetDefault() {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    m_defaultTiles.clear();
+    m_hasDefault = false;
+    emit defaultTilesChanged();
+    setDefaultItems({});
 }
 
 void ModeStore::setDefaultItems(const QList<DockItem>& items) {

@@ -82,7 +82,14 @@ public:
     const std::optional<QDateTime>& lastSwerlAt() const { return m_lastSwerlAt; }
     void setLastSwerlAt(const std::optional<QDateTime>& at);
     const DockEngine::TileList& defaultTiles() const { return m_defaultTiles; }
+    // Sets the Default, which then exists even when it lists nothing.
     void setDefaultTiles(const DockEngine::TileList& tiles);
+    // A Default is kept: captured, set, or read from "dock-default.plist", also when it lists nothing (a
+    // Dock without tiles is a Default like any other). None before the first capture, or when that file
+    // does not read. Changes only together with defaultTiles (defaultTilesChanged).
+    bool hasDefault() const { return m_hasDefault; }
+    // Back to no Default, as before the first capture; the file and the capture date are left alone.
+    void forgetDefault();
     const QList<DockItem>& defaultItems() const { return m_defaultItems; }
     void setDefaultItems(const QList<DockItem>& items);
     const std::optional<QDateTime>& defaultCapturedAt() const { return m_defaultCapturedAt; }
@@ -155,6 +162,7 @@ private:
     bool m_onboardingDone = false;
     std::optional<QDateTime> m_lastSwerlAt;
     DockEngine::TileList m_defaultTiles;
+    bool m_hasDefault = false;
     QList<DockItem> m_defaultItems;
     std::optional<QDateTime> m_defaultCapturedAt;
     DockEngine::TileList m_knownTiles;

@@ -51,6 +51,13 @@ void SwerlController::finish(bool ok) {
     if (m_hud) m_hud->finish(ok, m_lastProblem.value_or(QString()));
 }
 
+void SwerlController::refuse(const QString& problem) {
+    setLastProblem(problem);
+    finish(false);
+    haptic(platform::HapticPattern::alignment);
+    setSwerling(false);
+}
+
 QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
     QUORVANE_ASSERT_MAIN_THREAD();
     // Everything up to the engine's first wait runs in one piece, so two requests cannot both pass here.
@@ -62,11 +69,12 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
 
     // Before the Dock leaves the Default, keep it as the user left it, hand-made changes included; a Dock
     // that already shows a mode is that mode, not a Default.
-    if (!store->activeModeID() || store->defaultTiles().isEmpty()) {
+    bool captureFailed = false;
+    if (!store->activeModeID() || !store->hasDefault()) {
         if (const auto showing = store->modeMatchingCurrentDock())
             store->setActiveModeID(showing->id);
         else
-            store->captureDefault();
+            captureFailed = !store->captureDefault();
     }
 
     const std::optional<DockMode> mode = target ? store->mode(*target) : std::nullopt;
@@ -76,16 +84,18 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
         show(defaultTitle, defaultSymbol, brandPair);
     haptic(platform::HapticPattern::levelChange);
 
-    // Writing an empty Default would empty the user's Dock. With no Default kept (the running Dock showed a
-    // mode, so nothing was captured), take the running Dock as the Default; when it cannot be read or lists
-    // nothing, leave the Dock alone and say so.
-    if (!mode && store->defaultTiles().isEmpty()) {
-        const auto running = DockEngine::readPersistentAppsIfReadable();
-        if (!running || running->isEmpty() || !store->captureDefault() || store->defaultTiles().isEmpty()) {
-            setLastProblem(noDefaultProblem);
-            finish(false);
-            haptic(platform::HapticPattern::alignment);
-            setSwerling(false);
+    if (!store->hasDefault()) {
+        // A mode written over a Dock that could not be kept would lose the user's Dock for good, and a
+        // later return would take the mode for the Default.
+        if (mode && captureFailed) {
+            refuse(unreadableDockProblem);
+            co_return;
+        }
+        // Writing no Default would empty the user's Dock. With none kept (the running Dock showed a mode,
+        // so nothing was captured), take the running Dock as the Default; when it cannot be read, leave
+        // the Dock alone and say so.
+        if (!mode && !store->captureDefault()) {
+            refuse(noDefaultProblem);
             co_return;
         }
     }
@@ -117,8 +127,8 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
 
     if (!missing.isEmpty())
         setLastProblem(missingPrefix + missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
-    // A re-apply may have replaced the active id while the engine worked; the switch says what the Dock
-    // shows.
+    // A screen that forces a switch (a fresh active id, then a request that was refused) may have replaced
+    // the active id while the engine worked; the switch says what the Dock shows.
     if (ModeStore* s = m_store) {
         s->setActiveModeID(target);
         s->setLastSwerlAt(platform::current().clock->wallNow());
@@ -132,7 +142,8 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
 
 QCoro::Task<> SwerlController::reapplyCurrentMode() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    if (!m_store) co_return;
+    // The switch below would be refused while busy, after the fresh id had already replaced the active one.
+    if (m_isSwerling || !m_store) co_return;
     const std::optional<QUuid> active = m_store->activeModeID();
     if (!active) co_return;
     // A fresh id that names no mode, so the switch does not take the mode as already active.
@@ -149,22 +160,29 @@ QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString t
     const QPointer<SwerlController> self(this);
     co_await DockEngine::waitForQuiet();
     if (!self) co_return;
+    const int failures = DockEngine::synchronizeFailures();
     if (write) write();
-    co_await DockEngine::restartDockAndWait();
-    if (!self) co_return;
+    // Whatever the write left pending is stored now, or dropped with the failure.
+    DockEngine::synchronize();
+    const bool written = DockEngine::synchronizeFailures() == failures;
+    // A preference that was not stored leaves the Dock as it is: no restart.
+    if (written) {
+        co_await DockEngine::restartDockAndWait();
+        if (!self) co_return;
+    }
 
-    if (m_hud) m_hud->finish(true, QString());
+    if (m_hud) m_hud->finish(written, written ? QString() : tweakNotWrittenProblem);
     setSwerling(false);
 }
 
 void SwerlController::restoreDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
     ModeStore* store = m_store;
-    if (!store || !store->restoreOnQuit() || !store->activeModeID() || store->defaultTiles().isEmpty())
-        return;
+    if (!store || !store->restoreOnQuit() || !store->activeModeID() || !store->hasDefault()) return;
     DockEngine::waitForSettleBlocking();
     DockEngine::setValue(asPropertyListArray(store->defaultTiles()), QStringLiteral("persistent-apps"));
-    DockEngine::synchronize();
+    // The Dock still shows the mode; the store says so, so the next run can still return to the Default.
+    if (!DockEngine::synchronize()) return;
     DockEngine::killDock();
     store->setActiveModeID(std::nullopt);
     store->save();

@@ -37,6 +37,12 @@ public:
     // A switch to the Default with no Default to write leaves the Dock as it is rather than empty it.
     static inline const QString noDefaultProblem =
         QStringLiteral("No hay un Default guardado; dejé el Dock como estaba.");
+    // The first switch away from a Dock that cannot be read keeps it: there would be no Default to return to.
+    static inline const QString unreadableDockProblem =
+        QStringLiteral("No pude leer tu Dock para guardarlo como Default; lo dejé como estaba.");
+    // What the display notes when a hidden preference could not be stored.
+    static inline const QString tweakNotWrittenProblem =
+        QStringLiteral("No pude guardar el cambio en las preferencias del Dock.");
 
     // Neither is owned. `store` must outlive the controller's work; `hud` may be null (no display) and
     // must outlive the controller when it is not. Installs the engine's settle observer, which feeds the
@@ -53,13 +59,17 @@ public:
     // target is already the active mode; to write the active target again, set the store's activeModeID
     // to a fresh random id first. The outcome shows in the store, lastProblem and the display.
     QCoro::Task<> swerl(std::optional<QUuid> target);
-    // Writes the active mode into the Dock again; nothing in the Default.
+    // Writes the active mode into the Dock again; nothing in the Default, and nothing while a switch or a
+    // tweak runs.
     QCoro::Task<> reapplyCurrentMode();
     // Runs `write` (which sets one hidden preference of the Dock) between the end of any settle window and
     // a restart of the Dock, with `title` on the display. Refused, without calling `write`, while busy.
+    // When a synchronisation of the Dock's domain fails meanwhile, the Dock is not restarted and the
+    // display ends as failed with tweakNotWrittenProblem.
     QCoro::Task<> applyTweak(std::function<void()> write, QString title);
     // Blocking: writes the Default back and signals the Dock, when restoreOnQuit is on, a mode is active
-    // and a Default exists. For the quit and power-off paths only.
+    // and a Default exists. For the quit and power-off paths only. When the Default cannot be stored, the
+    // Dock is not signalled and the mode stays active in the store.
     void restoreDefault();
 
 signals:
@@ -71,6 +81,8 @@ private:
     void setLastProblem(const std::optional<QString>& problem);
     void show(const QString& title, const QString& symbol, const QList<QColor>& tint);
     void finish(bool ok);
+    // Ends a switch that changed nothing, with `problem`.
+    void refuse(const QString& problem);
 
     QPointer<ModeStore> m_store;
     SwerlDisplay* m_hud;

@@ -367,6 +367,7 @@ TEST_F(ModeStoreFilesTest, LostDefaultFileKeepsTheCaptureDate) {
     ModeStore store;
     EXPECT_TRUE(store.defaultTiles().isEmpty());
     EXPECT_TRUE(store.defaultItems().isEmpty());
+    EXPECT_FALSE(store.hasDefault()) << "a date alone is no Default";
     EXPECT_EQ(store.defaultCapturedAt(), fake.clock().wallNow());
 }
 
@@ -376,13 +377,15 @@ TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
         const char* name;
         QByteArray bytes;
         int expected;
+        bool isDefault; // the Default file gives a Default, even one that lists nothing
     };
     const QList<Row> rows{
-        {"binary array", *platform::PropertyList::encodeBinary(QVariantList{tile}), 1},
-        {"XML array", *platform::PropertyList::encodeXml(QVariantList{tile, tile}), 2},
-        {"a dictionary", *platform::PropertyList::encodeBinary(tile), 0},
-        {"an array holding a text", *platform::PropertyList::encodeBinary(QVariantList{tile, "x"}), 0},
-        {"not a property list", "garbage", 0},
+        {"binary array", *platform::PropertyList::encodeBinary(QVariantList{tile}), 1, true},
+        {"XML array", *platform::PropertyList::encodeXml(QVariantList{tile, tile}), 2, true},
+        {"an empty array", *platform::PropertyList::encodeBinary(QVariantList{}), 0, true},
+        {"a dictionary", *platform::PropertyList::encodeBinary(tile), 0, false},
+        {"an array holding a text", *platform::PropertyList::encodeBinary(QVariantList{tile, "x"}), 0, false},
+        {"not a property list", "garbage", 0, false},
     };
     for (const Row& row : rows) {
         writeFile(knownPath(), row.bytes);
@@ -391,6 +394,7 @@ TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
         EXPECT_EQ(store.knownTiles().size(), row.expected) << row.name;
         EXPECT_EQ(store.defaultTiles().size(), row.expected) << row.name;
         EXPECT_EQ(store.defaultItems().size(), row.expected) << row.name;
+        EXPECT_EQ(store.hasDefault(), row.isDefault) << row.name;
     }
 }
 
@@ -406,6 +410,7 @@ TEST_F(ModeStoreFilesTest, CaptureOfAnEmptyDockStoresAnEmptyDefault) {
     EXPECT_TRUE(store.captureDefault());
     EXPECT_TRUE(store.defaultTiles().isEmpty());
     EXPECT_TRUE(store.defaultItems().isEmpty());
+    EXPECT_TRUE(store.hasDefault());
     EXPECT_EQ(notified, 1);
     const QByteArray bytes = readFile(defaultPath());
     EXPECT_TRUE(isBinaryPlist(bytes));

@@ -3,6 +3,7 @@
 #include "engine/SwerlController.h"
 
 #include "engine/DockEngine.h"
+#include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlDisplay.h"
 #include "support/FakeDock.h"
@@ -328,32 +329,31 @@ TEST_F(SwerlControllerTest, ReapplyWritesTheActiveModeAgain) {
     EXPECT_EQ(display.events.value(0).title, "Trabajo");
 }
 
-TEST_F(SwerlControllerTest, ReapplyDuringASwitchIsOvertakenByIt) {
-    const DockMode first = switchedTo({notes()});
-    const DockMode second = store->createMode("Dos", {terminal()});
-    QCoro::Task<> running = controller->swerl(second.id);
-    ASSERT_EQ(store->activeModeID(), second.id);
+// A re-apply that replaced the active id with a fresh one before its own request was refused would leave
+// every indicator without an active mode.
+TEST_F(SwerlControllerTest, ReapplyWhileBusyChangesNothing) {
+    struct Row {
+        const char* name;
+        bool tweak; // else a switch runs
+    };
+    for (const Row& row : {Row{"during a switch", false}, Row{"during a tweak", true}}) {
+        const DockMode first = switchedTo({notes()}, row.name);
+        const DockMode second = store->createMode("Dos", {terminal()});
+        QCoro::Task<> running =
+            row.tweak ? controller->applyTweak([] {}, "Sin retraso") : controller->swerl(second.id);
+        ASSERT_TRUE(controller->isSwerling()) << row.name;
+        const std::optional<QUuid> active = store->activeModeID();
+        const qsizetype events = display.events.size();
 
-    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
-    ASSERT_TRUE(store->activeModeID());
-    EXPECT_NE(store->activeModeID(), second.id);
-    EXPECT_FALSE(store->activeMode()) << "a fresh id that names no mode";
+        ASSERT_TRUE(run(controller->reapplyCurrentMode())) << row.name;
+        EXPECT_EQ(store->activeModeID(), active) << row.name;
+        EXPECT_TRUE(store->activeMode()) << row.name;
+        EXPECT_EQ(display.events.size(), events) << row.name;
 
-    ASSERT_TRUE(run(std::move(running)));
-    EXPECT_EQ(store->activeModeID(), second.id);
-    EXPECT_EQ(display.events.size(), 2);
-    Q_UNUSED(first);
-}
-
-TEST_F(SwerlControllerTest, ReapplyDuringATweakLeavesTheFreshIdUntilTheNextSwitch) {
-    const DockMode mode = switchedTo({notes()});
-    QCoro::Task<> tweak = controller->applyTweak([] {}, "Sin retraso");
-    ASSERT_TRUE(controller->isSwerling());
-    ASSERT_TRUE(run(controller->reapplyCurrentMode()));
-    ASSERT_TRUE(run(std::move(tweak)));
-    ASSERT_TRUE(store->activeModeID());
-    EXPECT_NE(store->activeModeID(), mode.id);
-    EXPECT_FALSE(store->activeMode());
+        ASSERT_TRUE(run(std::move(running))) << row.name;
+        EXPECT_EQ(store->activeModeID(), row.tweak ? first.id : second.id) << row.name;
+        settle();
+    }
 }
 
 TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDock) {
@@ -460,7 +460,7 @@ TEST_F(SwerlControllerTest, RestoreAtQuitSkipsUnlessAllThreeHold) {
     const QList<Row> rows{
         {"restore on quit off", false, true, true},
         {"the Default is active", true, false, true},
-        {"no Default tiles", true, true, false},
+        {"no Default", true, true, false},
     };
     for (const Row& row : rows) {
         const DockMode mode = switchedTo({notes()}, row.name);
@@ -469,7 +469,7 @@ TEST_F(SwerlControllerTest, RestoreAtQuitSkipsUnlessAllThreeHold) {
         }
         settle();
         store->setRestoreOnQuit(row.restoreOnQuit);
-        if (!row.defaultKept) store->setDefaultTiles({});
+        if (!row.defaultKept) store->forgetDefault();
         const QVariantList dockBefore = dock->tiles();
         const QByteArray state = readFile(store->stateFilePath());
         const auto active = store->activeModeID();
@@ -484,7 +484,7 @@ TEST_F(SwerlControllerTest, RestoreAtQuitSkipsUnlessAllThreeHold) {
         // Back to a known start for the next row.
         store->setRestoreOnQuit(true);
         store->setActiveModeID(std::nullopt);
-        store->setDefaultTiles({});
+        store->forgetDefault();
         dock->setTiles(userDock);
         Q_UNUSED(mode);
     }
@@ -512,20 +512,23 @@ TEST_F(SwerlControllerTest, WithNothingToWriteAsTheDefaultTheDockIsLeftAlone) {
     struct Row {
         const char* name;
         QVariant stored; // the Dock's "persistent-apps"; invalid: none
+        bool failing = false;
     };
     const QList<Row> rows{
         {"an unreadable Dock", QVariantMap{{"broken", true}}},
         {"a missing preference", QVariant()},
-        {"a Dock that lists nothing", QVariantList{}},
+        {"a domain that cannot be synchronised", userDock, true},
     };
     for (const Row& row : rows) {
         DockEngine::resetState();
-        QVariantMap& values = fake.store(DockEngine::dockDomain()).values;
+        FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+        QVariantMap& values = prefs.values;
         if (row.stored.isValid())
             values.insert("persistent-apps", row.stored);
         else
             values.remove("persistent-apps");
-        store->setDefaultTiles({});
+        prefs.failSynchronize = row.failing;
+        store->forgetDefault();
         const QUuid forced = QUuid::createUuid();
         store->setActiveModeID(forced);
         const int starts = dock->starts();
@@ -540,7 +543,148 @@ TEST_F(SwerlControllerTest, WithNothingToWriteAsTheDefaultTheDockIsLeftAlone) {
         EXPECT_EQ(display.events[1].note, SwerlController::noDefaultProblem) << row.name;
         EXPECT_EQ(store->activeModeID(), forced) << row.name << ": the Default is not recorded as active";
         EXPECT_FALSE(controller->isSwerling()) << row.name;
+        prefs.failSynchronize = false;
     }
+}
+
+// With no Default kept, a mode written over a Dock that cannot be read would be all that is left of it.
+TEST_F(SwerlControllerTest, TheFirstSwitchAwayFromAnUnreadableDockKeepsIt) {
+    struct Row {
+        const char* name;
+        QVariant stored; // the Dock's "persistent-apps"; invalid: none
+        bool failing = false;
+    };
+    const QList<Row> rows{
+        {"a text", QStringLiteral("persistent-apps")},
+        {"a missing preference", QVariant()},
+        {"a domain that cannot be synchronised", userDock, true},
+    };
+    for (const Row& row : rows) {
+        DockEngine::resetState();
+        FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+        if (row.stored.isValid())
+            prefs.values.insert("persistent-apps", row.stored);
+        else
+            prefs.values.remove("persistent-apps");
+        prefs.failSynchronize = row.failing;
+        const DockMode mode = store->createMode(row.name, {notes(), mail()});
+        const QByteArray state = readFile(store->stateFilePath());
+        const int starts = dock->starts();
+        display.events.clear();
+
+        ASSERT_TRUE(run(controller->swerl(mode.id))) << row.name;
+        EXPECT_EQ(prefs.values.value("persistent-apps"), row.stored) << row.name;
+        EXPECT_EQ(dock->starts(), starts) << row.name;
+        EXPECT_FALSE(store->hasDefault()) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(store->defaultFilePath())) << row.name;
+        EXPECT_FALSE(store->activeModeID()) << row.name;
+        EXPECT_EQ(readFile(store->stateFilePath()), state) << row.name;
+        EXPECT_EQ(controller->lastProblem(), SwerlController::unreadableDockProblem) << row.name;
+        ASSERT_EQ(display.events.size(), 2) << row.name;
+        EXPECT_FALSE(display.events[1].ok) << row.name;
+        EXPECT_EQ(display.events[1].note, SwerlController::unreadableDockProblem) << row.name;
+        EXPECT_FALSE(controller->isSwerling()) << row.name;
+        prefs.failSynchronize = false;
+    }
+}
+
+// A user whose own Dock lists nothing has an empty Default, not none: the return restores it, and neither
+// the switch back nor the quit takes the mode for the Default.
+TEST_F(SwerlControllerTest, ATrulyEmptyDefaultIsRestoredLikeAnyOther) {
+    dock->setTiles({});
+    const DockMode mode = store->createMode("Trabajo", {notes(), mail()});
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+    ASSERT_TRUE(store->hasDefault());
+    settle();
+
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    EXPECT_TRUE(dock->tiles().isEmpty());
+    EXPECT_TRUE(store->defaultTiles().isEmpty());
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(controller->lastProblem());
+    ASSERT_FALSE(display.events.isEmpty());
+    EXPECT_TRUE(display.events.last().ok);
+    settle();
+
+    // A later run reads the empty Default from its file and restores it at quit.
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+    settle();
+    controller.reset();
+    store = std::make_unique<ModeStore>();
+    controller = std::make_unique<SwerlController>(store.get(), &display);
+    ASSERT_TRUE(store->hasDefault());
+    controller->restoreDefault();
+    EXPECT_TRUE(fake.store(DockEngine::dockDomain()).values.value("persistent-apps").toList().isEmpty());
+    EXPECT_FALSE(store->activeModeID());
+}
+
+// A write that never reached the Dock's preferences is not confirmed, restarts nothing, and is not stored
+// later by some other write.
+TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockIsNotConfirmed) {
+    switchedTo({notes()});
+    const QVariantList shown = dock->tiles();
+    const int starts = dock->starts();
+    const DockMode other = store->createMode("Otro", {safari(), terminal()});
+    FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+    struct Row {
+        const char* name;
+        std::optional<QUuid> target;
+    };
+    for (const Row& row : {Row{"to another mode", other.id}, Row{"back to the Default", std::nullopt}}) {
+        prefs.failSynchronize = true;
+        display.events.clear();
+        ASSERT_TRUE(run(controller->swerl(row.target))) << row.name;
+        EXPECT_EQ(controller->lastProblem(), SwerlController::unconfirmedProblem) << row.name;
+        ASSERT_EQ(display.events.size(), 2) << row.name;
+        EXPECT_FALSE(display.events[1].ok) << row.name;
+        EXPECT_EQ(display.events[1].note, SwerlController::unconfirmedProblem) << row.name;
+        EXPECT_EQ(dock->tiles(), shown) << row.name;
+        EXPECT_EQ(dock->starts(), starts) << row.name;
+        EXPECT_FALSE(DockEngine::isSettling()) << row.name;
+
+        prefs.failSynchronize = false;
+        DockEngine::setValue(true, "autohide");
+        ASSERT_TRUE(DockEngine::synchronize()) << row.name;
+        EXPECT_EQ(dock->tiles(), shown) << row.name;
+    }
+}
+
+TEST_F(SwerlControllerTest, ATweakThatCannotBeStoredSaysSoAndRestartsNothing) {
+    switchedTo({notes()});
+    FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+    prefs.failSynchronize = true;
+    const int starts = dock->starts();
+    const DockTweak& hide = DockTweak::all()[0];
+    ASSERT_EQ(hide.key, "autohide");
+
+    const auto write = [&hide] { hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
+    ASSERT_TRUE(run(controller->applyTweak(write, hide.title)));
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_FALSE(display.events[1].ok);
+    EXPECT_EQ(display.events[1].note, SwerlController::tweakNotWrittenProblem);
+    EXPECT_EQ(dock->starts(), starts);
+    EXPECT_FALSE(hide.isOn()) << "what the Dock's preferences hold";
+    EXPECT_FALSE(controller->lastProblem()) << "a tweak is no switch";
+    EXPECT_FALSE(controller->isSwerling());
+
+    prefs.failSynchronize = false;
+    ASSERT_TRUE(DockEngine::synchronize());
+    EXPECT_FALSE(prefs.values.contains("autohide"));
+}
+
+TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeActive) {
+    const DockMode mode = switchedTo({notes()});
+    settle();
+    const QVariantList shown = dock->tiles();
+    fake.store(DockEngine::dockDomain()).failSynchronize = true;
+    fake.processes().signals_.clear();
+
+    controller->restoreDefault();
+    EXPECT_EQ(dock->tiles(), shown);
+    EXPECT_TRUE(fake.processes().signals_.isEmpty());
+    EXPECT_EQ(store->activeModeID(), mode.id);
+    EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
+    fake.store(DockEngine::dockDomain()).failSynchronize = false;
 }
 
 TEST_F(SwerlControllerTest, TheSettleObserverHoldsTheStoreWeakly) {
