@@ -20,12 +20,14 @@ using widget_testing::click;
 
 class RecordingDisplay final : public SwerlDisplay {
 public:
-    explicit RecordingDisplay(QStringList* shown) : m_shown(shown) {}
+    RecordingDisplay(QStringList* shown, QStringList* notes) : m_shown(shown), m_notes(notes) {}
     void show(const QString& title, const QString&, const QList<QColor>&) override { *m_shown << title; }
-    void finish(bool, const QString&) override {}
+    // The note of each finish, behind "✓ " or "✗ ".
+    void finish(bool ok, const QString& note) override { *m_notes << (ok ? "✓ " : "✗ ") + note; }
 
 private:
     QStringList* m_shown;
+    QStringList* m_notes;
 };
 
 class TweaksViewTest : public AppServicesFixture {
@@ -48,7 +50,7 @@ protected:
     QVariant stored(const QString& key) { return fake.store(DockEngine::dockDomain()).values.value(key); }
 
     TweaksView& open() {
-        make(std::make_unique<RecordingDisplay>(&shown));
+        make(std::make_unique<RecordingDisplay>(&shown, &finished));
         view = std::make_unique<TweaksView>(*services);
         view->setPalette(Theme::darkPalette());
         view->resize(900, 1400);
@@ -64,6 +66,7 @@ protected:
     void runAll() { finishAnimations(); }
 
     QStringList shown;
+    QStringList finished;
     std::unique_ptr<TweaksView> view;
 };
 
@@ -226,6 +229,30 @@ TEST_F(TweaksViewTest, RestablecerRemovesTheKeyAndShowsTheFactoryState) {
     // Each row resets only its own key.
     EXPECT_EQ(stored("orientation"), QVariant(QStringLiteral("left")));
     EXPECT_TRUE(row("orientation").showsReset());
+}
+
+// A change that never reached the Dock's preferences leaves every row showing what they hold.
+TEST_F(TweaksViewTest, AChangeThatCannotBeStoredShowsWhatTheDockHolds) {
+    storeAsDock("show-recents", false);
+    open();
+    fake.store(DockEngine::dockDomain()).failSynchronize = true;
+
+    click(row("showhidden").toggle());
+    runAll();
+    EXPECT_FALSE(row("showhidden").toggle()->isChecked());
+    EXPECT_FALSE(row("showhidden").showsReset());
+
+    click(row("show-recents").resetButton());
+    runAll();
+    EXPECT_FALSE(row("show-recents").toggle()->isChecked()) << "still the stored false";
+    EXPECT_TRUE(row("show-recents").showsReset());
+
+    const QString failed = "✗ " + SwerlController::tweakNotWrittenProblem;
+    EXPECT_EQ(finished, (QStringList{failed, failed}));
+    fake.store(DockEngine::dockDomain()).failSynchronize = false;
+    ASSERT_TRUE(DockEngine::synchronize());
+    EXPECT_FALSE(storedHas("showhidden"));
+    EXPECT_EQ(stored("show-recents"), QVariant(false));
 }
 
 TEST_F(TweaksViewTest, ViewGoneBeforeTheChangeEnds) {

@@ -19,6 +19,7 @@ TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
         SimMac::DockSwitches switches;
         int status;
         QByteArray result;
+        bool unwritable = false; // a folder where the lock of the Dock's preferences must go
     };
     SimMac::DockSwitches reordering;
     reordering.swapFirstTwoApplications = true;
@@ -29,6 +30,7 @@ TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
         {"a Dock that reorders its tiles", true, reordering, 1, "RESULTADO: FALLÓ"},
         {"a Dock that drops a tile", true, dropping, 1, "RESULTADO: FALLÓ"},
         {"no Dock at all", false, {}, 1, "RESULTADO: FALLÓ"},
+        {"Dock preferences that cannot be written", true, {}, 1, "RESULTADO: FALLÓ", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -40,6 +42,11 @@ TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
             before = mac.storedTiles();
             mac.startKeeper();
             ASSERT_TRUE(mac.waitForDock());
+            if (row.unwritable) {
+                const QString lock = mac.paths().preferencesFile("com.apple.dock") + ".lock";
+                QFile::remove(lock);
+                ASSERT_TRUE(QDir().mkpath(lock));
+            }
         } else {
             ASSERT_TRUE(QDir().mkpath(mac.paths().applicationSupport()));
         }
@@ -47,9 +54,15 @@ TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
         EXPECT_EQ(runToEnd(program, {"--probar-motor"}, mac.root(), 25000ms), row.status);
         QFile report(mac.paths().applicationSupport() + "/Quorvane/prueba-motor.txt");
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(report.readAll().endsWith(row.result));
-        if (row.status == 0) {
-            // Every tile back, with its GUID and "book": the Dock is left exactly as it was found.
+        const QByteArray text = report.readAll();
+        EXPECT_TRUE(text.endsWith(row.result));
+        if (row.unwritable) {
+            EXPECT_FALSE(text.contains("verificado=true")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Aplicar: ")) << "the test got as far as writing";
+        }
+        if (row.status == 0 || row.unwritable) {
+            // Every tile back, with its GUID and "book": the Dock is left exactly as it was found (or, when
+            // nothing could be written, never changed).
             EXPECT_EQ(mac.storedTiles(), before);
         }
     }
