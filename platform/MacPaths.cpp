@@ -1,11 +1,33 @@
 #include "platform/MacPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// The root with its links resolved, so that the paths made from it compare with the ones the system
+// resolves (a bundle's own location, a process's executable) in one form. A root that does not exist yet
+// keeps its missing end, under its nearest existing folder resolved.
+QString resolvedRoot(const QString& root) {
+    const QString absolute = QDir::cleanPath(QDir(root).absolutePath());
+    QString head = absolute;
+    QString tail;
+    for (;;) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty()) return QDir::cleanPath(canonical + tail);
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0 || head == QLatin1String("/")) return absolute;
+        tail = head.mid(slash) + tail;
+        head = slash == 0 ? QStringLiteral("/") : head.left(slash);
+    }
+}
+
+} // namespace
 
 MacPaths MacPaths::fromEnvironment() {
     QString root = qEnvironmentVariable("QUORVANE_MAC_ROOT");
@@ -14,8 +36,7 @@ MacPaths MacPaths::fromEnvironment() {
     return MacPaths(root);
 }
 
-MacPaths::MacPaths(QString root, QString login)
-    : m_root(QDir::cleanPath(QDir(root).absolutePath())), m_login(std::move(login)) {}
+MacPaths::MacPaths(QString root, QString login) : m_root(resolvedRoot(root)), m_login(std::move(login)) {}
 
 QString MacPaths::currentLogin() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)

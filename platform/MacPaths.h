@@ -11,6 +11,8 @@ class MacPaths {
 public:
     // $QUORVANE_MAC_ROOT, by default $XDG_DATA_HOME/quorvane/mac; the login of the current user.
     static MacPaths fromEnvironment();
+    // The root is taken absolute, with its symbolic links resolved once, here: every path made from it is
+    // in the form the system gives when it resolves a path under it.
     explicit MacPaths(QString root, QString login = currentLogin());
 
     static QString currentLogin();
