@@ -508,83 +508,57 @@ TEST_F(SwerlControllerTest, TheDefaultIsNeverWrittenEmpty) {
     Q_UNUSED(showing);
 }
 
-TEST_F(SwerlControllerTest, WithNothingToWriteAsTheDefaultTheDockIsLeftAlone) {
-    struct Row {
+// With no Default kept and a Dock that cannot be read, nothing can be written for the Default, and a mode
+// written over the Dock would be all that is left of it: either switch leaves the Dock as it is and says so.
+TEST_F(SwerlControllerTest, WithNoDefaultAnUnreadableDockIsLeftAlone) {
+    struct Dock {
         const char* name;
         QVariant stored; // the Dock's "persistent-apps"; invalid: none
         bool failing = false;
     };
-    const QList<Row> rows{
-        {"an unreadable Dock", QVariantMap{{"broken", true}}},
-        {"a missing preference", QVariant()},
-        {"a domain that cannot be synchronised", userDock, true},
-    };
-    for (const Row& row : rows) {
-        DockEngine::resetState();
-        FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
-        QVariantMap& values = prefs.values;
-        if (row.stored.isValid())
-            values.insert("persistent-apps", row.stored);
-        else
-            values.remove("persistent-apps");
-        prefs.failSynchronize = row.failing;
-        store->forgetDefault();
-        const QUuid forced = QUuid::createUuid();
-        store->setActiveModeID(forced);
-        const int starts = dock->starts();
-        display.events.clear();
-
-        ASSERT_TRUE(run(controller->swerl(std::nullopt))) << row.name;
-        EXPECT_EQ(values.value("persistent-apps"), row.stored) << row.name;
-        EXPECT_EQ(dock->starts(), starts) << row.name << ": the Dock was not restarted";
-        EXPECT_EQ(controller->lastProblem(), SwerlController::noDefaultProblem) << row.name;
-        ASSERT_EQ(display.events.size(), 2) << row.name;
-        EXPECT_FALSE(display.events[1].ok) << row.name;
-        EXPECT_EQ(display.events[1].note, SwerlController::noDefaultProblem) << row.name;
-        EXPECT_EQ(store->activeModeID(), forced) << row.name << ": the Default is not recorded as active";
-        EXPECT_FALSE(controller->isSwerling()) << row.name;
-        prefs.failSynchronize = false;
-    }
-}
-
-// With no Default kept, a mode written over a Dock that cannot be read would be all that is left of it.
-TEST_F(SwerlControllerTest, TheFirstSwitchAwayFromAnUnreadableDockKeepsIt) {
-    struct Row {
-        const char* name;
-        QVariant stored; // the Dock's "persistent-apps"; invalid: none
-        bool failing = false;
-    };
-    const QList<Row> rows{
+    const QList<Dock> docks{
+        {"a dictionary", QVariantMap{{"broken", true}}},
         {"a text", QStringLiteral("persistent-apps")},
         {"a missing preference", QVariant()},
         {"a domain that cannot be synchronised", userDock, true},
     };
-    for (const Row& row : rows) {
-        DockEngine::resetState();
-        FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
-        if (row.stored.isValid())
-            prefs.values.insert("persistent-apps", row.stored);
-        else
-            prefs.values.remove("persistent-apps");
-        prefs.failSynchronize = row.failing;
-        const DockMode mode = store->createMode(row.name, {notes(), mail()});
-        const QByteArray state = readFile(store->stateFilePath());
-        const int starts = dock->starts();
-        display.events.clear();
+    const DockMode mode = store->createMode("Trabajo", {notes(), mail()});
+    for (const Dock& row : docks) {
+        for (const bool toMode : {false, true}) {
+            const std::string name = std::string(row.name) + (toMode ? ", to a mode" : ", to the Default");
+            DockEngine::resetState();
+            FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+            if (row.stored.isValid())
+                prefs.values.insert("persistent-apps", row.stored);
+            else
+                prefs.values.remove("persistent-apps");
+            prefs.failSynchronize = row.failing;
+            store->forgetDefault();
+            // To the Default, as the settings screen forces it from a Dock taken to show a mode.
+            const std::optional<QUuid> active =
+                toMode ? std::nullopt : std::optional<QUuid>(QUuid::createUuid());
+            store->setActiveModeID(active);
+            store->save();
+            const QByteArray state = readFile(store->stateFilePath());
+            const int starts = dock->starts();
+            display.events.clear();
+            const QString problem =
+                toMode ? SwerlController::unreadableDockProblem : SwerlController::noDefaultProblem;
 
-        ASSERT_TRUE(run(controller->swerl(mode.id))) << row.name;
-        EXPECT_EQ(prefs.values.value("persistent-apps"), row.stored) << row.name;
-        EXPECT_EQ(dock->starts(), starts) << row.name;
-        EXPECT_FALSE(store->hasDefault()) << row.name;
-        EXPECT_FALSE(QFileInfo::exists(store->defaultFilePath())) << row.name;
-        EXPECT_FALSE(store->activeModeID()) << row.name;
-        EXPECT_EQ(readFile(store->stateFilePath()), state) << row.name;
-        EXPECT_EQ(controller->lastProblem(), SwerlController::unreadableDockProblem) << row.name;
-        ASSERT_EQ(display.events.size(), 2) << row.name;
-        EXPECT_FALSE(display.events[1].ok) << row.name;
-        EXPECT_EQ(display.events[1].note, SwerlController::unreadableDockProblem) << row.name;
-        EXPECT_FALSE(controller->isSwerling()) << row.name;
-        prefs.failSynchronize = false;
+            ASSERT_TRUE(run(controller->swerl(toMode ? std::optional(mode.id) : std::nullopt))) << name;
+            EXPECT_EQ(prefs.values.value("persistent-apps"), row.stored) << name;
+            EXPECT_EQ(dock->starts(), starts) << name << ": the Dock was not restarted";
+            EXPECT_EQ(controller->lastProblem(), problem) << name;
+            ASSERT_EQ(display.events.size(), 2) << name;
+            EXPECT_FALSE(display.events[1].ok) << name;
+            EXPECT_EQ(display.events[1].note, problem) << name;
+            EXPECT_EQ(store->activeModeID(), active) << name << ": the target is not recorded as active";
+            EXPECT_EQ(readFile(store->stateFilePath()), state) << name;
+            EXPECT_FALSE(store->hasDefault()) << name;
+            EXPECT_FALSE(QFileInfo::exists(store->defaultFilePath())) << name;
+            EXPECT_FALSE(controller->isSwerling()) << name;
+            prefs.failSynchronize = false;
+        }
     }
 }
 
