@@ -58,7 +58,7 @@ QByteArray readFile(const QString& path) {
 
 class SwerlControllerTest : public ::testing::Test {
 protected:
-    SwerlControllerTest() {
+    explicit SwerlControllerTest(FakePlatform::Root root = FakePlatform::Root::direct) : fake(root) {
         DockEngine::resetState();
         mailPath = installApplication(fake, "/System/Applications/Mail.app", "com.apple.mail");
         safariPath = installApplication(fake, "/Applications/Safari.app", "com.apple.Safari");
@@ -659,6 +659,33 @@ TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeAc
     EXPECT_EQ(store->activeModeID(), mode.id);
     EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
     fake.store(DockEngine::dockDomain()).failSynchronize = false;
+}
+
+// With the Mac root named through a symbolic link, the Dock's tiles and the lookups must give a bundle's
+// location in one form; otherwise no tile is ever reused, and every switch rebuilds every tile with a new
+// GUID and opens a settle window.
+class SwerlControllerLinkedRootTest : public SwerlControllerTest {
+protected:
+    SwerlControllerLinkedRootTest() : SwerlControllerTest(FakePlatform::Root::throughLink) {}
+};
+
+TEST_F(SwerlControllerLinkedRootTest, TheDocksOwnTilesAreReusedAndNoSettleWindowOpens) {
+    const DockMode mode = store->createMode("Correo", {safari(), mail()});
+    const QVariantList own{userDock[2], userDock[0]};
+    struct Step {
+        const char* name;
+        std::optional<QUuid> target;
+        QVariantList shown;
+    };
+    for (const Step& step :
+         {Step{"to the mode", mode.id, own}, Step{"back to the Default", std::nullopt, userDock},
+          Step{"to the mode again", mode.id, own}}) {
+        ASSERT_TRUE(run(controller->swerl(step.target))) << step.name;
+        EXPECT_FALSE(controller->lastProblem()) << step.name;
+        EXPECT_EQ(dock->tiles(), step.shown) << step.name << ": the Dock's own tiles, GUIDs and all";
+        EXPECT_FALSE(DockEngine::settleDeadline()) << step.name << ": nothing for the Dock to complete";
+        settle();
+    }
 }
 
 TEST_F(SwerlControllerTest, TheSettleObserverHoldsTheStoreWeakly) {

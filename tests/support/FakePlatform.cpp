@@ -1,6 +1,7 @@
 #include "support/FakePlatform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace testing_support {
@@ -58,8 +59,21 @@ std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) c
 
 QString FakeWorkspace::displayName(const QString& path) const { return QFileInfo(QDir::cleanPath(path)).fileName(); }
 
-FakePlatform::FakePlatform() {
-    auto p = std::make_unique<platform::Platform>(platform::MacPaths(m_root.path(), "tester"));
+namespace {
+
+QString macRoot(const QTemporaryDir& folder, FakePlatform::Root root) {
+    if (root == FakePlatform::Root::direct) return folder.path();
+    const QString real = folder.path() + "/mac";
+    const QString link = folder.path() + "/link";
+    QDir().mkpath(real);
+    QFile::link(real, link);
+    return link;
+}
+
+} // namespace
+
+FakePlatform::FakePlatform(Root root) {
+    auto p = std::make_unique<platform::Platform>(platform::MacPaths(macRoot(m_root, root), "tester"));
     auto clock = std::make_unique<VirtualClock>();
     auto running = std::make_unique<FakeRunningApplications>();
     auto processes = std::make_unique<FakeProcessControl>();

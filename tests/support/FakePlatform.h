@@ -93,7 +93,11 @@ public:
 // the current platform for its lifetime.
 class FakePlatform {
 public:
-    FakePlatform();
+    enum class Root {
+        direct,
+        throughLink, // the root is named through a symbolic link to the folder
+    };
+    explicit FakePlatform(Root root = Root::direct);
     ~FakePlatform();
 
     platform::Platform& platform() { return *m_platform; }
