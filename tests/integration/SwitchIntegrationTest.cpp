@@ -8,6 +8,7 @@
 #include "engine/SwerlController.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -126,6 +127,47 @@ TEST_F(SwitchIntegrationTest, RestoreAtQuit) {
 
     // The keeper starts a new Dock, which takes the Default as it is.
     ASSERT_TRUE(mac.waitForDock(modeDock)) << "no new Dock after the restore";
+    EXPECT_EQ(mac.storedTiles(), userDock);
+}
+
+// Nothing reaches Dock preferences that cannot be written (a folder stands where their lock must go): no
+// switch may report the mode as shown, restart the Dock or leave a write behind for a later one.
+TEST_F(SwitchIntegrationTest, DockPreferencesThatCannotBeWrittenChangeNothingAndSaySo) {
+    const auto runningDock = mac.waitForDock();
+    ASSERT_TRUE(runningDock);
+    const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
+    const auto blockLock = [&lock] {
+        QFile::remove(lock);
+        return QDir().mkpath(lock);
+    };
+    struct Step {
+        const char* name;
+        bool defaultKept;
+        QString problem;
+    };
+    for (const Step& step : {Step{"the first switch, with the Dock impossible to keep", false,
+                                  SwerlController::unreadableDockProblem},
+                             Step{"with a Default kept", true, SwerlController::unconfirmedProblem}}) {
+        SCOPED_TRACE(step.name);
+        if (step.defaultKept) {
+            QDir(lock).removeRecursively();
+            ASSERT_TRUE(store->captureDefault());
+        }
+        ASSERT_TRUE(blockLock());
+        ASSERT_TRUE(runFor(controller->swerl(mode.id), 10s)) << "the switch did not end";
+        EXPECT_EQ(controller->lastProblem(), step.problem);
+        EXPECT_EQ(mac.storedTiles(), userDock);
+        if (!step.defaultKept) {
+            EXPECT_FALSE(store->activeModeID()) << "nothing was switched";
+        }
+        EXPECT_FALSE(DockEngine::isSettling());
+        EXPECT_EQ(mac.waitForDock(), runningDock) << "the Dock was not restarted";
+    }
+
+    // Once the preferences can be written again, an unrelated write stores that write only.
+    QDir(lock).removeRecursively();
+    DockEngine::setValue(true, QStringLiteral("autohide"));
+    ASSERT_TRUE(DockEngine::synchronize());
     EXPECT_EQ(mac.storedTiles(), userDock);
 }
 
