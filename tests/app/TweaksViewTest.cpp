@@ -247,12 +247,19 @@ TEST_F(TweaksViewTest, AChangeThatCannotBeStoredShowsWhatTheDockHolds) {
     EXPECT_FALSE(row("show-recents").toggle()->isChecked()) << "still the stored false";
     EXPECT_TRUE(row("show-recents").showsReset());
 
+    SegmentedPicker* picker = row("mineffect").picker();
+    click(picker, picker->segmentRect(2).center());
+    runAll();
+    EXPECT_EQ(row("mineffect").picker()->currentIndex(), 0);
+    EXPECT_FALSE(row("mineffect").showsReset());
+
     const QString failed = "✗ " + SwerlController::tweakNotWrittenProblem;
-    EXPECT_EQ(finished, (QStringList{failed, failed}));
+    EXPECT_EQ(finished, (QStringList{failed, failed, failed}));
     fake.store(DockEngine::dockDomain()).failSynchronize = false;
     ASSERT_TRUE(DockEngine::synchronize());
     EXPECT_FALSE(storedHas("showhidden"));
     EXPECT_EQ(stored("show-recents"), QVariant(false));
+    EXPECT_FALSE(storedHas("mineffect"));
 }
 
 TEST_F(TweaksViewTest, ViewGoneBeforeTheChangeEnds) {
