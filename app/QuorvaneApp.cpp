@@ -11,6 +11,7 @@
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/PowerOffNotice.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -18,6 +19,23 @@
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The application while its event loop runs. A library may end the process from inside the loop: the
+// xcb platform calls exit(1) when the display connection breaks. The restore needs no display, so the
+// exit handler still runs it, on the main thread, where everything the loop uses is still alive.
+QuorvaneApp* g_running = nullptr;
+
+extern "C" void endOfProcess() {
+    QuorvaneApp* const running = g_running;
+    g_running = nullptr;
+    if (running && platform::onMainThread()) running->processEnding();
+}
+
+} // namespace
 
 int QuorvaneApp::main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,8 +45,24 @@ int QuorvaneApp::main(int argc, char** argv) {
     // The program lives in the menu bar: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const std::unique_ptr<platform::Platform> system =
-        platform::Platform::makeLinux(platform::MacPaths::fromEnvironment());
+    const platform::MacPaths paths = platform::MacPaths::fromEnvironment();
+    const QStringList arguments = QCoreApplication::arguments();
+    // The self-test is a process of its own: it takes no part in the one program per Mac.
+    std::unique_ptr<platform::SingleInstance> instance;
+    if (!LaunchFlags::isSelfTestRun(arguments)) {
+        instance = std::make_unique<platform::SingleInstance>(paths);
+        switch (instance->claim()) {
+        case platform::SingleInstance::Claim::first:
+            break;
+        case platform::SingleInstance::Claim::handedOver:
+            return 0;
+        case platform::SingleInstance::Claim::unanswered:
+            std::fputs("Quorvane ya está abierto en este Mac, pero no responde.\n", stderr);
+            return 1;
+        }
+    }
+
+    const std::unique_ptr<platform::Platform> system = platform::Platform::makeLinux(paths);
     platform::installLinuxShellPieces(*system);
     platform::install(system.get());
 
@@ -36,11 +70,14 @@ int QuorvaneApp::main(int argc, char** argv) {
     {
         platform::PosixTerminationSignals termination;
         platform::LogindPowerOffNotice powerOff;
-        QuorvaneApp quorvane({&AppServices::shared, &QuorvaneUpdater::shared(), &powerOff, &termination});
+        QuorvaneApp quorvane(
+            {&AppServices::shared, &QuorvaneUpdater::shared(), &powerOff, &termination, instance.get()});
         quorvane.installMenuBar(AppServices::shared());
-        const QStringList arguments = QCoreApplication::arguments();
         QTimer::singleShot(0, &quorvane, [&quorvane, arguments] { quorvane.launch(arguments); });
+        static const bool exitHandlerInstalled = std::atexit(endOfProcess) == 0;
+        g_running = exitHandlerInstalled ? &quorvane : nullptr;
         status = QApplication::exec();
+        g_running = nullptr;
         // A catalogue scan may still run when a quit comes early: it ends here, while the application
         // it hands its result to still exists, and the result is taken in so nothing is left waiting.
         QThreadPool::globalInstance()->waitForDone();
@@ -57,6 +94,9 @@ QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
     if (environment.termination)
         connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
                 [] { QCoreApplication::quit(); });
+    if (environment.instance)
+        connect(environment.instance, &platform::SingleInstance::reopenRequested, this,
+                [this] { m_delegate.applicationShouldHandleReopen(false); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorvaneApp::aboutToQuit);
     // An update window about to show, or a check the user asked for, brings the application forward.
     if (environment.updater)
@@ -107,6 +147,10 @@ void QuorvaneApp::aboutToQuit() {
     if (m_quitHandled || !m_restoreOnQuit) return;
     m_quitHandled = true;
     m_delegate.applicationWillTerminate();
+}
+
+void QuorvaneApp::processEnding() {
+    aboutToQuit();
 }
 
 void QuorvaneApp::exitAfterSelfTest(int status) {

@@ -16,13 +16,15 @@ class QuorvaneUpdater;
 
 namespace platform {
 class PowerOffNotice;
+class SingleInstance;
 class TerminationSignals;
 } // namespace platform
 
 // The application as a whole: its one menu-bar item with the label and the panel, and its delegate.
-// It ties the process's life to the delegate: a termination request (SIGTERM, SIGINT) quits the way the
-// user's own quit does, and the quit returns the Dock to the Default once on its way out. Main thread
-// only; the services, the updater and the platform's notices outlive it.
+// It ties the process's life to the delegate: a termination request (SIGTERM, SIGINT, SIGHUP) quits the
+// way the user's own quit does, the quit returns the Dock to the Default once on its way out, and a later
+// launch on the same Mac reaches the delegate as a reopen. Main thread only; the services, the updater
+// and the platform's notices outlive it.
 class QuorvaneApp : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
         QuorvaneUpdater* updater = nullptr;
         platform::PowerOffNotice* powerOff = nullptr;
         platform::TerminationSignals* termination = nullptr;
+        // Later launches on the same Mac, each answered as a reopen; may be null.
+        platform::SingleInstance* instance = nullptr;
     };
 
     // The program: the application, the platform of this machine, the menu-bar item and the delegate;
@@ -45,6 +49,9 @@ public:
     void installMenuBar(AppServices& services);
     // The launch sequence, once the event loop runs.
     void launch(const QStringList& arguments);
+    // The process ends without the event loop's orderly quit (a library called exit()): what the quit
+    // would do on its way out is done now, once.
+    void processEnding();
 
     AppDelegate& delegate() { return m_delegate; }
     QSystemTrayIcon* tray() const { return m_tray.get(); }

@@ -36,15 +36,10 @@ PosixTerminationSignals::PosixTerminationSignals(QObject* parent) : TerminationS
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, &m_previousTerm) != 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        g_readEnd = -1;
-        g_writeEnd = -1;
-        return;
-    }
-    if (::sigaction(SIGINT, &action, &m_previousInt) != 0) {
-        ::sigaction(SIGTERM, &m_previousTerm, nullptr);
+    for (std::size_t i = 0; i < handled.size(); ++i) {
+        if (::sigaction(handled[i], &action, &m_previous[i]) == 0) continue;
+        while (i-- > 0)
+            ::sigaction(handled[i], &m_previous[i], nullptr);
         ::close(fds[0]);
         ::close(fds[1]);
         g_readEnd = -1;
@@ -57,8 +52,8 @@ PosixTerminationSignals::PosixTerminationSignals(QObject* parent) : TerminationS
 
 PosixTerminationSignals::~PosixTerminationSignals() {
     if (!m_notifier) return;
-    ::sigaction(SIGTERM, &m_previousTerm, nullptr);
-    ::sigaction(SIGINT, &m_previousInt, nullptr);
+    for (std::size_t i = 0; i < handled.size(); ++i)
+        ::sigaction(handled[i], &m_previous[i], nullptr);
     delete m_notifier;
     const int writeEnd = g_writeEnd;
     g_writeEnd = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <csignal>
 
 class QSocketNotifier;
@@ -19,9 +20,10 @@ signals:
     void terminationRequested(int signal);
 };
 
-// SIGTERM and SIGINT through a self-pipe: the handler only writes the signal's number to a pipe, and a
-// socket notifier on the main thread reads it and emits terminationRequested. At most one instance
-// exists at a time; its destructor puts the earlier handlers back.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal, some desktops' logout) through a self-pipe: the handler
+// only writes the signal's number to a pipe, and a socket notifier on the main thread reads it and emits
+// terminationRequested. At most one instance exists at a time; its destructor puts the earlier handlers
+// back.
 class PosixTerminationSignals final : public TerminationSignals {
     Q_OBJECT
 public:
@@ -34,9 +36,10 @@ public:
 private:
     void readPending();
 
+    static constexpr std::array<int, 3> handled{SIGTERM, SIGINT, SIGHUP};
+
     QSocketNotifier* m_notifier = nullptr;
-    struct sigaction m_previousTerm {};
-    struct sigaction m_previousInt {};
+    std::array<struct sigaction, handled.size()> m_previous{};
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QList>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using platform::PosixTerminationSignals;
 using testing_support::runEventsUntil;
@@ -20,7 +21,7 @@ struct Recorder {
 } // namespace
 
 TEST(TerminationSignals, EachSignalBecomesOneRequestThroughTheEventLoop) {
-    for (const int sig : {SIGTERM, SIGINT}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         PosixTerminationSignals signals_;
         ASSERT_TRUE(signals_.isActive()) << sig;
         Recorder recorder(signals_);
@@ -45,17 +46,19 @@ TEST(TerminationSignals, TheEarlierHandlersComeBackWhenItEnds) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction savedTerm {
-    }, savedInt{};
-    ASSERT_EQ(sigaction(SIGTERM, &ignore, &savedTerm), 0);
-    ASSERT_EQ(sigaction(SIGINT, &ignore, &savedInt), 0);
+    const int handled[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction saved[std::size(handled)]{};
+    for (std::size_t i = 0; i < std::size(handled); ++i)
+        ASSERT_EQ(sigaction(handled[i], &ignore, &saved[i]), 0) << handled[i];
     {
         PosixTerminationSignals signals_;
-        struct sigaction during {};
-        sigaction(SIGTERM, nullptr, &during);
-        EXPECT_NE(during.sa_handler, SIG_IGN);
+        for (const int sig : handled) {
+            struct sigaction during {};
+            sigaction(sig, nullptr, &during);
+            EXPECT_NE(during.sa_handler, SIG_IGN) << sig;
+        }
     }
-    for (const int sig : {SIGTERM, SIGINT}) {
+    for (const int sig : handled) {
         struct sigaction after {};
         sigaction(sig, nullptr, &after);
         EXPECT_EQ(after.sa_handler, SIG_IGN) << sig;
@@ -65,6 +68,6 @@ TEST(TerminationSignals, TheEarlierHandlersComeBackWhenItEnds) {
         PosixTerminationSignals again;
         EXPECT_TRUE(again.isActive());
     }
-    sigaction(SIGTERM, &savedTerm, nullptr);
-    sigaction(SIGINT, &savedInt, nullptr);
+    for (std::size_t i = 0; i < std::size(handled); ++i)
+        sigaction(handled[i], &saved[i], nullptr);
 }
