@@ -16,23 +16,30 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 namespace {
 
-// The application while its event loop runs. A library may end the process from inside the loop: the
-// xcb platform calls exit(1) when the display connection breaks. The restore needs no display, so the
-// exit handler still runs it, on the main thread, where everything the loop uses is still alive.
+// The application while its event loop runs.
 QuorvaneApp* g_running = nullptr;
+QtMessageHandler g_previousMessageHandler = nullptr;
 
-extern "C" void endOfProcess() {
-    QuorvaneApp* const running = g_running;
-    g_running = nullptr;
-    if (running && platform::onMainThread()) running->processEnding();
+// When the display connection breaks, the xcb platform says so and then ends the process with exit(1)
+// from inside the event loop, on the main thread. The restore needs no display, so it runs right after
+// that warning, while everything it touches is still alive; the exit handlers would be too late.
+bool announcesLostDisplay(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    g_previousMessageHandler(type, context, message);
+    if (!g_running || !announcesLostDisplay(type, message) || !platform::onMainThread()) return;
+    std::exchange(g_running, nullptr)->processEnding();
 }
 
 } // namespace
@@ -74,9 +81,10 @@ int QuorvaneApp::main(int argc, char** argv) {
             {&AppServices::shared, &QuorvaneUpdater::shared(), &powerOff, &termination, instance.get()});
         quorvane.installMenuBar(AppServices::shared());
         QTimer::singleShot(0, &quorvane, [&quorvane, arguments] { quorvane.launch(arguments); });
-        static const bool exitHandlerInstalled = std::atexit(endOfProcess) == 0;
-        g_running = exitHandlerInstalled ? &quorvane : nullptr;
+        g_running = &quorvane;
+        g_previousMessageHandler = qInstallMessageHandler(handleMessage);
         status = QApplication::exec();
+        qInstallMessageHandler(g_previousMessageHandler);
         g_running = nullptr;
         // A catalogue scan may still run when a quit comes early: it ends here, while the application
         // it hands its result to still exists, and the result is taken in so nothing is left waiting.
@@ -88,8 +96,9 @@ int QuorvaneApp::main(int argc, char** argv) {
 }
 
 QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
-    : QObject(parent), m_delegate({environment.services, environment.updater, environment.powerOff,
-                                   [this](int status) { exitAfterSelfTest(status); }}) {
+    : QObject(parent), m_services(environment.services),
+      m_delegate({environment.services, environment.updater, environment.powerOff,
+                  [this](int status) { exitAfterSelfTest(status); }}) {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (environment.termination)
         connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
@@ -150,6 +159,8 @@ void QuorvaneApp::aboutToQuit() {
 }
 
 void QuorvaneApp::processEnding() {
+    // Nothing is drawn any more; the views that follow the store would only reach for the lost display.
+    const QSignalBlocker quiet(m_services().store());
     aboutToQuit();
 }
 

@@ -49,8 +49,9 @@ public:
     void installMenuBar(AppServices& services);
     // The launch sequence, once the event loop runs.
     void launch(const QStringList& arguments);
-    // The process ends without the event loop's orderly quit (a library called exit()): what the quit
-    // would do on its way out is done now, once.
+    // The process ends without the event loop's orderly quit (the display went away and the platform
+    // ends it): what the quit would do on its way out is done now, once, with the store's observers
+    // silent.
     void processEnding();
 
     AppDelegate& delegate() { return m_delegate; }
@@ -66,6 +67,7 @@ private:
     // found it.
     void exitAfterSelfTest(int status);
 
+    std::function<AppServices&()> m_services;
     AppDelegate m_delegate;
     std::unique_ptr<MenuBarLabel> m_label;
     std::unique_ptr<MenuPanel> m_panel;

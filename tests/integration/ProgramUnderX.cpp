@@ -33,6 +33,33 @@ VirtualDisplay::~VirtualDisplay() {
     }
 }
 
+void VirtualDisplay::stop() {
+    if (m_server.state() == QProcess::NotRunning) return;
+    m_server.kill();
+    m_server.waitForFinished(3000);
+}
+
+bool canSeeWindows(const VirtualDisplay& display) {
+    return !display.display().isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty();
+}
+
+bool showsWindow(const VirtualDisplay& display, const QString& title, const QSize& size) {
+    if (!canSeeWindows(display)) return false;
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {"-display", display.display(), "-root", "-tree"});
+    if (!info.waitForFinished(3000)) {
+        info.kill();
+        info.waitForFinished();
+        return false;
+    }
+    const QByteArray named = "\"" + title.toUtf8() + "\": (";
+    const QByteArray sized = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height()) + "+";
+    for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
+        if (line.contains(named) && line.contains(sized)) return true;
+    return false;
+}
+
 bool catches(qint64 pid, int signal) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return false;

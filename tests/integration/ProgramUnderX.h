@@ -3,6 +3,7 @@
 #include "SimulatedMac.h"
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -21,11 +22,19 @@ public:
 
     // Such as ":3"; empty when there is no server.
     const QString& display() const { return m_display; }
+    // Ends the server at once, as a crashed or closed display ends; every client loses its connection.
+    void stop();
 
 private:
     QProcess m_server;
     QString m_display;
 };
+
+// Whether the X server on `display` shows a window titled `title` of `size`; false without a display or
+// without xwininfo.
+bool showsWindow(const VirtualDisplay& display, const QString& title, const QSize& size);
+// Whether windows can be looked for on `display` at all.
+bool canSeeWindows(const VirtualDisplay& display);
 
 // Whether process `pid` handles `signal` itself (its handler is installed).
 bool catches(qint64 pid, int signal);

@@ -1,5 +1,5 @@
-// The whole program on a demo Mac with a mode active: started as the user starts it, ended from outside,
-// it puts the Dock back to the Default on its way out.
+// The whole program on a demo Mac with a mode active: started as the user starts it, ended from outside
+// (a signal, or its display going away), it puts the Dock back to the Default on its way out.
 
 #include "ProgramUnderX.h"
 #include "SimulatedMac.h"
@@ -10,29 +10,12 @@
 #include "platform/Platform.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 
 using namespace integration;
 
 namespace {
-
-// Whether the X server shows a window titled `title` of `size`.
-bool showsWindow(const QString& display, const QString& title, const QSize& size) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {"-display", display, "-root", "-tree"});
-    if (!info.waitForFinished(3000)) {
-        info.kill();
-        info.waitForFinished();
-        return false;
-    }
-    const QByteArray named = "\"" + title.toUtf8() + "\": (";
-    const QByteArray sized = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height()) + "+";
-    for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
-        if (line.contains(named) && line.contains(sized)) return true;
-    return false;
-}
 
 // Switches the demo Mac's Dock to a mode with the program's own store and controller, here in the test,
 // and leaves the state files as the program saved them, with the mode active. The user's Dock is kept
@@ -70,16 +53,26 @@ TEST(ShellQuitTest, EndedFromOutsideTheProgramPutsTheDockBackToTheDefault) {
 
     const struct {
         const char* name;
-        int signal;
-        bool waitForEditor; // else the signal comes as soon as the program can take it, mid-launch
+        int signal;         // 0: the display server goes instead
+        bool waitForEditor; // else the end comes as soon as the program can take a signal, mid-launch
+        int exitCode;
     } rows[] = {
-        {"SIGTERM with the editor open", SIGTERM, true},
-        {"SIGINT with the editor open", SIGINT, true},
-        {"SIGTERM during the launch", SIGTERM, false},
+        {"SIGTERM with the editor open", SIGTERM, true, 0},
+        {"SIGINT with the editor open", SIGINT, true, 0},
+        {"SIGHUP with the editor open", SIGHUP, true, 0},
+        {"SIGTERM during the launch", SIGTERM, false, 0},
+        // The display's platform ends the process itself, with status 1.
+        {"the display connection lost", 0, true, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const int signal = row.signal;
+        VirtualDisplay display;
+        if (row.signal == 0 && display.display().isEmpty()) {
+            ADD_FAILURE() << "no Xvfb to take away";
+            continue;
+        }
+        // Ready once it handles its signals; a lost display needs no signal of its own.
+        const int signal = row.signal ? row.signal : SIGTERM;
         SimulatedMac mac;
         ASSERT_TRUE(mac.buildDemo());
         mac.startKeeper();
@@ -94,24 +87,25 @@ TEST(ShellQuitTest, EndedFromOutsideTheProgramPutsTheDockBackToTheDefault) {
         const auto modeDock = mac.waitForDock();
         ASSERT_TRUE(modeDock);
 
-        VirtualDisplay display;
         ProgramUnderX quorvane(mac, display);
         ASSERT_TRUE(quorvane.start({"--abrir-editor"}));
         QProcess& process = quorvane.process();
         // Until the program handles the signal, it would only die of it.
         const bool ready = waitUntil([&] { return catches(process.processId(), signal); }, 10s);
         // The editor opens once the catalogue is in; the strip of the menu-bar item bears the same title.
-        if (row.waitForEditor && ready && !display.display().isEmpty() &&
-            !QStandardPaths::findExecutable("xwininfo").isEmpty()) {
+        if (row.waitForEditor && ready && canSeeWindows(display)) {
             EXPECT_TRUE(waitUntil(
                 [&] {
-                    return showsWindow(display.display(), "Quorvane", {1040, 700});
+                    return showsWindow(display, "Quorvane", {1040, 700});
                 },
                 10s))
                 << "the editor window never showed";
         }
 
-        ::kill(pid_t(process.processId()), signal);
+        if (row.signal)
+            ::kill(pid_t(process.processId()), signal);
+        else
+            display.stop();
         const bool ended = ready && process.waitForFinished(15000);
         if (!ended) {
             process.kill();
@@ -120,7 +114,7 @@ TEST(ShellQuitTest, EndedFromOutsideTheProgramPutsTheDockBackToTheDefault) {
         ASSERT_TRUE(ready) << "the program never took the signal as its own";
         ASSERT_TRUE(ended) << "the program did not end";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(process.exitCode(), row.exitCode);
 
         EXPECT_EQ(bundleIDs(mac.storedTiles()), bundleIDs(userDock));
         EXPECT_EQ(mac.storedTiles(), userDock) << "the Default, tile for tile";
