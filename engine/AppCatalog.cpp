@@ -217,6 +217,9 @@ QCoro::Task<> AppCatalog::load() {
     QList<InstalledApp> found = co_await scan;
     if (!self) co_return;
     QUORVANE_ASSERT_MAIN_THREAD();
+    // What the workspace did not find before may be installed now; observers of the new list look it up.
+    if (platform::installed() && platform::current().workspace)
+        platform::current().workspace->applicationsRescanned();
     publish(std::move(found));
 }
 

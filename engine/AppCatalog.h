@@ -38,7 +38,8 @@ public:
 
     // Scans the folders on a worker thread and publishes the result here, the three properties in one
     // step. A call while a scan runs returns at once without waiting for it. Safe to outlive the
-    // catalogue: a result that arrives after it is gone is dropped.
+    // catalogue: a result that arrives after it is gone is dropped. The workspace hears of the new scan
+    // first, so that its application lookups answer afresh.
     QCoro::Task<> load();
 
     // The seven application folders of the current platform's Mac, in scan order (the first copy of an

@@ -113,6 +113,8 @@ QStringList MacRootWorkspace::searchFolders() const {
 
 void MacRootWorkspace::rebuildIndex() const {
     m_index.clear();
+    m_indexBuilt = true;
+    ++m_indexBuilds;
     for (const QString& folder : searchFolders()) {
         for (const QString& bundle : bundlesIn(folder)) {
             const QString resolved = QFileInfo(bundle).canonicalFilePath();
@@ -125,13 +127,20 @@ void MacRootWorkspace::rebuildIndex() const {
 }
 
 std::optional<QString> MacRootWorkspace::applicationPath(const QString& bundleID) const {
+    if (!m_indexBuilt) rebuildIndex();
     auto it = m_index.constFind(bundleID);
-    if (it == m_index.cend() || !QFileInfo::exists(*it)) {
+    if (it == m_index.cend()) return std::nullopt;
+    if (!QFileInfo::exists(*it)) {
         rebuildIndex();
         it = m_index.constFind(bundleID);
         if (it == m_index.cend()) return std::nullopt;
     }
     return *it;
+}
+
+void MacRootWorkspace::applicationsRescanned() {
+    m_indexBuilt = false;
+    m_index.clear();
 }
 
 QString MacRootWorkspace::displayName(const QString& path) const {

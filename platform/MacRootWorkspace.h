@@ -14,10 +14,11 @@ public:
     explicit MacRootWorkspace(MacPaths paths);
 
     // The first bundle with this identifier, in the order of searchFolders(), each folder's entries in
-    // name order with one level of sub-folders; symbolic links resolved. The index is kept between calls
-    // and built again when an identifier is unknown or its bundle has gone, so a moved or newly installed
-    // application is found.
+    // name order with one level of sub-folders; symbolic links resolved. The index is built on the first
+    // call and kept: built again when a bundle it names has gone (so a moved application is found) and
+    // after applicationsRescanned(), never for an identifier it does not hold, which costs only a lookup.
     std::optional<QString> applicationPath(const QString& bundleID) const override;
+    void applicationsRescanned() override;
     // The file name of the cleaned path ("/Applications/Safari.app/" gives "Safari.app").
     QString displayName(const QString& path) const override;
     // The largest image of Contents/Resources/<CFBundleIconFile> (".icns" added when it has no suffix, a
@@ -29,12 +30,16 @@ public:
 
     // The host folders searched for applications, in search order.
     QStringList searchFolders() const;
+    // How often the index was built, each a walk of every application folder.
+    int indexBuilds() const { return m_indexBuilds; }
 
 private:
     void rebuildIndex() const;
 
     MacPaths m_paths;
     mutable QHash<QString, QString> m_index; // bundle identifier -> bundle path
+    mutable bool m_indexBuilt = false;
+    mutable int m_indexBuilds = 0;
 };
 
 } // namespace platform

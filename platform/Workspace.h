@@ -13,6 +13,9 @@ public:
 
     // The path of the installed application bundle with this identifier, or nothing when none is found.
     virtual std::optional<QString> applicationPath(const QString& bundleID) const = 0;
+    // The catalogue scanned the application folders again: lookups answer from the folders as they are
+    // now, also for an identifier that was not found before.
+    virtual void applicationsRescanned() {}
     // The display name of a file or bundle, as the file manager shows it.
     virtual QString displayName(const QString& path) const = 0;
     // The bundle's icon, or a generic application icon when the bundle has none that can be read; a null

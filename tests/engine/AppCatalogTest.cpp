@@ -2,8 +2,8 @@
 
 #include "platform/MacRootWorkspace.h"
 #include "platform/PropertyList.h"
-#include "support/FakePlatform.h"
 #include "support/EventLoop.h"
+#include "support/FakePlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -532,6 +532,21 @@ TEST(AppCatalog, AFoundApplicationWithoutAnIconOfItsOwnGetsTheGenericIcon) {
         }
     }
     AppCatalog::iconCache().clear();
+}
+
+// An application installed after a lookup missed it is found once the catalogue has scanned again.
+TEST(AppCatalog, ALoadLetsTheWorkspaceFindWhatItMissedBefore) {
+    MacFixture mac;
+    const MacRootWorkspaceInstalled installed(mac.fake);
+    platform::Workspace& workspace = *platform::current().workspace;
+    EXPECT_FALSE(workspace.applicationPath("com.example.tarde"));
+    const QString late = mac.app(mac.mac("/Applications/Tarde.app"), "com.example.tarde");
+    EXPECT_FALSE(workspace.applicationPath("com.example.tarde"));
+
+    AppCatalog catalog;
+    auto task = catalog.load();
+    ASSERT_TRUE(runUntilDone(task));
+    EXPECT_EQ(workspace.applicationPath("com.example.tarde"), QFileInfo(late).canonicalFilePath());
 }
 
 TEST(AppCatalog, AnIconStaysCachedForTheRun) {

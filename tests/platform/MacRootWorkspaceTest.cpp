@@ -110,19 +110,39 @@ TEST_F(MacRootWorkspaceTest, FindsApplicationsInTheMacsFoldersInSearchOrder) {
         EXPECT_EQ(workspace.applicationPath(row.bundleID), row.path) << row.bundleID;
 }
 
-TEST_F(MacRootWorkspaceTest, FindsAnApplicationAgainAfterItMovedOrWasInstalled) {
+TEST_F(MacRootWorkspaceTest, FindsAnApplicationAgainAfterItMovedOrAfterTheCatalogueRescanned) {
     makeApp("/Applications/Mover.app", "com.example.mover");
     ASSERT_EQ(workspace.applicationPath("com.example.mover"), found("/Applications/Mover.app"));
     EXPECT_FALSE(workspace.applicationPath("com.example.late"));
 
+    makeApp("/Applications/Late.app", "com.example.late");
+    EXPECT_FALSE(workspace.applicationPath("com.example.late")) << "a miss stays one until a rescan";
+    workspace.applicationsRescanned();
+    EXPECT_EQ(workspace.applicationPath("com.example.late"), found("/Applications/Late.app"));
+
     ASSERT_TRUE(QDir().mkpath(host("/Users/tester/Applications")));
     ASSERT_TRUE(QDir().rename(host("/Applications/Mover.app"), host("/Users/tester/Applications/Mover.app")));
-    makeApp("/Applications/Late.app", "com.example.late");
     EXPECT_EQ(workspace.applicationPath("com.example.mover"), found("/Users/tester/Applications/Mover.app"));
-    EXPECT_EQ(workspace.applicationPath("com.example.late"), found("/Applications/Late.app"));
 
     ASSERT_TRUE(QDir(host("/Users/tester/Applications/Mover.app")).removeRecursively());
     EXPECT_FALSE(workspace.applicationPath("com.example.mover"));
+}
+
+// Every application of a mode that is not installed is looked up each time the mode is drawn or written.
+TEST_F(MacRootWorkspaceTest, AMissCostsALookupNotAWalkOfTheFolders) {
+    for (int i = 0; i < 20; ++i)
+        makeApp(QString("/Applications/App %1.app").arg(i), QString("com.example.app%1").arg(i));
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_FALSE(workspace.applicationPath(QString("com.example.missing%1").arg(i)));
+        EXPECT_EQ(workspace.applicationPath("com.example.app7"), found("/Applications/App 7.app"));
+    }
+    EXPECT_EQ(workspace.indexBuilds(), 1);
+
+    workspace.applicationsRescanned();
+    EXPECT_FALSE(workspace.applicationPath("com.example.missing0"));
+    EXPECT_FALSE(workspace.applicationPath("com.example.missing1"));
+    EXPECT_EQ(workspace.indexBuilds(), 2);
 }
 
 TEST_F(MacRootWorkspaceTest, DisplayNameIsTheFileNameOfTheCleanedPath) {
