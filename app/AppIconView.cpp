@@ -6,6 +6,7 @@
 #include "app/Theme.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace m = Metrics::appIcon;
@@ -64,6 +65,17 @@ void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const AppIc
     painter.restore();
 }
 
+void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const std::optional<QString>& path,
+                            const std::optional<QString>& bundleID, const QColor& symbolColor) {
+    paintIcon(painter, square, AppCatalog::icon(path, bundleID, devicePixels(painter, square)), symbolColor);
+}
+
+int AppIconView::devicePixels(const QPainter& painter, const QRectF& square) {
+    // The painter's combined transform already holds the device's pixel ratio.
+    const QRectF drawn = painter.combinedTransform().mapRect(square);
+    return int(std::ceil(std::max(drawn.width(), drawn.height())));
+}
+
 QSize AppIconView::sizeHint() const {
     const QSizeF s = frameSize(m_item.kind, m_size);
     return {int(std::ceil(s.width())), int(std::ceil(s.height()))};
@@ -80,14 +92,15 @@ void AppIconView::paintItem(QPainter& p, const QRectF& frame, const DockItem& it
     p.setRenderHint(QPainter::Antialiasing);
     if (item.kind == DockItem::Kind::app) {
         const QRectF square(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size);
-        paintIcon(p, square, AppCatalog::icon(item.path, item.bundleID), Theme::primary(palette));
+        paintIcon(p, square, item.path, item.bundleID, Theme::primary(palette));
         p.restore();
         return;
     }
 
     const QRectF box = placeholderRect(item.kind, size, frame);
     const qreal radius = size * m::placeholderRadius;
-    p.fillPath(roundedRect(box, radius), Theme::withOpacity(Theme::primary(palette), m::placeholderFillOpacity));
+    p.fillPath(roundedRect(box, radius),
+               Theme::withOpacity(Theme::primary(palette), m::placeholderFillOpacity));
     // The dashes lie inside the edge, so they are drawn on a rectangle inset by half the line.
     QPen dash(Theme::withOpacity(Theme::secondary(palette), m::dashOpacity), m::dashWidth, Qt::CustomDashLine,
               Qt::FlatCap, Qt::MiterJoin);

@@ -28,6 +28,13 @@ public:
     // with this too.
     static void paintIcon(QPainter& painter, const QRectF& square, const AppIcon& icon,
                           const QColor& symbolColor);
+    // The same for the application at `path` or with `bundleID`, its icon looked up at the size it is
+    // drawn at.
+    static void paintIcon(QPainter& painter, const QRectF& square, const std::optional<QString>& path,
+                          const std::optional<QString>& bundleID, const QColor& symbolColor);
+    // The longest side of `square` in the device pixels `painter` draws, its transform and the device's
+    // pixel ratio taken in: what an icon drawn there needs.
+    static int devicePixels(const QPainter& painter, const QRectF& square);
 
     // What the view draws, for an item at `size` in `frame`; a row that paints its tiles itself uses it.
     static void paintItem(QPainter& painter, const QRectF& frame, const DockItem& item, qreal size,

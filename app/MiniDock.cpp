@@ -93,7 +93,7 @@ void MiniDock::paint(QPainter& painter, const QRectF& frame, const QPalette& pal
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < m_layout.icons.size(); ++i) {
         const DockItem& item = m_layout.icons.at(i);
-        AppIconView::paintIcon(painter, iconRect(i, frame), AppCatalog::icon(item.path, item.bundleID),
+        AppIconView::paintIcon(painter, iconRect(i, frame), item.path, item.bundleID,
                                Theme::primary(palette));
     }
     if (m_layout.hasBadge()) {

@@ -78,8 +78,8 @@ QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize),
-                           AppCatalog::icon(m_app.path, m_app.id), Theme::primary(palette()));
+    AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize), m_app.path, m_app.id,
+                           Theme::primary(palette()));
     return image;
 }
 
@@ -174,7 +174,7 @@ void LibraryTile::paintIcon(QPainter& p, qreal hover) {
     const QPointF centre = base.center() - QPointF(0, am::iconHoverLift * hover);
     const QRectF icon(centre.x() - base.width() * scale / 2, centre.y() - base.height() * scale / 2,
                       base.width() * scale, base.height() * scale);
-    const AppIcon appIcon = AppCatalog::icon(m_app.path, m_app.id);
+    const AppIcon appIcon = AppCatalog::icon(m_app.path, m_app.id, AppIconView::devicePixels(p, icon));
     if (hover > 0) {
         // The shadow follows the icon's own outline, or the rounded square of an icon without an image.
         QPainterPath shape;

@@ -631,7 +631,7 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
     case Kind::finder: {
         p.setOpacity(shown.opacity * m::endOpacity);
         const QString path = platform::current().paths.resolve(finderPath);
-        AppIconView::paintIcon(p, e.rect, AppCatalog::icon(path, finderID), Theme::primary(palette()));
+        AppIconView::paintIcon(p, e.rect, path, finderID, Theme::primary(palette()));
         break;
     }
     case Kind::trash: {

@@ -247,16 +247,41 @@ void AppCatalog::publish(QList<InstalledApp> apps) {
     if (loadingChange) emit isLoadingChanged();
 }
 
-QHash<QString, AppIcon>& AppCatalog::iconCache() {
-    static QHash<QString, AppIcon> cache;
+QCache<QString, AppCatalog::CachedIcon>& AppCatalog::iconCache() {
+    static QCache<QString, CachedIcon> cache(iconCacheBytes);
     return cache;
 }
 
-AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID) {
+namespace {
+
+int roundedUp(int pixels) {
+    if (pixels <= 0) return 0;
+    return (pixels + AppCatalog::iconPixelStep - 1) / AppCatalog::iconPixelStep * AppCatalog::iconPixelStep;
+}
+
+// Whether the cached image serves a drawing of `pixels` (rounded already): it was asked for that much or
+// more, or the bundle had no more to give.
+bool serves(const AppCatalog::CachedIcon& cached, int pixels) {
+    if (cached.icon.isFallback() || cached.pixels == 0) return true;
+    const QSize size = cached.icon.image.size();
+    if (std::max(size.width(), size.height()) < cached.pixels) return true;
+    return pixels != 0 && pixels <= cached.pixels;
+}
+
+qsizetype costOf(const AppIcon& icon) {
+    return std::max<qsizetype>(1, icon.image.sizeInBytes());
+}
+
+} // namespace
+
+AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                         int pixels) {
     QUORVANE_ASSERT_MAIN_THREAD();
     const QString key = path ? *path : bundleID ? *bundleID : QStringLiteral("?");
-    QHash<QString, AppIcon>& cache = iconCache();
-    if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+    const int wanted = roundedUp(pixels);
+    QCache<QString, CachedIcon>& cache = iconCache();
+    CachedIcon* const cached = cache.object(key);
+    if (cached && serves(*cached, wanted)) return cached->icon;
 
     platform::Platform& p = platform::current();
     std::optional<QString> file;
@@ -268,8 +293,14 @@ AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional
     // The workspace has an image for every bundle (a generic one when the bundle has none of its own), so
     // the symbol stands for an application that was not found, or a path that holds no bundle.
     AppIcon icon;
-    if (file) icon.image = p.workspace->icon(*file);
+    if (file) icon.image = p.workspace->icon(*file, wanted);
     if (icon.image.isNull()) icon.symbol = fallbackSymbol;
-    cache.insert(key, icon);
+    // A larger drawing of a bundle that has gone since keeps the image it had.
+    if (cached && icon.isFallback()) {
+        cached->pixels = 0;
+        return cached->icon;
+    }
+    // An image beyond the whole bound is drawn but not kept.
+    cache.insert(key, new CachedIcon{icon, wanted}, costOf(icon));
     return icon;
 }

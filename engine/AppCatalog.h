@@ -2,6 +2,7 @@
 
 #include "engine/InstalledApp.h"
 
+#include <QCache>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -56,11 +57,27 @@ public:
     // or is background-only. Runs on any thread.
     static std::optional<InstalledApp> readApp(const QString& path);
 
-    // The icon of an application by bundle path or identifier (pass both when known), cached for the run
-    // under the path, else the identifier, else "?". Main thread only.
-    static AppIcon icon(const std::optional<QString>& path, const std::optional<QString>& bundleID);
-    // The icon cache itself: the program never clears it (tests do).
-    static QHash<QString, AppIcon>& iconCache();
+    // One entry of the icon cache: the icon and the longest side, in device pixels, it was asked for
+    // (0: as large as the bundle has it).
+    struct CachedIcon {
+        AppIcon icon;
+        int pixels;
+    };
+
+    // The icon of an application by bundle path or identifier (pass both when known) for a drawing
+    // `pixels` device pixels on its longest side (0: as large as the bundle has it), cached under the
+    // path, else the identifier, else "?". One image per key, decoded at the largest size drawn so far
+    // (in steps of iconPixelStep); a larger drawing decodes it again, a smaller one scales it down as
+    // it draws. Main thread only.
+    static AppIcon icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                        int pixels = 0);
+    // The icon cache itself: the bytes of its images are bounded by iconCacheBytes, the least recently
+    // drawn going first; the program never clears it (tests do).
+    static QCache<QString, CachedIcon>& iconCache();
+    static constexpr qsizetype iconCacheBytes = 48 * 1024 * 1024;
+    // Sizes asked for are rounded up to a multiple of this, so that an icon growing under an animation is
+    // not decoded again at every frame.
+    static constexpr int iconPixelStep = 32;
 
 signals:
     void appsChanged();

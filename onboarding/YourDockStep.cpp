@@ -90,8 +90,8 @@ private:
         const QRectF finder(x, bottom - m::iconSize, m::iconSize, m::iconSize);
         const platform::MacPaths& paths = platform::current().paths;
         p.setOpacity(m::finderOpacity);
-        AppIconView::paintIcon(
-            p, finder, AppCatalog::icon(paths.finderBundle(), QStringLiteral("com.apple.finder")), Qt::white);
+        AppIconView::paintIcon(p, finder, paths.finderBundle(), QStringLiteral("com.apple.finder"),
+                               Qt::white);
         p.setOpacity(1);
         x += m::iconSize;
         for (int i = 0; i < m_page.m_items.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 
@@ -43,15 +44,95 @@ QStringList bundlesIn(const QString& folder) {
     return bundles;
 }
 
-QImage largestImage(const QString& path) {
+int longestSide(const QSize& size) {
+    return std::max(size.width(), size.height());
+}
+
+// Which of two image sizes a file holds serves a drawing `wanted` pixels on its longest side (0: as large
+// as it goes) better: the smallest that is large enough, else the largest.
+bool servesBetter(const QSize& candidate, const QSize& current, int wanted) {
+    if (!current.isValid()) return true;
+    const qint64 candidateArea = qint64(candidate.width()) * candidate.height();
+    const qint64 currentArea = qint64(current.width()) * current.height();
+    if (wanted <= 0) return candidateArea > currentArea;
+    const bool candidateFits = longestSide(candidate) >= wanted;
+    const bool currentFits = longestSide(current) >= wanted;
+    if (candidateFits != currentFits) return candidateFits;
+    return candidateFits ? candidateArea < currentArea : candidateArea > currentArea;
+}
+
+QImage fittedTo(QImage image, int wanted) {
+    if (wanted <= 0 || image.isNull() || longestSide(image.size()) <= wanted) return image;
+    return image.scaled(QSize(wanted, wanted), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The side of an ICNS entry, told by its type before it is decoded; 0 for a type not known here. The
+// image-format plugin tells no sizes, only these types.
+int icnsSide(const QByteArray& type) {
+    static const QHash<QByteArray, int> sides{
+        {"icp4", 16},  {"ic04", 16},  {"is32", 16},  {"ics#", 16},  {"icp5", 32},
+        {"ic05", 32},  {"ic11", 32},  {"il32", 32},  {"ICN#", 32},  {"ih32", 48},
+        {"ich#", 48},  {"icp6", 64},  {"ic12", 64},  {"ic07", 128}, {"it32", 128},
+        {"ic08", 256}, {"ic13", 256}, {"ic09", 512}, {"ic14", 512}, {"ic10", 1024},
+    };
+    return sides.value(type);
+}
+
+// The size of the reader's current image without decoding it, where the format tells it.
+QSize sizeBeforeDecoding(QImageReader& reader, bool* exact) {
+    *exact = true;
+    if (const QSize size = reader.size(); size.isValid()) return size;
+    *exact = false;
+    if (reader.format() == "icns")
+        if (const int side = icnsSide(reader.subType()); side > 0) return {side, side};
+    return {};
+}
+
+// The image of the file at `path` for a drawing `wanted` pixels on its longest side (0: the largest the
+// file holds), never larger than that. Of the sizes a file holds (an ICNS holds several), the one chosen
+// is decoded alone where the format tells the sizes up front, and scaled as it is read where the format
+// can; a real application icon holds 1024 px that no drawing needs.
+QImage iconImage(const QString& path, int wanted) {
     QImageReader reader(path);
-    QImage best;
     const int count = std::max(1, reader.imageCount());
+    int chosen = -1;
+    QSize chosenSize;
+    bool exact = true;
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !reader.jumpToImage(i)) break;
-        const QImage image = reader.read();
-        if (!image.isNull() && qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
-            best = image;
+        bool exactHere = false;
+        const QSize size = sizeBeforeDecoding(reader, &exactHere);
+        if (!size.isValid()) {
+            chosen = -1;
+            break;
+        }
+        if (servesBetter(size, chosenSize, wanted)) {
+            chosen = i;
+            chosenSize = size;
+            exact = exactHere;
+        }
+    }
+    if (chosen >= 0) {
+        QImageReader one(path);
+        if (chosen == 0 || one.jumpToImage(chosen)) {
+            if (exact && wanted > 0 && longestSide(chosenSize) > wanted)
+                one.setScaledSize(chosenSize.scaled(wanted, wanted, Qt::KeepAspectRatio));
+            const QImage image = one.read();
+            if (!image.isNull()) return fittedTo(image, wanted);
+        }
+    }
+    // A format that tells no sizes before decoding: each image is decoded to see it, one at a time, and
+    // only the one that serves best is kept, scaled down.
+    QImageReader each(path);
+    QImage best;
+    QSize bestSize;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !each.jumpToImage(i)) break;
+        const QImage image = each.read();
+        if (!image.isNull() && servesBetter(image.size(), bestSize, wanted)) {
+            bestSize = image.size();
+            best = fittedTo(image, wanted);
+        }
     }
     return best;
 }
@@ -64,8 +145,8 @@ bool isBundle(const QString& path) {
 }
 
 // What an application without an icon of its own shows: a plain grey tile with a window outline on it.
-// Drawn once and shared by every such bundle.
-QImage genericApplicationIcon() {
+// Drawn once and shared by every such bundle, and so is each smaller size of it that is asked for.
+QImage genericApplicationIcon(int wanted) {
     static const QImage icon = [] {
         constexpr int size = 256;
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -87,7 +168,15 @@ QImage genericApplicationIcon() {
         painter.drawLine(QPointF(window.left(), bar), QPointF(window.right(), bar));
         return image;
     }();
-    return icon;
+    if (wanted <= 0 || wanted >= longestSide(icon.size())) return icon;
+    static QMutex guard;
+    static QHash<int, QImage> smaller;
+    const QMutexLocker locked(&guard);
+    // Drawings ask for a handful of sizes; anything beyond that is not worth keeping.
+    if (smaller.size() >= 16 && !smaller.contains(wanted)) smaller.clear();
+    QImage& sized = smaller[wanted];
+    if (sized.isNull()) sized = fittedTo(icon, wanted);
+    return sized;
 }
 
 } // namespace
@@ -147,22 +236,22 @@ QString MacRootWorkspace::displayName(const QString& path) const {
     return QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
-QImage MacRootWorkspace::icon(const QString& bundlePath) const {
+QImage MacRootWorkspace::icon(const QString& bundlePath, int longestSide) const {
     const QString bundle = QDir::cleanPath(bundlePath);
     if (!isBundle(bundle)) return {};
     const QVariant iconFile = infoDictionary(bundle).value("CFBundleIconFile");
     if (iconFile.typeId() != QMetaType::QString || iconFile.toString().isEmpty())
-        return genericApplicationIcon();
+        return genericApplicationIcon(longestSide);
     const QString name = iconFile.toString();
     const QString resources = bundle + "/Contents/Resources/";
     const QString base = QFileInfo(name).suffix().isEmpty() ? name : QFileInfo(name).completeBaseName();
     QStringList candidates{QFileInfo(name).suffix().isEmpty() ? name + ".icns" : name};
     if (!candidates.first().endsWith(QLatin1String(".png"))) candidates.append(base + ".png");
     for (const QString& candidate : std::as_const(candidates)) {
-        const QImage image = largestImage(resources + candidate);
+        const QImage image = iconImage(resources + candidate, longestSide);
         if (!image.isNull()) return image;
     }
-    return genericApplicationIcon();
+    return genericApplicationIcon(longestSide);
 }
 
 bool MacRootWorkspace::reduceMotion() const {

@@ -21,11 +21,12 @@ public:
     void applicationsRescanned() override;
     // The file name of the cleaned path ("/Applications/Safari.app/" gives "Safari.app").
     QString displayName(const QString& path) const override;
-    // The largest image of Contents/Resources/<CFBundleIconFile> (".icns" added when it has no suffix, a
-    // ".png" of the same name tried next); a generic application icon, drawn once and shared, when there is
-    // none that can be read. A null image only for a path that is no bundle (a folder named "….app" or one
-    // with Contents/Info.plist) or does not exist.
-    QImage icon(const QString& bundlePath) const override;
+    // The image of Contents/Resources/<CFBundleIconFile> (".icns" added when it has no suffix, a ".png" of
+    // the same name tried next) that serves `longestSide` pixels best, scaled down to it; the largest one
+    // for 0. A generic application icon, drawn once and shared, when there is none that can be read. A
+    // null image only for a path that is no bundle (a folder named "….app" or one with
+    // Contents/Info.plist) or does not exist.
+    QImage icon(const QString& bundlePath, int longestSide) const override;
     bool reduceMotion() const override;
 
     // The host folders searched for applications, in search order.

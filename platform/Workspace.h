@@ -18,9 +18,10 @@ public:
     virtual void applicationsRescanned() {}
     // The display name of a file or bundle, as the file manager shows it.
     virtual QString displayName(const QString& path) const = 0;
-    // The bundle's icon, or a generic application icon when the bundle has none that can be read; a null
-    // image only when the path is no bundle or does not exist.
-    virtual QImage icon(const QString& bundlePath) const = 0;
+    // The bundle's icon for a drawing `longestSide` device pixels on its longest side, never larger than
+    // that (0: as large as the bundle has it), or a generic application icon when the bundle has none that
+    // can be read; a null image only when the path is no bundle or does not exist.
+    virtual QImage icon(const QString& bundlePath, int longestSide) const = 0;
     // Whether the user asked for reduced motion.
     virtual bool reduceMotion() const = 0;
 };

@@ -253,8 +253,7 @@ void HomeModeTile::paintStrip(QPainter& painter) const {
     const int count = int(m_strip.icons.size());
     for (int i = 0; i < count; ++i) {
         const DockItem& item = m_strip.icons.at(i);
-        AppIconView::paintIcon(painter, iconRect(i), AppCatalog::icon(item.path, item.bundleID),
-                               Theme::primary(palette()));
+        AppIconView::paintIcon(painter, iconRect(i), item.path, item.bundleID, Theme::primary(palette()));
     }
     if (m_strip.overflow) {
         const QRectF badge(strip.left() + m::stripInsetHorizontal + count * (m::iconSize + m::iconSpacing),

@@ -3,6 +3,7 @@
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace widget_testing;
@@ -134,7 +135,7 @@ TEST_F(AppIconViewIcons, AnIconStaysCachedForTheRun) {
     EXPECT_EQ(draw(app("com.apple.mail", mail)).pixelColor(24, 24), Qt::red);
 
     // What the catalogue holds is what every view of the item shows.
-    AppCatalog::iconCache().insert(mail, AppIcon{solid(Qt::green), {}});
+    AppCatalog::iconCache().insert(mail, new AppCatalog::CachedIcon{AppIcon{solid(Qt::green), {}}, 0});
     EXPECT_EQ(draw(app("com.apple.mail", mail)).pixelColor(24, 24), Qt::green);
 }
 
@@ -149,5 +150,97 @@ TEST_F(AppIconViewIcons, AnAppWithoutIconFitsTheFallbackSymbolToItsSquare) {
         EXPECT_LE(ink.top(), 1) << size;
         EXPECT_GE(ink.right(), side - 2) << size;
         EXPECT_GE(ink.bottom(), side - 2) << size;
+    }
+}
+
+// The catalogue asks the workspace for the icon at the device pixels of the drawing (rounded up to a
+// step), so that an icon costs what is drawn and not what the bundle's file holds.
+TEST_F(AppIconViewIcons, AnIconIsAskedForAtTheSizeItIsDrawnAt) {
+    const QString mail =
+        testing_support::installApplication(fake, "/Applications/Mail.app", "com.apple.mail");
+    QImage large(1024, 1024, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    fake.workspace().icons.insert(mail, large);
+
+    struct Row {
+        const char* name;
+        qreal side;
+        qreal pixelRatio;
+        qreal scale; // of the painter
+        int asked;
+    } rows[] = {
+        {"48 points", 48, 1, 1, 64},
+        {"48 points at twice the pixels", 48, 2, 1, 96},
+        {"a scaled painter on a dense device", 48, 1.5, 2, 160},
+        {"a small icon", 20, 1, 1, 32},
+        {"a step exactly", 64, 1, 1, 64},
+    };
+    for (const Row& row : rows) {
+        AppCatalog::iconCache().clear();
+        fake.workspace().iconRequests.clear();
+        QImage canvas((QSizeF(row.side, row.side) * row.scale * row.pixelRatio).toSize(),
+                      QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(row.pixelRatio);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.scale(row.scale, row.scale);
+        AppIconView::paintIcon(painter, QRectF(0, 0, row.side, row.side), mail, "com.apple.mail", Qt::black);
+        painter.end();
+
+        ASSERT_EQ(fake.workspace().iconRequests.size(), 1) << row.name;
+        EXPECT_EQ(fake.workspace().iconRequests.first().second, row.asked) << row.name;
+        const AppCatalog::CachedIcon* kept = AppCatalog::iconCache().object(mail);
+        ASSERT_NE(kept, nullptr) << row.name;
+        EXPECT_EQ(kept->icon.image.width(), row.asked) << row.name << ": kept at the size asked for";
+        EXPECT_EQ(canvas.pixelColor(canvas.width() / 2, canvas.height() / 2), Qt::red) << row.name;
+    }
+
+    // A view rendered for a dense screen asks for its pixels as well.
+    AppCatalog::iconCache().clear();
+    fake.workspace().iconRequests.clear();
+    AppIconView view(app("com.apple.mail", mail), 48);
+    view.resize(view.sizeHint());
+    render(view, 2);
+    ASSERT_EQ(fake.workspace().iconRequests.size(), 1);
+    EXPECT_EQ(fake.workspace().iconRequests.first().second, 96);
+}
+
+// One image per application: a drawing no larger than the one kept is served from it, a larger one
+// reads the bundle again, and a bundle with no more to give is not asked again.
+TEST_F(AppIconViewIcons, AnIconIsReadAgainOnlyForALargerDrawing) {
+    const QString mail =
+        testing_support::installApplication(fake, "/Applications/Mail.app", "com.apple.mail");
+    const QString tiny =
+        testing_support::installApplication(fake, "/Applications/Tiny.app", "com.example.tiny");
+    QImage large(1024, 1024, QImage::Format_ARGB32);
+    large.fill(Qt::red);
+    fake.workspace().icons.insert(mail, large);
+    fake.workspace().icons.insert(tiny, solid(Qt::green)); // 16 px
+
+    struct Step {
+        const char* name;
+        const QString& path;
+        qreal side;
+        int reads; // of the bundle's file so far
+        int kept;  // longest side of the image kept afterwards
+    } steps[] = {
+        {"first drawing", mail, 48, 1, 64},
+        {"the same size", mail, 48, 1, 64},
+        {"smaller", mail, 24, 1, 64},
+        {"within the step", mail, 60, 1, 64},
+        {"larger", mail, 100, 2, 128},
+        {"back to small", mail, 48, 2, 128},
+        {"a bundle with a small image", tiny, 48, 3, 16},
+        {"larger still than it has", tiny, 200, 3, 16},
+    };
+    for (const Step& step : steps) {
+        QImage canvas(256, 256, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        AppIconView::paintIcon(painter, QRectF(0, 0, step.side, step.side), step.path, std::nullopt,
+                               Qt::black);
+        EXPECT_EQ(fake.workspace().iconRequests.size(), step.reads) << step.name;
+        const AppCatalog::CachedIcon* kept = AppCatalog::iconCache().object(step.path);
+        ASSERT_NE(kept, nullptr) << step.name;
+        EXPECT_EQ(kept->icon.image.width(), step.kept) << step.name;
     }
 }

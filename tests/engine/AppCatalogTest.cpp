@@ -505,7 +505,7 @@ TEST(AppCatalog, AFoundApplicationWithoutAnIconOfItsOwnGetsTheGenericIcon) {
     const MacRootWorkspaceInstalled installed(mac.fake);
     const QString bare = mac.app(mac.mac("/Applications/Sin icono.app"), "com.example.bare");
     ASSERT_TRUE(QDir().mkpath(mac.home("Documents")));
-    const QImage generic = platform::current().workspace->icon(bare);
+    const QImage generic = platform::current().workspace->icon(bare, 0);
     ASSERT_FALSE(generic.isNull());
 
     const struct Row {
@@ -566,5 +566,47 @@ TEST(AppCatalog, AnIconStaysCachedForTheRun) {
     const AppIcon first = AppCatalog::icon(std::nullopt, "com.example.notas");
     workspace.icons.insert(notas, image(qRgb(0, 0, 255)));
     EXPECT_EQ(AppCatalog::icon(std::nullopt, "com.example.notas").image, first.image);
+    AppCatalog::iconCache().clear();
+}
+
+// The cache holds no more image bytes than its bound: the icon drawn least recently goes first, and an
+// image larger than the whole bound is drawn but not kept.
+TEST(AppCatalog, TheIconCacheIsBoundedTheLeastRecentlyDrawnGoingFirst) {
+    MacFixture mac;
+    auto& workspace = mac.fake.workspace();
+    AppCatalog::iconCache().clear();
+    QImage large(1024, 1024, QImage::Format_ARGB32); // 4 MiB; shared by every bundle below
+    large.fill(qRgb(255, 0, 0));
+    constexpr int fit = int(AppCatalog::iconCacheBytes / (1024 * 1024 * 4));
+    QStringList paths;
+    for (int i = 0; i < fit + 4; ++i) {
+        paths << mac.app(mac.mac(QString("/Applications/App%1.app").arg(i)),
+                         QString("com.example.app%1").arg(i));
+        workspace.icons.insert(paths.last(), large);
+    }
+
+    for (int i = 0; i < fit; ++i)
+        EXPECT_FALSE(AppCatalog::icon(paths.at(i), std::nullopt, 1024).isFallback());
+    ASSERT_EQ(AppCatalog::iconCache().size(), fit) << "as many as the bound holds";
+    AppCatalog::icon(paths.first(), std::nullopt, 1024); // drawn again: now the most recent
+    for (int i = fit; i < fit + 4; ++i)
+        AppCatalog::icon(paths.at(i), std::nullopt, 1024);
+
+    EXPECT_LE(AppCatalog::iconCache().totalCost(), AppCatalog::iconCacheBytes);
+    EXPECT_TRUE(AppCatalog::iconCache().contains(paths.first()));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(AppCatalog::iconCache().contains(paths.at(i))) << i;
+    EXPECT_TRUE(AppCatalog::iconCache().contains(paths.last()));
+    const int reads = int(workspace.iconRequests.size());
+    AppCatalog::icon(paths.at(1), std::nullopt, 1024);
+    EXPECT_EQ(workspace.iconRequests.size(), reads + 1) << "what went is read again when drawn";
+
+    const QString huge = mac.app(mac.mac("/Applications/Huge.app"), "com.example.huge");
+    QImage hugeImage(4096, 4096, QImage::Format_ARGB32); // 64 MiB, beyond the bound
+    hugeImage.fill(qRgb(0, 0, 255));
+    workspace.icons.insert(huge, hugeImage);
+    EXPECT_EQ(AppCatalog::icon(huge, std::nullopt, 4096).image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_FALSE(AppCatalog::iconCache().contains(huge));
+    EXPECT_LE(AppCatalog::iconCache().totalCost(), AppCatalog::iconCacheBytes);
     AppCatalog::iconCache().clear();
 }

@@ -42,14 +42,15 @@ protected:
         ASSERT_TRUE(writer.write(image)) << path.toStdString() << ": " << writer.errorString().toStdString();
     }
 
-    // An ICNS file holding PNG images of these sizes, smallest first, as bundles often ship them.
+    // An ICNS file holding PNG images of these sizes, as bundles often ship them; each size is filled with
+    // a colour of its own (colourOf), so that a test sees which one was read.
     void writeIcns(const QString& path, const QList<int>& sizes) const {
         const QHash<int, QByteArray> types{
             {16, "icp4"}, {32, "icp5"}, {64, "icp6"}, {128, "ic07"}, {256, "ic08"}};
         QByteArray entries;
         for (int size : sizes) {
             QImage image(size, size, QImage::Format_ARGB32);
-            image.fill(Qt::cyan);
+            image.fill(colourOf(size));
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
@@ -58,6 +59,7 @@ protected:
         }
         writeFile(path, "icns" + bigEndian(8 + entries.size()) + entries);
     }
+    static QColor colourOf(int size) { return QColor::fromHsv(size % 360, 255, 255); }
     static QByteArray bigEndian(qsizetype value) {
         QByteArray bytes(4, '\0');
         qToBigEndian(static_cast<quint32>(value), bytes.data());
@@ -163,7 +165,7 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
     ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("icns"))
         << "Qt's ICNS image-format plugin is missing";
     makeApp("/Applications/Bare.app", "com.example.bare");
-    const QImage generic = workspace.icon(host("/Applications/Bare.app"));
+    const QImage generic = workspace.icon(host("/Applications/Bare.app"), 0);
     ASSERT_FALSE(generic.isNull()) << "a bundle without an icon shows the generic one";
 
     constexpr int genericIcon = 0;
@@ -201,7 +203,7 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
         if (!row.sizes.isEmpty()) writeIcns(resources + "AppIcon.icns", row.sizes);
         if (!row.garbage.isEmpty()) writeFile(resources + "AppIcon.icns", row.garbage);
 
-        const QImage icon = workspace.icon(host(bundle) + "/");
+        const QImage icon = workspace.icon(host(bundle) + "/", 0);
         ASSERT_FALSE(icon.isNull()) << row.name;
         if (row.size == genericIcon) {
             EXPECT_EQ(icon.cacheKey(), generic.cacheKey()) << row.name;
@@ -212,6 +214,49 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconNamedByTheBundle) {
     }
 }
 
+// A drawing asks for the longest side it needs: of the sizes a file holds, the smallest that is large
+// enough is read and scaled down to it, the largest when none is; nothing is ever scaled up.
+TEST_F(MacRootWorkspaceTest, ReadsTheIconAtTheSizeItIsDrawnAt) {
+    makeApp("/Applications/Sizes.app", "com.example.sizes", {{"CFBundleIconFile", "AppIcon"}});
+    writeIcns(host("/Applications/Sizes.app/Contents/Resources/AppIcon.icns"), {16, 256, 32, 64});
+    makeApp("/Applications/Png.app", "com.example.png", {{"CFBundleIconFile", "Icon.png"}});
+    writeImage(host("/Applications/Png.app/Contents/Resources/Icon.png"), 48, "png");
+
+    struct Row {
+        const char* name;
+        const char* macPath;
+        int asked;
+        int side;   // of the image given
+        int source; // the size in the file it came from (its colour); 0 for the PNG
+    } rows[] = {
+        {"as large as it goes", "/Applications/Sizes.app", 0, 256, 256},
+        {"a size the file holds", "/Applications/Sizes.app", 64, 64, 64},
+        {"between two sizes: the larger, scaled down", "/Applications/Sizes.app", 48, 48, 64},
+        {"below the smallest", "/Applications/Sizes.app", 8, 8, 16},
+        {"just above a size", "/Applications/Sizes.app", 33, 33, 64},
+        {"beyond the largest: not scaled up", "/Applications/Sizes.app", 1024, 256, 256},
+        {"a single image, scaled down", "/Applications/Png.app", 32, 32, 0},
+        {"a single image, not scaled up", "/Applications/Png.app", 96, 48, 0},
+    };
+    for (const Row& row : rows) {
+        const QImage icon = workspace.icon(host(row.macPath), row.asked);
+        ASSERT_FALSE(icon.isNull()) << row.name;
+        EXPECT_EQ(icon.size(), QSize(row.side, row.side)) << row.name;
+        if (row.source != 0) {
+            const QColor centre = icon.pixelColor(row.side / 2, row.side / 2);
+            EXPECT_EQ(centre.rgb(), colourOf(row.source).rgb()) << row.name << ": read from " << centre.hue();
+        }
+    }
+
+    // The generic icon is drawn once per size and shared at each.
+    makeApp("/Applications/Bare.app", "com.example.bare");
+    const QString bare = host("/Applications/Bare.app");
+    const QImage generic = workspace.icon(bare, 40);
+    EXPECT_EQ(generic.size(), QSize(40, 40));
+    EXPECT_EQ(workspace.icon(bare, 40).cacheKey(), generic.cacheKey());
+    EXPECT_GT(workspace.icon(bare, 0).width(), 40);
+}
+
 TEST_F(MacRootWorkspaceTest, OnlyWhatIsNoBundleHasNoIcon) {
     makeApp("/Applications/Bare.app", "com.example.bare");
     writeFile(host("/Applications/Empty.app/Contents/MacOS/Empty"), "program");
@@ -219,7 +264,7 @@ TEST_F(MacRootWorkspaceTest, OnlyWhatIsNoBundleHasNoIcon) {
     ASSERT_TRUE(QFile::link(host("/Applications/Bare.app"), host("/Applications/Link.app")));
     ASSERT_TRUE(QDir().mkpath(host("/Users/tester/Documents")));
     writeFile(host("/Users/tester/notes.txt"), "text");
-    const QImage generic = workspace.icon(host("/Applications/Bare.app"));
+    const QImage generic = workspace.icon(host("/Applications/Bare.app"), 0);
     ASSERT_FALSE(generic.isNull());
     EXPECT_EQ(generic.width(), generic.height());
 
@@ -236,7 +281,7 @@ TEST_F(MacRootWorkspaceTest, OnlyWhatIsNoBundleHasNoIcon) {
         {"nothing there", "/Applications/Absent.app", false},
     };
     for (const Row& row : rows) {
-        const QImage icon = workspace.icon(host(row.macPath));
+        const QImage icon = workspace.icon(host(row.macPath), 0);
         if (row.generic)
             EXPECT_EQ(icon.cacheKey(), generic.cacheKey()) << row.name << ": drawn once, then shared";
         else

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 
 namespace testing_support {
 
@@ -55,6 +57,14 @@ std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) c
     if (it == applications.cend())
         return std::nullopt;
     return *it;
+}
+
+QImage FakeWorkspace::icon(const QString& bundlePath, int longestSide) const {
+    iconRequests.append({bundlePath, longestSide});
+    const QImage image = icons.value(bundlePath);
+    if (longestSide <= 0 || image.isNull() || std::max(image.width(), image.height()) <= longestSide)
+        return image;
+    return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QString FakeWorkspace::displayName(const QString& path) const { return QFileInfo(QDir::cleanPath(path)).fileName(); }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace testing_support {
 
@@ -69,11 +70,13 @@ class FakeWorkspace final : public platform::Workspace {
 public:
     std::optional<QString> applicationPath(const QString& bundleID) const override;
     QString displayName(const QString& path) const override;
-    QImage icon(const QString& bundlePath) const override { return icons.value(bundlePath); }
+    // The image kept for the path, scaled down as a real bundle's would be; each call is counted.
+    QImage icon(const QString& bundlePath, int longestSide) const override;
     bool reduceMotion() const override { return reduceMotionOn; }
 
     QHash<QString, QString> applications; // bundle identifier -> bundle path
     QHash<QString, QImage> icons;
+    mutable QList<std::pair<QString, int>> iconRequests; // bundle path, longest side
     bool reduceMotionOn = false;
 };
 
