@@ -440,39 +440,49 @@ RemoveDropDelegate AppLibrary::removeDelegate() {
                               });
 }
 
+Qt::DropAction AppLibrary::dragEntered(const DropInfo& drop) {
+    m_drag.claim(drop);
+    RemoveDropDelegate delegate = removeDelegate();
+    delegate.dropEntered();
+    return dragMoved(drop);
+}
+
+Qt::DropAction AppLibrary::dragMoved(const DropInfo& drop) {
+    return removeDelegate().validateDrop() && (drop.offered & Qt::MoveAction) ? Qt::MoveAction
+                                                                              : Qt::IgnoreAction;
+}
+
+void AppLibrary::dragLeft() {
+    removeDelegate().dropExited();
+}
+
+Qt::DropAction AppLibrary::dropped(const DropInfo& drop) {
+    m_drag.claim(drop);
+    if ((drop.offered & Qt::MoveAction) && removeDelegate().performDrop()) return Qt::MoveAction;
+    removeDelegate().dropExited();
+    return Qt::IgnoreAction;
+}
+
 void AppLibrary::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData() || !RemoveDropDelegate::acceptsContent(*event->mimeData())) {
         event->ignore();
         return;
     }
-    RemoveDropDelegate delegate = removeDelegate();
-    delegate.dropEntered();
+    const Qt::DropAction action = dragEntered(DropInfo::of(*event));
     // Accepted also when refused, so the panel hears where the drag goes and when it leaves.
     event->accept();
-    event->setDropAction(delegate.validateDrop() ? Qt::MoveAction : Qt::IgnoreAction);
+    event->setDropAction(action);
 }
 
 void AppLibrary::dragMoveEvent(QDragMoveEvent* event) {
-    const bool valid = removeDelegate().validateDrop();
-    if (valid) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    DropInfo::answer(*event, dragMoved(DropInfo::of(*event)));
 }
 
 void AppLibrary::dragLeaveEvent(QDragLeaveEvent* event) {
-    removeDelegate().dropExited();
+    dragLeft();
     event->accept();
 }
 
 void AppLibrary::dropEvent(QDropEvent* event) {
-    if (removeDelegate().performDrop()) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        removeDelegate().dropExited();
-        event->ignore();
-    }
+    DropInfo::answer(*event, dropped(DropInfo::of(*event)));
 }

@@ -15,6 +15,7 @@
 class AppCatalog;
 class AppLibraryGrid;
 class DragState;
+struct DropInfo;
 class FilterChips;
 class QLineEdit;
 class QScrollArea;
@@ -64,6 +65,13 @@ public:
     QScrollArea& scrollArea() const { return *m_scroll; }
     // The remove zone's visibility, 0 to 1, as it fades.
     qreal removeZoneOpacity() const;
+
+    // A drag over the panel: MoveAction when the panel takes it (an item of the Dock, dragged from the
+    // window itself), IgnoreAction otherwise.
+    Qt::DropAction dragEntered(const DropInfo& drop);
+    Qt::DropAction dragMoved(const DropInfo& drop);
+    void dragLeft();
+    Qt::DropAction dropped(const DropInfo& drop);
 
 signals:
     void queryChanged();

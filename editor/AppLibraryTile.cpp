@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 #include <cmath>
 
@@ -66,9 +67,10 @@ QRectF LibraryTile::iconRect() const {
 }
 
 QMimeData* LibraryTile::beginDrag() {
-    m_drag.setPayload(DragState::Payload::library(m_app));
+    const auto payload = DragState::Payload::library(m_app);
+    m_drag.setPayload(payload);
     auto* content = new QMimeData;
-    content->setText(m_app.id);
+    content->setText(payload.text());
     return content;
 }
 
@@ -137,8 +139,12 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
     m_dragging = true;
+    // The drag state may go with its screen while the drag runs.
+    QPointer<DragState> state(&m_drag);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     m_dragging = false;
+    // However the drag ended, it is over: a later drag must not be read as this one.
+    if (state) state->clear();
     if (m_retired) deleteLater();
 }
 

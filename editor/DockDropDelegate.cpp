@@ -86,24 +86,40 @@ void DockDropDelegate::track(const QPointF& location) {
     m_drag.setInsertionIndex(*index, Theme::quickSpring);
 }
 
+QList<DockItem> DockDropDelegate::applicationItems(const QList<QUrl>& urls) {
+    QList<DockItem> items;
+    for (const QUrl& url : urls)
+        if (auto item = applicationItem(url)) items.append(std::move(*item));
+    return items;
+}
+
 bool DockDropDelegate::performDrop(const QPointF& location, const QList<QUrl>& fileURLs) {
     const std::optional<int> index = m_drag.insertionIndex() ? m_drag.insertionIndex() : slotIndex(location);
     // A copy: the closures may write the drag state while we read it.
     const std::optional<DragState::Payload> payload = m_drag.payload();
-    if (index) {
+    bool handled = false;
+    if (payload && payload->isDockItem()) {
+        // Already moved while it was dragged; the drop only ends the reorder.
+        handled = true;
+    } else if (index) {
+        QList<DockItem> items;
         if (!payload) {
-            for (const QUrl& url : fileURLs)
-                if (auto item = applicationItem(url)) m_insert(*item, *index);
+            items = applicationItems(fileURLs);
         } else if (const auto app = payload->libraryApp()) {
             DockItem item;
             item.kind = DockItem::Kind::app;
             item.bundleID = app->id;
             item.path = app->path;
             item.name = app->name;
-            m_insert(item, *index);
+            items.append(item);
         }
+        // Each lands right after the one before, so the row shows them in the order they were dropped.
+        int at = *index;
+        for (const DockItem& item : items)
+            at = m_insert(item, at) + 1;
+        handled = !items.isEmpty();
     }
-    platform::current().haptics->perform(platform::HapticPattern::alignment);
+    if (handled) platform::current().haptics->perform(platform::HapticPattern::alignment);
     m_drag.clear(Theme::quickSpring);
-    return true;
+    return handled;
 }

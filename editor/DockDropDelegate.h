@@ -20,8 +20,9 @@ class DockDropDelegate {
 public:
     // Moves the item with the id to the index.
     using Move = std::function<void(const QUuid& id, int index)>;
-    // Inserts the item at the index.
-    using Insert = std::function<void(const DockItem& item, int index)>;
+    // Inserts the item at the index; gives the offset the item holds afterwards (an application already
+    // in the Dock is moved instead, and may stay where it was).
+    using Insert = std::function<int(const DockItem& item, int index)>;
 
     // `slotWidth` is the distance from one icon slot to the next; `leading` the x of the gap before the
     // first item, in the drop area's own coordinates; `count` the number of items.
@@ -45,9 +46,13 @@ public:
     Qt::DropAction dropUpdated(const QPointF& location);
     // Closes the gap; the payload stays, so coming back resumes the drag.
     void dropExited();
-    // Inserts what the drag carries (the file URLs are read only when there is no payload), plays the
-    // drop's haptic and clears the drag. Always handled.
+    // Inserts what the drag carries (the file URLs are read only when there is no payload; several
+    // bundles land one after the other, in their order) and clears the drag. Handled, with the drop's
+    // haptic, only when the drop did something: a Dock item's drop ends its reorder; a drop that adds
+    // nothing is refused.
     bool performDrop(const QPointF& location, const QList<QUrl>& fileURLs = {});
+    // The items a drop from outside would add: the application bundles among the URLs, in order.
+    static QList<DockItem> applicationItems(const QList<QUrl>& urls);
 
 private:
     void track(const QPointF& location);

@@ -4,6 +4,7 @@
 #include "engine/InstalledApp.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QUuid>
 #include <optional>
 #include <variant>
@@ -12,6 +13,23 @@
 // land. The drag sources write it and the drop targets read it, since they never see each other. One per
 // screen, owned by it and handed to its simulated Dock, its library and their drop delegates. Main thread
 // only.
+class QDropEvent;
+class QMimeData;
+
+// What a drop target learns of a drag over it: the pointer in the target's own coordinates, what the drag
+// carries, the object that started it (none when the drag comes from another program) and the actions
+// its source allows.
+struct DropInfo {
+    QPointF position;
+    const QMimeData* content = nullptr;
+    const QObject* source = nullptr;
+    Qt::DropActions offered = Qt::CopyAction;
+
+    static DropInfo of(const QDropEvent& event);
+    // Tells the drag's source `action`; IgnoreAction refuses the drag or the drop.
+    static void answer(QDropEvent& event, Qt::DropAction action);
+};
+
 class DragState : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +44,8 @@ public:
         // None for the other case.
         std::optional<InstalledApp> libraryApp() const;
         std::optional<QUuid> dockItemID() const;
+        // The plain text the drag carries for it: the bundle identifier, or the id in UUID text form.
+        QString text() const;
 
         // Same case, and then the same application in all four fields, or the same id.
         friend bool operator==(const Payload&, const Payload&) = default;
@@ -54,6 +74,11 @@ public:
     const std::optional<Spring>& lastAnimation() const { return m_lastAnimation; }
 
     bool isDraggingDockItem(const QUuid& id) const;
+
+    // Whether the drag a target sees is the one the payload describes: started by one of the program's
+    // own widgets and carrying the payload's text. Any other drag comes from outside; a payload still set
+    // then was left by a drag that never reached a target, and is forgotten here.
+    bool claim(const DropInfo& drop);
 
 signals:
     void payloadChanged();

@@ -127,7 +127,8 @@ SimulatedDock::SimulatedDock(QList<DockItem> items, DragState& drag, qreal iconS
     Q_ASSERT_X(!m_tint.isEmpty(), "SimulatedDock", "the tint needs at least one colour");
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setAcceptDrops(true);
+    // A read-only Dock shows a list it must not change.
+    setAcceptDrops(m_editable);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(m::frameHeight)));
     for (SpringAnimation* spring :
@@ -200,18 +201,22 @@ void SimulatedDock::move(const QUuid& id, int index) {
     playAlignment();
 }
 
-void SimulatedDock::insert(const DockItem& item, int index) {
+int SimulatedDock::insert(const DockItem& item, int index) {
     if (item.kind == DockItem::Kind::app) {
         for (const DockItem& held : m_items)
             if (held.bundleID == item.bundleID) {
                 // A mode never holds an application twice: the one it has goes to the drop slot.
-                move(held.id, index);
-                return;
+                const QUuid id = held.id;
+                move(id, index);
+                const DockItem* moved = itemWithID(id);
+                return moved ? int(moved - m_items.constData()) : index;
             }
     }
     QList<DockItem> items = m_items;
-    items.insert(std::clamp(index, 0, int(items.size())), item);
+    const int at = std::clamp(index, 0, int(items.size()));
+    items.insert(at, item);
     editItems(std::move(items));
+    return at;
 }
 
 void SimulatedDock::remove(const QUuid& id) {
@@ -228,8 +233,9 @@ void SimulatedDock::removeWithButton(const QUuid& id) {
 std::unique_ptr<QMimeData> SimulatedDock::dragProvider(const DockItem& item) {
     auto content = std::make_unique<QMimeData>();
     if (!m_editable) return content;
-    m_drag.setPayload(DragState::Payload::dockItem(item.id));
-    content->setText(item.id.toString(QUuid::WithoutBraces));
+    const auto payload = DragState::Payload::dockItem(item.id);
+    m_drag.setPayload(payload);
+    content->setText(payload.text());
     return content;
 }
 
@@ -252,9 +258,7 @@ DockDropDelegate SimulatedDock::dropDelegate() {
         [self](const QUuid& id, int index) {
             if (self) self->move(id, index);
         },
-        [self](const DockItem& item, int index) {
-            if (self) self->insert(item, index);
-        });
+        [self](const DockItem& item, int index) { return self ? self->insert(item, index) : index; });
 }
 
 void SimulatedDock::trackHover(std::optional<qreal> x) {
@@ -520,63 +524,79 @@ void SimulatedDock::startDrag(const DockItem& item) {
     }
     drag->setPixmap(preview);
     drag->setHotSpot(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
+    // The Dock and its drag state may go while the drag runs.
+    QPointer<DragState> state(&m_drag);
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    // However the drag ended, it is over: a later drag must not be read as this one.
+    if (state) state->clear();
 }
 
-void SimulatedDock::trackDrop(QDragMoveEvent* event, bool entering) {
-    const QPointF at = event->position();
-    if (!rowRect().contains(at)) {
-        if (m_dropInside) {
-            m_dropInside = false;
-            dropDelegate().dropExited();
-        }
-        event->ignore();
-        return;
-    }
-    auto delegate = dropDelegate();
-    const QPointF location = at - rowOrigin();
-    if (!m_dropInside || entering) delegate.dropEntered(location);
-    m_dropInside = true;
-    const Qt::DropAction action = delegate.dropUpdated(location);
-    if (event->possibleActions() & action)
-        event->setDropAction(action);
-    else
-        event->setDropAction(event->proposedAction());
-    event->accept();
+Qt::DropAction SimulatedDock::dropAction(const DropInfo& drop, bool ours) const {
+    // Another program is only ever told to copy, so it never deletes what it offered.
+    const Qt::DropAction action = ours ? Qt::MoveAction : Qt::CopyAction;
+    return drop.offered & action ? action : Qt::IgnoreAction;
 }
 
-void SimulatedDock::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData() || !DockDropDelegate::acceptsContent(*event->mimeData())) return event->ignore();
+Qt::DropAction SimulatedDock::dragEntered(const DropInfo& drop) {
     m_dropInside = false;
-    trackDrop(event, true);
-    // Accepted anywhere over the widget, so the moves that reach the row keep coming.
-    event->accept();
+    if (!m_editable || !drop.content || !DockDropDelegate::acceptsContent(*drop.content))
+        return Qt::IgnoreAction;
+    const bool ours = m_drag.claim(drop);
+    if (!ours && (dropAction(drop, false) == Qt::IgnoreAction ||
+                  DockDropDelegate::applicationItems(drop.content->urls()).isEmpty()))
+        return Qt::IgnoreAction;
+    const Qt::DropAction action = dropAction(drop, ours);
+    if (action == Qt::IgnoreAction) return action;
+    m_dropInside = true;
+    auto delegate = dropDelegate();
+    const QPointF location = drop.position - rowOrigin();
+    delegate.dropEntered(location);
+    delegate.dropUpdated(location);
+    return action;
 }
 
-void SimulatedDock::dragMoveEvent(QDragMoveEvent* event) {
-    trackDrop(event, false);
+Qt::DropAction SimulatedDock::dragMoved(const DropInfo& drop) {
+    if (!m_dropInside) return Qt::IgnoreAction;
+    // The whole view is the target: beside the row the pointer picks the nearest slot, so a row that
+    // narrows as the gap opens never slips out from under it.
+    dropDelegate().dropUpdated(drop.position - rowOrigin());
+    return dropAction(drop, m_drag.payload().has_value());
 }
 
-void SimulatedDock::dragLeaveEvent(QDragLeaveEvent*) {
+void SimulatedDock::dragLeft() {
     if (!m_dropInside) return;
     m_dropInside = false;
     dropDelegate().dropExited();
 }
 
-void SimulatedDock::dropEvent(QDropEvent* event) {
-    const bool inside = m_dropInside && rowRect().contains(event->position());
+Qt::DropAction SimulatedDock::dropped(const DropInfo& drop) {
+    if (!m_dropInside) return Qt::IgnoreAction;
     m_dropInside = false;
-    if (!inside) return event->ignore();
+    const bool ours = m_drag.claim(drop);
     // File URLs count only for drags from outside; the window's own carry their meaning in the drag state.
-    QList<QUrl> urls;
-    if (!m_drag.payload() && event->mimeData()) urls = event->mimeData()->urls();
-    const Qt::DropAction action = m_drag.payload() ? Qt::MoveAction : Qt::CopyAction;
-    dropDelegate().performDrop(event->position() - rowOrigin(), urls);
-    if (event->possibleActions() & action)
-        event->setDropAction(action);
-    else
-        event->setDropAction(event->proposedAction());
-    event->accept();
+    const QList<QUrl> urls = !ours && drop.content ? drop.content->urls() : QList<QUrl>{};
+    const Qt::DropAction action = dropAction(drop, ours);
+    if (action == Qt::IgnoreAction || !dropDelegate().performDrop(drop.position - rowOrigin(), urls)) {
+        m_drag.clear(Theme::quickSpring);
+        return Qt::IgnoreAction;
+    }
+    return action;
+}
+
+void SimulatedDock::dragEnterEvent(QDragEnterEvent* event) {
+    DropInfo::answer(*event, dragEntered(DropInfo::of(*event)));
+}
+
+void SimulatedDock::dragMoveEvent(QDragMoveEvent* event) {
+    DropInfo::answer(*event, dragMoved(DropInfo::of(*event)));
+}
+
+void SimulatedDock::dragLeaveEvent(QDragLeaveEvent*) {
+    dragLeft();
+}
+
+void SimulatedDock::dropEvent(QDropEvent* event) {
+    DropInfo::answer(*event, dropped(DropInfo::of(*event)));
 }
 
 // Painting

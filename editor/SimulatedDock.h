@@ -14,6 +14,7 @@
 
 class DragState;
 class DockDropDelegate;
+struct DropInfo;
 class QMenu;
 class QMimeData;
 
@@ -123,8 +124,9 @@ public:
     // Moves the item with `id` so that it lands before the item at `index` (after the last for n); a move
     // onto its own slot or the next changes nothing. An actual move plays the alignment haptic.
     void move(const QUuid& id, int index);
-    // An application already in the list is moved to `index` instead of added twice.
-    void insert(const DockItem& item, int index);
+    // An application already in the list is moved to `index` instead of added twice. Gives the offset
+    // the item (or the one already there) holds afterwards.
+    int insert(const DockItem& item, int index);
     // Every item with `id` goes; no haptic.
     void remove(const QUuid& id);
     // The hover button's action: removes and plays the alignment haptic.
@@ -137,6 +139,14 @@ public:
     std::unique_ptr<QMenu> contextMenu(const DockItem& item);
     // The delegate for the row's current numbers; its move and insert are this Dock's.
     DockDropDelegate dropDelegate();
+
+    // A drag over the Dock, anywhere in its view: the answers are the action told to the drag's source,
+    // IgnoreAction when the Dock refuses it. A read-only Dock refuses every drag; a drag from outside is
+    // taken only when it offers a copy and carries an application bundle, and is never told to move.
+    Qt::DropAction dragEntered(const DropInfo& drop);
+    Qt::DropAction dragMoved(const DropInfo& drop);
+    void dragLeft();
+    Qt::DropAction dropped(const DropInfo& drop);
 
     std::optional<qreal> hoverX() const { return m_hoverX; }
     const std::optional<QUuid>& hoveredItem() const { return m_hoveredItem; }
@@ -191,7 +201,8 @@ private:
     const DockItem* itemWithID(const QUuid& id) const;
     std::optional<QUuid> tileAt(const QPointF& at) const;
     void startDrag(const DockItem& item);
-    void trackDrop(QDragMoveEvent* event, bool entering);
+    // The answer to a drag of the window's own (a payload) or from outside, at `location` in the row.
+    Qt::DropAction dropAction(const DropInfo& drop, bool ours) const;
 
     void paintBackdrop(QPainter& painter, const QRectF& rect) const;
     void paintElement(QPainter& painter, const Shown& shown) const;

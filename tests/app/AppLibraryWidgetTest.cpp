@@ -7,10 +7,11 @@
 #include "editor/AppLibraryGrid.h"
 #include "editor/AppLibraryTile.h"
 #include "editor/DragState.h"
+#include "editor/SimulatedDock.h"
 #include "engine/AppCatalog.h"
 #include "platform/PropertyList.h"
-#include "support/FakeDock.h"
 #include "support/EventLoop.h"
+#include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <QAbstractButton>
@@ -205,23 +206,23 @@ protected:
         ASSERT_TRUE(image.save(path)) << path.toStdString();
     }
 
-    void sendDrag(QEvent::Type type, const QString& text) {
+    // A drag over the middle of the library, started by one of the window's own widgets unless another
+    // `source` is given (none: another program).
+    Qt::DropAction sendDrag(QEvent::Type type, const QString& text,
+                            std::optional<const QObject*> source = {}) {
         QMimeData content;
         content.setText(text);
-        const QPointF at(library->width() / 2.0, library->height() / 2.0);
+        const DropInfo drop{QPointF(library->width() / 2.0, library->height() / 2.0), &content,
+                            source.value_or(&ownWidget), Qt::CopyAction | Qt::MoveAction};
         if (type == QEvent::DragLeave) {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(library.get(), &leave);
-        } else if (type == QEvent::Drop) {
-            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(library.get(), &drop);
-        } else {
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
-                                  Qt::NoModifier);
-            QApplication::sendEvent(library.get(), &enter);
+            library->dragLeft();
+            return Qt::IgnoreAction;
         }
+        if (type == QEvent::Drop) return library->dropped(drop);
+        return library->dragEntered(drop);
     }
 
+    QWidget ownWidget;
     testing_support::FakePlatform fake;
     AppCatalog catalog;
     DragState drag;
@@ -526,20 +527,28 @@ TEST_F(AppLibraryWidget, ALibraryApplicationOrAnOutsideDragIsRefusedByTheRemoveZ
     install("Safari", "com.apple.Safari");
     loadCatalog();
     makeLibrary();
+    const auto fromLibrary = DragState::Payload::library(appNamed("Safari"));
+    const auto stale = DragState::Payload::dockItem(QUuid::createUuid());
     const struct {
         const char* name;
         std::optional<DragState::Payload> payload;
+        const QObject* source;
+        std::optional<DragState::Payload> after; // the drag state once refused
     } rows[] = {
-        {"library tile", DragState::Payload::library(appNamed("Safari"))},
-        {"from outside", std::nullopt},
+        {"library tile", fromLibrary, &ownWidget, fromLibrary},
+        {"from outside", std::nullopt, nullptr, std::nullopt},
+        // A Dock item's drag that ended elsewhere, then text from another program.
+        {"outside over a stale Dock item", stale, nullptr, std::nullopt},
+        // One of the window's own widgets, but not the drag the payload was set for.
+        {"own text over a stale Dock item", stale, &ownWidget, std::nullopt},
     };
     for (const auto& row : rows) {
         drag.setPayload(row.payload);
-        sendDrag(QEvent::DragEnter, "com.apple.Safari");
+        EXPECT_EQ(sendDrag(QEvent::DragEnter, "com.apple.Safari", row.source), Qt::IgnoreAction) << row.name;
         EXPECT_FALSE(library->removeTargeted()) << row.name;
-        sendDrag(QEvent::Drop, "com.apple.Safari");
+        EXPECT_EQ(sendDrag(QEvent::Drop, "com.apple.Safari", row.source), Qt::IgnoreAction) << row.name;
         EXPECT_TRUE(removed.isEmpty()) << row.name;
-        EXPECT_EQ(drag.payload(), row.payload) << row.name;
+        EXPECT_EQ(drag.payload(), row.after) << row.name;
         EXPECT_TRUE(fake.haptics().patterns.isEmpty()) << row.name;
     }
 }
@@ -572,7 +581,7 @@ TEST_F(AppLibraryWidget, ShotsOfTheLibrary) {
 
     library->chooseFilter(std::nullopt);
     drag.setPayload(DragState::Payload::dockItem(QUuid::createUuid()));
-    sendDrag(QEvent::DragEnter, "x");
+    sendDrag(QEvent::DragEnter, drag.payload()->text());
     shoot("app-library-remove-zone");
     sendDrag(QEvent::DragLeave, {});
 }
@@ -586,12 +595,132 @@ TEST_F(AppLibraryWidget, PressingAndMovingATileStartsTheDragOfItsApplication) {
     ASSERT_NE(slack, nullptr);
     QWindow* window = library->windowHandle();
     const QPoint start = slack->mapTo(library.get(), slack->tileRect().center().toPoint());
+    QList<std::optional<DragState::Payload>> payloads;
+    QObject::connect(&drag, &DragState::payloadChanged, [&] { payloads.append(drag.payload()); });
     // The test platform's drag ends at once without a drop, as a drag let go outside every target.
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QTest::mouseMove(window, start + QPoint(30, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(30, 0));
-    // The payload stays until a drop or a hover clears it.
+    // However it ended, the drag is over: nothing of it is left for a later drag to be taken for.
     EXPECT_FALSE(library->removeTargeted());
     EXPECT_TRUE(removed.isEmpty());
-    EXPECT_EQ(drag.payload(), DragState::Payload::library(appNamed("Slack")));
+    const QList<std::optional<DragState::Payload>> expected{DragState::Payload::library(appNamed("Slack")),
+                                                            std::nullopt};
+    EXPECT_EQ(payloads, expected);
+    EXPECT_EQ(drag.insertionIndex(), std::nullopt);
+}
+
+// The editor's pair: a simulated Dock and the library sharing one drag state, with drags from the window's
+// own widgets or from another program, with payloads fresh or left over from a drag that ended elsewhere.
+TEST_F(AppLibraryWidget, DragScenarios) {
+    install("Calculadora", "com.apple.calculator");
+    install("Safari", "com.apple.Safari");
+    loadCatalog();
+    // Bundles only another program offers; not in the catalogue.
+    const auto bundle = [&](const QString& name) {
+        return QUrl::fromLocalFile(install(name, "com.x." + name.toLower()));
+    };
+    const QUrl developer = bundle("Developer");
+    const QUrl xcode = bundle("Xcode");
+    const QUrl chat = bundle("ChatGPT");
+    const QUrl claude = bundle("Claude");
+    const QString textFile = fake.paths().root() + "/nota.txt";
+    QFile(textFile).open(QIODevice::WriteOnly);
+    const InstalledApp calculator = appNamed("Calculadora");
+
+    enum class Origin { ours, outside };
+    enum class Target { dock, library };
+    enum class Left { none, calculator, safari }; // the payload set before the drag
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    const struct {
+        const char* name;
+        Left payload;
+        Origin origin;
+        QString text; // sent as the payload's own text when "="
+        QList<QUrl> urls;
+        Qt::DropActions offered;
+        Target target;
+        int slot; // the gap under the pointer, over the Dock
+        QStringList items;
+        Qt::DropAction answer;
+        int haptics;
+        bool payloadKept;
+    } rows[] = {
+        // clang-format off
+        {"library drag", Left::calculator, Origin::ours, "=", {}, both, Target::dock, 1,
+         {"Safari", "Calculadora", "Notas"}, Qt::MoveAction, 1, false},
+        {"Dock item reordered", Left::safari, Origin::ours, "=", {}, both, Target::dock, 2,
+         {"Notas", "Safari"}, Qt::MoveAction, 2, false},
+        {"Dock item removed on the library", Left::safari, Origin::ours, "=", {}, both, Target::library, 0,
+         {"Notas"}, Qt::MoveAction, 1, false},
+        {"library drag over the library", Left::calculator, Origin::ours, "=", {}, both, Target::library, 0,
+         {"Safari", "Notas"}, Qt::IgnoreAction, 0, true},
+        {"bundle after an abandoned library drag", Left::calculator, Origin::outside, {}, {developer}, both,
+         Target::dock, 1, {"Safari", "Developer", "Notas"}, Qt::CopyAction, 1, false},
+        {"bundles after an abandoned Dock item drag", Left::safari, Origin::outside, {}, {xcode, chat, claude},
+         both, Target::dock, 2, {"Safari", "Notas", "Xcode", "ChatGPT", "Claude"}, Qt::CopyAction, 1, false},
+        {"text after an abandoned Dock item drag", Left::safari, Origin::outside, "com.apple.Safari", {}, both,
+         Target::library, 0, {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        {"own text that is not the payload's", Left::calculator, Origin::ours, "Calc", {}, both, Target::dock,
+         1, {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        {"bundle and a text file", Left::none, Origin::outside, {}, {QUrl::fromLocalFile(textFile), developer},
+         Qt::CopyAction, Target::dock, 0, {"Developer", "Safari", "Notas"}, Qt::CopyAction, 1, false},
+        {"text file", Left::none, Origin::outside, {}, {QUrl::fromLocalFile(textFile)}, both, Target::dock, 1,
+         {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        {"plain text", Left::none, Origin::outside, "Developer", {}, both, Target::dock, 1,
+         {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        {"bundle offered only to move", Left::none, Origin::outside, {}, {developer}, Qt::MoveAction,
+         Target::dock, 1, {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        // clang-format on
+    };
+    for (const auto& row : rows) {
+        added.clear();
+        removed.clear();
+        fake.haptics().patterns.clear();
+        makeLibrary();
+        const DockItem safari = testing_support::appEntry("com.apple.Safari", "Safari");
+        SimulatedDock dock({safari, testing_support::appEntry("com.apple.Notes", "Notas")}, drag, 54, true,
+                           {Theme::lilac, Theme::deepViolet});
+        dock.resize(700, 112);
+        // The editor removes what is dropped on the library from the Dock's list.
+        const auto removeDropped = [&] {
+            for (const QUuid& id : removed)
+                dock.remove(id);
+        };
+
+        std::optional<DragState::Payload> payload;
+        if (row.payload == Left::calculator) payload = DragState::Payload::library(calculator);
+        if (row.payload == Left::safari) payload = DragState::Payload::dockItem(safari.id);
+        drag.setPayload(payload);
+        QMimeData content;
+        if (!row.text.isEmpty()) content.setText(row.text == "=" ? payload->text() : row.text);
+        if (!row.urls.isEmpty()) content.setUrls(row.urls);
+        const QObject* source = row.origin == Origin::ours ? &ownWidget : nullptr;
+
+        Qt::DropAction answer;
+        if (row.target == Target::dock) {
+            // Just left of the gap's slot boundary, high over the row: the whole view takes the drop.
+            const DropInfo drop{dock.rowOrigin() + QPointF(76 + row.slot * 62 - 20, 4), &content, source,
+                                row.offered};
+            if (dock.dragEntered(drop) != Qt::IgnoreAction) dock.dragMoved(drop);
+            answer = dock.dropped(drop);
+        } else {
+            const DropInfo drop{QPointF(library->width() / 2.0, library->height() / 2.0), &content, source,
+                                row.offered};
+            library->dragEntered(drop);
+            answer = library->dropped(drop);
+            removeDropped();
+        }
+        QStringList items;
+        for (const DockItem& item : dock.items())
+            items.append(item.name.value_or("?"));
+        EXPECT_EQ(items, row.items) << row.name;
+        EXPECT_EQ(answer, row.answer) << row.name;
+        EXPECT_EQ(fake.haptics().patterns.size(), row.haptics) << row.name;
+        EXPECT_EQ(drag.payload().has_value(), row.payloadKept) << row.name;
+        EXPECT_FALSE(drag.insertionIndex()) << row.name;
+        EXPECT_FALSE(library->removeTargeted()) << row.name;
+        EXPECT_TRUE(added.isEmpty()) << row.name;
+        drag.clear();
+    }
 }

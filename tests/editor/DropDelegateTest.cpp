@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -19,23 +20,40 @@ InstalledApp notas() {
     return InstalledApp{"com.x.notas", "Notas", "/Applications/Notas.app", InstalledApp::Source::appStore};
 }
 
-// A delegate over a row of `count` items with 54-point icons 8 points apart, recording its calls.
+// A delegate over a row of `count` items with 54-point icons 8 points apart, recording its calls; its
+// inserts land in `row`, which starts with `count` unnamed items.
 struct DockDropFixture {
     testing_support::FakePlatform fake;
     DragState drag;
     QList<std::pair<QUuid, int>> moves;
     QList<std::pair<DockItem, int>> inserts;
+    QList<DockItem> row{DockItem{}, DockItem{}, DockItem{}};
     int count = 3;
 
-    DockDropDelegate delegate() {
+    DockDropDelegate::Insert insert() {
+        return [this](const DockItem& item, int index) {
+            inserts.append({item, index});
+            const int at = std::clamp(index, 0, int(row.size()));
+            row.insert(at, item);
+            return at;
+        };
+    }
+
+    DockDropDelegate delegate(qreal slotWidth = 62) {
         return DockDropDelegate(
-            drag, 62, 76, count,
+            drag, slotWidth, 76, count,
             [this](const QUuid& id, int index) {
                 moves.append({id, index});
             },
-            [this](const DockItem& item, int index) {
-                inserts.append({item, index});
-            });
+            insert());
+    }
+
+    // The bundle identifiers along the row, none for the unnamed items.
+    QList<std::optional<QString>> rowIDs() const {
+        QList<std::optional<QString>> ids;
+        for (const DockItem& item : row)
+            ids.append(item.bundleID);
+        return ids;
     }
 
     // A bundle under the Mac root with the given Info.plist keys; no keys: no Info.plist at all.
@@ -209,25 +227,45 @@ TEST(DockDropDelegateTest, DroppedFilesBecomeItemsOnlyWhenTheyAreApplicationBund
     }
 }
 
-TEST(DockDropDelegateTest, AnOutsideDropInsertsEachApplicationAtTheSameIndexAndSkipsTheRest) {
+TEST(DockDropDelegateTest, AnOutsideDropInsertsTheApplicationsInTheirOrderAndSkipsTheRest) {
     DockDropFixture f;
-    const QString mail = f.bundle("Applications/Correo.app", {{"CFBundleIdentifier", "com.x.correo"}});
+    const QString xcode = f.bundle("Applications/Xcode.app", {{"CFBundleIdentifier", "com.x.xcode"}});
     const QString anonymous = f.bundle("Applications/Anonima.app", {{"CFBundleName", "Anonima"}});
-    const QString maps = f.bundle("Applications/Mapas.app", {{"CFBundleIdentifier", "com.x.mapas"}});
+    const QString chat = f.bundle("Applications/ChatGPT.app", {{"CFBundleIdentifier", "com.x.chatgpt"}});
+    const QString claude = f.bundle("Applications/Claude.app", {{"CFBundleIdentifier", "com.x.claude"}});
     f.drag.setInsertionIndex(1);
 
-    EXPECT_TRUE(f.delegate().performDrop(
-        {0, 0}, {QUrl::fromLocalFile(mail), QUrl::fromLocalFile(anonymous), QUrl::fromLocalFile(maps)}));
-    ASSERT_EQ(f.inserts.size(), 2);
-    EXPECT_EQ(f.inserts[0].first.bundleID, "com.x.correo");
-    EXPECT_EQ(f.inserts[1].first.bundleID, "com.x.mapas");
-    EXPECT_EQ(f.inserts[0].second, 1);
-    EXPECT_EQ(f.inserts[1].second, 1);
+    EXPECT_TRUE(f.delegate().performDrop({0, 0}, {QUrl::fromLocalFile(xcode), QUrl::fromLocalFile(anonymous),
+                                                  QUrl::fromLocalFile(chat), QUrl::fromLocalFile(claude)}));
+    const QList<std::optional<QString>> expected{std::nullopt,   "com.x.xcode", "com.x.chatgpt",
+                                                 "com.x.claude", std::nullopt,  std::nullopt};
+    EXPECT_EQ(f.rowIDs(), expected);
     EXPECT_NE(f.inserts[0].first.id, f.inserts[1].first.id);
     EXPECT_FALSE(f.drag.insertionIndex());
+    EXPECT_EQ(f.fake.haptics().patterns, QList{platform::HapticPattern::alignment});
 }
 
-TEST(DockDropDelegateTest, ADropOfNothingUsableStillSucceedsPlaysAndClears) {
+TEST(DockDropDelegateTest, BundlesAfterOneAlreadyInTheDockFollowWhereItStays) {
+    // The insert closure keeps an application that is already there in place and says where it is.
+    DockDropFixture f;
+    const QString xcode = f.bundle("Applications/Xcode.app", {{"CFBundleIdentifier", "com.x.xcode"}});
+    const QString claude = f.bundle("Applications/Claude.app", {{"CFBundleIdentifier", "com.x.claude"}});
+    f.row = {DockItem{}, DockItem{}, DockItem{}};
+    f.row[0].bundleID = "com.x.xcode";
+    const auto plain = f.insert();
+    DockDropDelegate delegate(
+        f.drag, 62, 76, 3, [](const QUuid&, int) {},
+        [&](const DockItem& item, int index) {
+            if (item.bundleID == "com.x.xcode") return 0;
+            return plain(item, index);
+        });
+    f.drag.setInsertionIndex(1);
+    EXPECT_TRUE(delegate.performDrop({0, 0}, {QUrl::fromLocalFile(xcode), QUrl::fromLocalFile(claude)}));
+    const QList<std::optional<QString>> expected{"com.x.xcode", "com.x.claude", std::nullopt, std::nullopt};
+    EXPECT_EQ(f.rowIDs(), expected);
+}
+
+TEST(DockDropDelegateTest, ADropThatAddsNothingIsRefusedWithoutAHapticAndClears) {
     const struct {
         const char* name;
         qreal slotWidth;
@@ -241,18 +279,12 @@ TEST(DockDropDelegateTest, ADropOfNothingUsableStillSucceedsPlaysAndClears) {
     for (const auto& row : rows) {
         DockDropFixture f;
         f.drag.setPayload(row.payload);
-        DockDropDelegate delegate(
-            f.drag, row.slotWidth, 76, 3,
-            [&](const QUuid& id, int index) {
-                f.moves.append({id, index});
-            },
-            [&](const DockItem& item, int index) {
-                f.inserts.append({item, index});
-            });
-        EXPECT_TRUE(delegate.performDrop({100, 0}, row.urls)) << row.name;
+        f.drag.setInsertionIndex(row.slotWidth > 0 ? std::optional(1) : std::nullopt);
+        EXPECT_FALSE(f.delegate(row.slotWidth).performDrop({100, 0}, row.urls)) << row.name;
         EXPECT_TRUE(f.inserts.isEmpty()) << row.name;
         EXPECT_FALSE(f.drag.payload()) << row.name;
-        EXPECT_EQ(f.fake.haptics().patterns, QList{platform::HapticPattern::alignment}) << row.name;
+        EXPECT_FALSE(f.drag.insertionIndex()) << row.name;
+        EXPECT_TRUE(f.fake.haptics().patterns.isEmpty()) << row.name;
     }
 }
 
@@ -265,7 +297,7 @@ TEST(DockDropDelegateTest, NoFiniteSlotNeitherMovesNorMarks) {
         [&](const QUuid& moved, int index) {
             f.moves.append({moved, index});
         },
-        [](const DockItem&, int) {});
+        f.insert());
     delegate.dropUpdated({100, 0});
     EXPECT_TRUE(f.moves.isEmpty());
     f.drag.setPayload(std::nullopt);

@@ -174,21 +174,18 @@ protected:
     // A widget point over the row at row-coordinate x.
     static QPointF at(SimulatedDock& dock, qreal x) { return dock.rowOrigin() + QPointF(x, 60); }
 
-    static void send(SimulatedDock& dock, QEvent::Type type, QPointF pos, QMimeData& content) {
-        if (type == QEvent::DragEnter) {
-            QDragEnterEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(&dock, &e);
-        } else if (type == QEvent::DragMove) {
-            QDragMoveEvent e(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(&dock, &e);
-        } else {
-            QDropEvent e(pos, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&dock, &e);
-        }
+    // A drag at `pos` started by one of the window's own widgets, or by another program for a null
+    // `source`; gives the Dock's answer.
+    Qt::DropAction send(SimulatedDock& dock, QEvent::Type type, QPointF pos, const QMimeData& content,
+                        std::optional<const QObject*> source = {},
+                        Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction) {
+        const DropInfo drop{pos, &content, source.value_or(&ownWidget), offered};
+        if (type == QEvent::DragEnter) return dock.dragEntered(drop);
+        if (type == QEvent::DragMove) return dock.dragMoved(drop);
+        return dock.dropped(drop);
     }
 
+    QWidget ownWidget;
     testing_support::FakePlatform fake;
     DragState drag;
     DockItem a, b, c;
@@ -415,8 +412,7 @@ TEST_F(SimulatedDockTest, LeavingTheRowClosesTheGapAndKeepsTheDrag) {
     content.setText("com.x.c");
     send(*dock, QEvent::DragEnter, at(*dock, 150), content);
     EXPECT_EQ(drag.insertionIndex(), 1);
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(dock.get(), &leave);
+    dock->dragLeft();
     EXPECT_FALSE(drag.insertionIndex());
     EXPECT_EQ(drag.payload(), payload);
 }
@@ -436,21 +432,76 @@ TEST_F(SimulatedDockTest, DraggingATileReordersLiveWithoutAGap) {
     EXPECT_EQ(fake.haptics().patterns.size(), 3);
 }
 
-TEST_F(SimulatedDockTest, BundlesFromOutsideLandAtTheGapAndAReadOnlyDockTakesThemToo) {
+TEST_F(SimulatedDockTest, BundlesFromOutsideLandAtTheGapAndAReadOnlyDockTakesNothing) {
     const QString path = fake.paths().root() + "/Applications/Mapas.app";
     QDir().mkpath(path + "/Contents");
     QFile info(path + "/Contents/Info.plist");
     ASSERT_TRUE(info.open(QIODevice::WriteOnly));
     info.write(platform::PropertyList::encodeXml(QVariantMap{{"CFBundleIdentifier", "com.x.mapas"}}).value());
     info.close();
-
-    auto dock = makeDock({a, b}, false);
     QMimeData content;
     content.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(fake.paths().root() + "/nota.txt")});
-    send(*dock, QEvent::DragEnter, at(*dock, 140), content);
-    send(*dock, QEvent::Drop, at(*dock, 140), content);
-    EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "Mapas", "B"}));
-    EXPECT_EQ(edits, 1);
+
+    for (const bool editable : {true, false}) {
+        edits = 0;
+        auto dock = makeDock({a, b}, editable);
+        EXPECT_EQ(dock->acceptDrops(), editable);
+        // Through the widget's own events, as the platform delivers them.
+        QDragEnterEvent enter(at(*dock, 140).toPoint(), Qt::CopyAction | Qt::MoveAction, &content,
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dock.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), editable);
+        QDropEvent drop(at(*dock, 140), Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(dock.get(), &drop);
+        EXPECT_EQ(drop.isAccepted(), editable);
+        if (editable) {
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "another program is never told to move";
+            EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "Mapas", "B"}));
+            EXPECT_EQ(edits, 1);
+        } else {
+            EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "B"}));
+            EXPECT_EQ(edits, 0);
+            EXPECT_FALSE(drag.insertionIndex());
+        }
+    }
+}
+
+TEST_F(SimulatedDockTest, OnAnEmptyDockTheGapStaysOpenBesideTheNarrowedRowAndTheDropLands) {
+    auto dock = makeDock({});
+    dock->resize(600, 112);
+    const Payload payload =
+        Payload::library(InstalledApp{"com.x.c", "C", "/x/C.app", InstalledApp::Source::other});
+    drag.setPayload(payload);
+    QMimeData content;
+    content.setText("com.x.c");
+    const qreal hintWidth = dock->targetLayout().width;
+    // Over the far end of the hint: once the gap replaces it the row is much narrower.
+    const QPointF pointer = dock->rowOrigin() + QPointF(hintWidth - 40, 60);
+    EXPECT_EQ(send(*dock, QEvent::DragEnter, pointer, content), Qt::MoveAction);
+    dock->finishAnimations();
+    ASSERT_LT(dock->targetLayout().width, hintWidth - 80);
+    EXPECT_FALSE(dock->rowRect().contains(pointer));
+    EXPECT_EQ(send(*dock, QEvent::DragMove, pointer, content), Qt::MoveAction);
+    EXPECT_EQ(drag.insertionIndex(), 0);
+    EXPECT_EQ(send(*dock, QEvent::Drop, pointer, content), Qt::MoveAction);
+    EXPECT_EQ(names(dock->items()), QList<QString>{"C"});
+    EXPECT_FALSE(drag.payload());
+    EXPECT_FALSE(drag.insertionIndex());
+}
+
+TEST_F(SimulatedDockTest, ADragStartedOnATileIsForgottenWhenItEnds) {
+    auto dock = makeDock({a, b});
+    dock->show();
+    QList<std::optional<Payload>> payloads;
+    QObject::connect(&drag, &DragState::payloadChanged, [&] { payloads.append(drag.payload()); });
+    const QPoint start = dock->tileRect(a.id).center().toPoint();
+    // The test platform's drag ends at once without a drop, as a drag let go outside every target.
+    QTest::mousePress(dock.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(dock.get(), start + QPoint(30, 0));
+    const QList<std::optional<Payload>> expected{Payload::dockItem(a.id), std::nullopt};
+    EXPECT_EQ(payloads, expected);
+    EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "B"}));
 }
 
 TEST_F(SimulatedDockTest, Shots) {
