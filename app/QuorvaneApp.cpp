@@ -4,6 +4,7 @@
 #include "app/MenuBarLabel.h"
 #include "app/MenuBarStandIn.h"
 #include "app/MenuPanel.h"
+#include "app/PopupLook.h"
 #include "app/QuorvaneUpdater.h"
 #include "app/WindowCoordinator.h"
 #include "engine/ModeStore.h"
@@ -51,6 +52,7 @@ int QuorvaneApp::main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // The program lives in the menu bar: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    applyToolTipLook();
 
     const platform::MacPaths paths = platform::MacPaths::fromEnvironment();
     const QStringList arguments = QCoreApplication::arguments();

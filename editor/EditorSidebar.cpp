@@ -5,6 +5,7 @@
 #include "app/DefaultGlyph.h"
 #include "app/Glass.h"
 #include "app/Metrics.h"
+#include "app/PopupLook.h"
 #include "app/Theme.h"
 #include "editor/EditorNavigation.h"
 #include "editor/SidebarCard.h"
@@ -524,9 +525,10 @@ bool EditorSidebar::dropOnMode(const QStringList& texts, const QUuid& target) {
 }
 
 std::unique_ptr<QMenu> EditorSidebar::modeMenu(const QUuid& id) {
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<ContextMenu>(this);
     connect(menu->addAction(rules::duplicateTitle), &QAction::triggered, this,
             [this, id] { duplicateMode(id); });
-    connect(menu->addAction(rules::deleteTitle), &QAction::triggered, this, [this, id] { deleteMode(id); });
+    connect(menu->addDestructiveAction(rules::deleteTitle), &QAction::triggered, this,
+            [this, id] { deleteMode(id); });
     return menu;
 }

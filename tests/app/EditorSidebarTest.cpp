@@ -1,6 +1,7 @@
 #include "editor/EditorSidebar.h"
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
+#include "app/PopupLook.h"
 #include "editor/EditorNavigation.h"
 #include "editor/EditorRoot.h"
 #include "editor/SidebarCard.h"
@@ -168,6 +169,9 @@ TEST_F(EditorSidebarTest, DuplicateSelectsTheCopyAndAnUnknownModeDoesNothing) {
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Duplicar");
     EXPECT_EQ(menu->actions()[1]->text(), "Eliminar");
+    ASSERT_NE(qobject_cast<ContextMenu*>(menu.get()), nullptr) << "drawn in the shared look";
+    EXPECT_FALSE(ContextMenu::isDestructive(menu->actions()[0]));
+    EXPECT_TRUE(ContextMenu::isDestructive(menu->actions()[1]));
     menu->actions()[0]->trigger();
     ASSERT_EQ(store().modes().size(), 2);
     EXPECT_EQ(names(), (QStringList{"A", "A (copia)"}));
