@@ -2,7 +2,9 @@
 
 #include "app/AppIconView.h"
 #include "app/Blur.h"
+#include "app/FitScale.h"
 #include "app/Glass.h"
+#include "app/PopupLook.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
 #include "editor/DockDropDelegate.h"
@@ -240,7 +242,7 @@ std::unique_ptr<QMimeData> SimulatedDock::dragProvider(const DockItem& item) {
 }
 
 std::unique_ptr<QMenu> SimulatedDock::contextMenu(const DockItem& item) {
-    auto menu = std::make_unique<QMenu>();
+    auto menu = std::make_unique<ContextMenu>();
     if (!m_editable) return menu;
     const QUuid id = item.id;
     QPointer<SimulatedDock> self(this);
@@ -308,13 +310,33 @@ SimulatedDockLayout SimulatedDock::targetLayout() const {
     return SimulatedDockLayout::make(input);
 }
 
+SimulatedDock::Placement SimulatedDock::placement(const SimulatedDockLayout& target) const {
+    const qreal scale = ::fitScale(target.width, width() - 2 * m::shadowRoom);
+    return {{(width() - scale * target.width) / 2, height() - scale * m::frameHeight}, scale};
+}
+
+qreal SimulatedDock::fitScale() const {
+    return placement(targetLayout()).scale;
+}
+
 QPointF SimulatedDock::rowOrigin() const {
-    return {(width() - targetLayout().width) / 2, height() - m::frameHeight};
+    return placement(targetLayout()).origin;
+}
+
+QPointF SimulatedDock::toRow(const QPointF& widgetPoint) const {
+    const Placement at = placement(targetLayout());
+    return (widgetPoint - at.origin) / at.scale;
+}
+
+QPointF SimulatedDock::fromRow(const QPointF& rowPoint) const {
+    const Placement at = placement(targetLayout());
+    return at.origin + rowPoint * at.scale;
 }
 
 QRectF SimulatedDock::rowRect() const {
-    const QPointF origin = rowOrigin();
-    return {origin.x(), origin.y(), width() - 2 * origin.x(), m::frameHeight};
+    const SimulatedDockLayout target = targetLayout();
+    const Placement at = placement(target);
+    return {at.origin, QSizeF(target.width, m::frameHeight) * at.scale};
 }
 
 QString SimulatedDock::keyOf(const SimulatedDockLayout::Element& element) const {
@@ -337,8 +359,9 @@ QString SimulatedDock::keyOf(const SimulatedDockLayout::Element& element) const 
 
 QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
     const SimulatedDockLayout target = targetLayout();
-    // In widget coordinates, so that a row that widens while it moves re-centres smoothly too.
-    const QPointF origin((width() - target.width) / 2, height() - m::frameHeight);
+    // In widget coordinates, so that a row that widens (or shrinks to fit) while it moves re-centres
+    // smoothly too.
+    const Placement at = placement(target);
     const qreal t = m_rowProgress.value();
     const bool moving = m_rowProgress.isRunning() || t < 1;
     QList<Shown> shown;
@@ -347,7 +370,8 @@ QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
         const QString key = keyOf(element);
         present.insert(key);
         Shown s{element, 1};
-        s.element.rect.translate(origin);
+        s.element.rect =
+            QRectF(at.origin + element.rect.topLeft() * at.scale, element.rect.size() * at.scale);
         if (moving) {
             if (const auto from = m_rowFrom.constFind(key); from != m_rowFrom.cend()) {
                 s.element.rect = lerp(from->element.rect, s.element.rect, t);
@@ -393,8 +417,14 @@ std::optional<QRectF> SimulatedDock::removeButtonRect() const {
     if (!m_editable || !m_hoveredItem || m_drag.payload()) return std::nullopt;
     const QRectF tile = tileRect(*m_hoveredItem);
     if (tile.isEmpty()) return std::nullopt;
-    return QRectF(tile.left() - m::removeButtonShift, tile.top() - m::removeButtonShift, m::removeButtonSize,
-                  m::removeButtonSize);
+    return removeButtonAt(tile);
+}
+
+QRectF SimulatedDock::removeButtonAt(const QRectF& tile) const {
+    // It shrinks with a row drawn smaller to fit.
+    const qreal scale = fitScale();
+    return {tile.left() - m::removeButtonShift * scale, tile.top() - m::removeButtonShift * scale,
+            m::removeButtonSize * scale, m::removeButtonSize * scale};
 }
 
 std::optional<QUuid> SimulatedDock::tileAt(const QPointF& at) const {
@@ -425,7 +455,7 @@ QString SimulatedDock::helpText(const QPointF& at) const {
 }
 
 QSize SimulatedDock::sizeHint() const {
-    return {int(std::ceil(targetLayout().width)), int(std::ceil(m::frameHeight))};
+    return {int(std::ceil(targetLayout().width + 2 * m::shadowRoom)), int(std::ceil(m::frameHeight))};
 }
 
 QSize SimulatedDock::minimumSizeHint() const {
@@ -477,7 +507,7 @@ void SimulatedDock::mouseMoveEvent(QMouseEvent* event) {
         if (m_hoveredItem) setHoveredItem(*m_hoveredItem, false);
         return;
     }
-    trackHover(at.x() - rowOrigin().x());
+    trackHover(toRow(at).x());
     const auto tile = tileAt(at);
     if (tile)
         setHoveredItem(*tile, true);
@@ -549,7 +579,7 @@ Qt::DropAction SimulatedDock::dragEntered(const DropInfo& drop) {
     if (action == Qt::IgnoreAction) return action;
     m_dropInside = true;
     auto delegate = dropDelegate();
-    const QPointF location = drop.position - rowOrigin();
+    const QPointF location = toRow(drop.position);
     delegate.dropEntered(location);
     delegate.dropUpdated(location);
     return action;
@@ -559,7 +589,7 @@ Qt::DropAction SimulatedDock::dragMoved(const DropInfo& drop) {
     if (!m_dropInside) return Qt::IgnoreAction;
     // The whole view is the target: beside the row the pointer picks the nearest slot, so a row that
     // narrows as the gap opens never slips out from under it.
-    dropDelegate().dropUpdated(drop.position - rowOrigin());
+    dropDelegate().dropUpdated(toRow(drop.position));
     return dropAction(drop, m_drag.payload().has_value());
 }
 
@@ -576,7 +606,7 @@ Qt::DropAction SimulatedDock::dropped(const DropInfo& drop) {
     // File URLs count only for drags from outside; the window's own carry their meaning in the drag state.
     const QList<QUrl> urls = !ours && drop.content ? drop.content->urls() : QList<QUrl>{};
     const Qt::DropAction action = dropAction(drop, ours);
-    if (action == Qt::IgnoreAction || !dropDelegate().performDrop(drop.position - rowOrigin(), urls)) {
+    if (action == Qt::IgnoreAction || !dropDelegate().performDrop(toRow(drop.position), urls)) {
         m_drag.clear(Theme::quickSpring);
         return Qt::IgnoreAction;
     }
@@ -605,27 +635,29 @@ void SimulatedDock::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QList<Shown> shown = shownElements();
+    const qreal scale = fitScale();
     // The backdrop spans the ends as they are drawn now, with the row's insets.
     QRectF row = rowRect();
     for (const Shown& s : shown) {
-        if (s.element.kind == Kind::finder) row.setLeft(s.element.rect.left() - m::insetHorizontal);
-        if (s.element.kind == Kind::trash) row.setRight(s.element.rect.right() + m::insetHorizontal);
+        if (s.element.kind == Kind::finder) row.setLeft(s.element.rect.left() - m::insetHorizontal * scale);
+        if (s.element.kind == Kind::trash) row.setRight(s.element.rect.right() + m::insetHorizontal * scale);
     }
-    paintBackdrop(p, row);
+    paintBackdrop(p, row, scale);
     for (const Shown& s : shown)
-        paintElement(p, s);
+        paintElement(p, s, scale);
     paintRemoveButton(p);
 }
 
-void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row) const {
+void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row, qreal scale) const {
     const qreal look = std::clamp(m_dragLook.value(), 0.0, 1.0);
-    const qreal height = m_iconSize + m::backdropExtraHeight;
+    const qreal height = (m_iconSize + m::backdropExtraHeight) * scale;
     const QRectF rect(row.left(), row.bottom() - height, row.width(), height);
-    const QPainterPath shape = roundedRect(rect, m::backdropRadius);
+    const qreal radius = m::backdropRadius * scale;
+    const QPainterPath shape = roundedRect(rect, radius);
     const auto mix = [look](qreal a, qreal b) { return a + (b - a) * look; };
 
     paintShadow(p, shape, Theme::withOpacity(m_tint.last(), mix(m::shadowOpacity, m::shadowDragOpacity)),
-                m::shadowRadius, QPointF(0, m::shadowOffsetY));
+                m::shadowRadius * scale, QPointF(0, m::shadowOffsetY * scale));
     paintGlass(p, shape, m_tint.first(), mix(m::backdropTintOpacity, m::backdropDragTintOpacity));
     if (look > 0) {
         const qreal width = m::backdropDragBorderWidth * look;
@@ -637,12 +669,12 @@ void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row) const {
         p.setBrush(Qt::NoBrush);
         // An inner stroke: the line lies inside the shape's edge.
         const qreal inset = width / 2;
-        p.drawPath(roundedRect(rect.adjusted(inset, inset, -inset, -inset), m::backdropRadius - inset));
+        p.drawPath(roundedRect(rect.adjusted(inset, inset, -inset, -inset), radius - inset));
         p.restore();
     }
 }
 
-void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
+void SimulatedDock::paintElement(QPainter& p, const Shown& shown, qreal scale) const {
     const auto& e = shown.element;
     if (shown.opacity <= 0) return;
     p.save();
@@ -688,13 +720,13 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown) const {
         break;
     }
     case Kind::hint: {
-        p.setFont(Theme::systemFont(m::hintTextSize, QFont::Medium));
+        p.setFont(Theme::systemFont(std::max(1.0, m::hintTextSize * scale), QFont::Medium));
         p.setPen(Theme::secondary(palette()));
         p.drawText(e.rect, Qt::AlignCenter, QStringLiteral("Arrastra apps aquí"));
         break;
     }
     case Kind::divider: {
-        const QRectF line = e.rect.adjusted(m::dividerInset, 0, -m::dividerInset, 0);
+        const QRectF line = e.rect.adjusted(m::dividerInset * scale, 0, -m::dividerInset * scale, 0);
         p.fillPath(capsule(line), Theme::withOpacity(Theme::primary(palette()), m::dividerOpacity));
         break;
     }
@@ -706,9 +738,7 @@ void SimulatedDock::paintRemoveButton(QPainter& p) const {
     std::optional<QRectF> button = removeButtonRect();
     if (!button && !m_hoveredItem && m_fadingButton && m_editable && !m_drag.payload()) {
         const QRectF tile = tileRect(*m_fadingButton);
-        if (!tile.isEmpty())
-            button = QRectF(tile.left() - m::removeButtonShift, tile.top() - m::removeButtonShift,
-                            m::removeButtonSize, m::removeButtonSize);
+        if (!tile.isEmpty()) button = removeButtonAt(tile);
     }
     if (!button) return;
     const qreal presence = std::clamp(m_removePresence.value(), 0.0, 1.0);

@@ -61,6 +61,8 @@ inline constexpr qreal shadowOpacity = 0.08;
 inline constexpr qreal shadowDragOpacity = 0.3;
 inline constexpr qreal shadowRadius = 24;
 inline constexpr qreal shadowOffsetY = 8;
+// Kept clear beside the backdrop, so the shadow's sides stay in view too.
+inline constexpr qreal shadowRoom = shadowRadius;
 } // namespace Metrics::simulatedDock
 
 // Where every element of the Dock row stands, before any animation. Coordinates are the row's own: x
@@ -154,9 +156,16 @@ public:
     void trackHover(std::optional<qreal> x);
     void setHoveredItem(const QUuid& id, bool hovering);
 
-    // The layout the row moves towards, and where the row's left edge lies in the widget.
+    // The layout the row moves towards, in row coordinates.
     SimulatedDockLayout targetLayout() const;
+    // The factor the row is drawn at: 1 while the row (its gap and magnification included) fits in the
+    // widget with its shadow, smaller when it does not, so its ends never leave the view.
+    qreal fitScale() const;
+    // Where the row's top-left corner lies in the widget, and the widget's space to and from the row's.
     QPointF rowOrigin() const;
+    QPointF toRow(const QPointF& widgetPoint) const;
+    QPointF fromRow(const QPointF& rowPoint) const;
+    // The row with its insets, as drawn, in widget coordinates.
     QRectF rowRect() const;
     // Element rectangles as drawn now, in widget coordinates.
     QRectF tileRect(const QUuid& id) const;
@@ -187,6 +196,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // How the target layout is drawn in the widget: scaled by `scale` about the bottom centre.
+    struct Placement {
+        QPointF origin;
+        qreal scale = 1;
+    };
+    Placement placement(const SimulatedDockLayout& target) const;
     struct Shown {
         SimulatedDockLayout::Element element;
         qreal opacity = 1;
@@ -204,8 +219,10 @@ private:
     // The answer to a drag of the window's own (a payload) or from outside, at `location` in the row.
     Qt::DropAction dropAction(const DropInfo& drop, bool ours) const;
 
-    void paintBackdrop(QPainter& painter, const QRectF& rect) const;
-    void paintElement(QPainter& painter, const Shown& shown) const;
+    QRectF removeButtonAt(const QRectF& tile) const;
+
+    void paintBackdrop(QPainter& painter, const QRectF& rect, qreal scale) const;
+    void paintElement(QPainter& painter, const Shown& shown, qreal scale) const;
     void paintRemoveButton(QPainter& painter) const;
 
     QList<DockItem> m_items;

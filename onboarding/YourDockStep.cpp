@@ -3,6 +3,7 @@
 #include "app/AppIconView.h"
 #include "app/AppServices.h"
 #include "app/Blur.h"
+#include "app/FitScale.h"
 #include "app/Glass.h"
 #include "app/SwerlButtonStyle.h"
 #include "app/Symbols.h"
@@ -19,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <cmath>
 
 namespace m = Metrics::yourDock;
 
@@ -42,22 +44,28 @@ public:
 
     QSize sizeHint() const override {
         const qreal confirmation = QFontMetricsF(confirmationFont()).height();
-        const qreal shelf = m::iconSize + 2 * m::shelfPadVertical;
-        // Room for the shadow around the shelf too.
-        return QSize(int(shelfWidth()) + 2 * int(m::shadowRadius),
-                     int(shelf + m::contentSpacing + confirmation + m::shadowRadius));
+        // Room for the shadow all around the shelf too.
+        return QSize(int(std::ceil(shelfWidth() + 2 * m::shadowRadius)),
+                     int(std::ceil(m::shadowRadius + shelfHeight + m::contentSpacing + confirmation +
+                                   m::shadowRadius)));
     }
 
+    // The shelf at its own size.
     qreal shelfWidth() const {
         qreal width = m::iconSize;
         for (const DockItem& item : m_page.m_items)
             width += m::iconSpacing + AppIconView::frameSize(item.kind, m::iconSize).width();
         return width + 2 * m::shelfPadHorizontal;
     }
+    static constexpr qreal shelfHeight = m::iconSize + 2 * m::shelfPadVertical;
+
+    // What the shelf is drawn at: smaller as a whole when it and its shadow do not fit the width.
+    qreal scale() const { return fitScale(shelfWidth(), width() - 2 * m::shadowRadius); }
 
     QRectF shelfRect() const {
-        const qreal w = shelfWidth();
-        return {(width() - w) / 2, 0, w, m::iconSize + 2 * m::shelfPadVertical};
+        const qreal s = scale();
+        const QSizeF size(shelfWidth() * s, shelfHeight * s);
+        return {QPointF((width() - size.width()) / 2, m::shadowRadius), size};
     }
 
 protected:
@@ -66,10 +74,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal saved = qMax(0.0, m_page.m_saved.value());
         const QRectF shelf = shelfRect();
-        const QPainterPath shape = roundedRect(shelf, m::shelfRadius);
+        const qreal s = scale();
+        const qreal radius = m::shelfRadius * s;
+        const QPainterPath shape = roundedRect(shelf, radius);
         if (saved > 0)
             paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, qMin(1.0, m::shadowOpacity * saved)),
-                        m::shadowRadius);
+                        m::shadowRadius * s);
         paintGlass(p, shape, Theme::lilac,
                    m::tintRestOpacity + (m::tintOpacity - m::tintRestOpacity) * saved);
         if (saved > 0) {
@@ -77,9 +87,14 @@ protected:
             QPen border(QBrush(Theme::accentGradient), w);
             p.setPen(border);
             p.setBrush(Qt::NoBrush);
-            p.drawPath(roundedRect(shelf.adjusted(w / 2, w / 2, -w / 2, -w / 2), m::shelfRadius - w / 2));
+            p.drawPath(roundedRect(shelf.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius - w / 2));
         }
-        paintIcons(p, shelf);
+        // The icons are laid out at the shelf's own size and drawn at its scale.
+        p.save();
+        p.translate(shelf.topLeft());
+        p.scale(s, s);
+        paintIcons(p, QRectF(0, 0, shelfWidth(), shelfHeight));
+        p.restore();
         paintConfirmation(p, shelf, saved);
     }
 
@@ -142,6 +157,18 @@ private:
     YourDockStep& m_page;
     DockItemImages m_images;
 };
+
+QWidget* YourDockStep::shelfWidget() const {
+    return m_shelf;
+}
+
+QRectF YourDockStep::shelfRect() const {
+    return m_shelf->shelfRect();
+}
+
+qreal YourDockStep::shelfScale() const {
+    return m_shelf->scale();
+}
 
 int YourDockStep::revealedCount(double seconds, int count) {
     int shown = 0;

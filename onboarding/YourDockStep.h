@@ -56,6 +56,11 @@ public:
     SwerlButton* saveButton() const { return m_save; }
     SwerlButton* nextButton() const { return m_next; }
     StepScaffold* scaffold() const { return m_scaffold; }
+    // The widget that holds the shelf, and the shelf as drawn in it (its shadow reaches the shadow
+    // radius beyond) with the factor it is drawn at.
+    QWidget* shelfWidget() const;
+    QRectF shelfRect() const;
+    qreal shelfScale() const;
 
     // Reveals the icons whose time has come; the frame timer calls it.
     void frame();

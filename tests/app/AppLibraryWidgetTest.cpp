@@ -614,7 +614,7 @@ TEST_F(AppLibraryWidget, PressingAndMovingATileStartsTheDragOfItsApplication) {
 // own widgets or from another program, with payloads fresh or left over from a drag that ended elsewhere.
 TEST_F(AppLibraryWidget, DragScenarios) {
     install("Calculadora", "com.apple.calculator");
-    install("Safari", "com.apple.Safari");
+    const QUrl safariBundle = QUrl::fromLocalFile(install("Safari", "com.apple.Safari"));
     loadCatalog();
     // Bundles only another program offers; not in the catalogue.
     const auto bundle = [&](const QString& name) {
@@ -671,6 +671,13 @@ TEST_F(AppLibraryWidget, DragScenarios) {
          {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
         {"bundle offered only to move", Left::none, Origin::outside, {}, {developer}, Qt::MoveAction,
          Target::dock, 1, {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        {"bundle offered only to move after an abandoned library drag", Left::calculator, Origin::outside, {},
+         {developer}, Qt::MoveAction, Target::dock, 1, {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
+        // Moved instead of added twice: one tick for the move, one for the drop.
+        {"bundle already in the mode", Left::none, Origin::outside, {}, {safariBundle}, both, Target::dock, 2,
+         {"Notas", "Safari"}, Qt::CopyAction, 2, false},
+        {"bundle over the library", Left::none, Origin::outside, {}, {developer}, both, Target::library, 0,
+         {"Safari", "Notas"}, Qt::IgnoreAction, 0, false},
         // clang-format on
     };
     for (const auto& row : rows) {
@@ -700,7 +707,7 @@ TEST_F(AppLibraryWidget, DragScenarios) {
         Qt::DropAction answer;
         if (row.target == Target::dock) {
             // Just left of the gap's slot boundary, high over the row: the whole view takes the drop.
-            const DropInfo drop{dock.rowOrigin() + QPointF(76 + row.slot * 62 - 20, 4), &content, source,
+            const DropInfo drop{dock.fromRow(QPointF(76 + row.slot * 62 - 20, 4)), &content, source,
                                 row.offered};
             if (dock.dragEntered(drop) != Qt::IgnoreAction) dock.dragMoved(drop);
             answer = dock.dropped(drop);

@@ -6,6 +6,7 @@
 #include "app/PressScaleStyle.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SwerlButtonStyle.h"
+#include "app/WindowCoordinator.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/GradientLabel.h"
 #include "onboarding/MenuBarStep.h"
@@ -344,6 +345,51 @@ TEST_F(Walkthrough, TheYourDockPageOffersNoCaptureWhileTheDockChanges) {
     EXPECT_TRUE(page.saveButton()->isEnabled()) << "on again once the change ends";
     pressReturn();
     EXPECT_TRUE(model->defaultCaptured());
+}
+
+// The shelf with its corners, border and shadow stays whole in its widget at every window size: drawn
+// smaller only when the demo Mac's thirteen tiles do not fit.
+TEST_F(Walkthrough, TheYourDockShelfAndItsShadowStayInsideItsWidgetAtEverySize) {
+    const qreal shadow = Metrics::yourDock::shadowRadius;
+    const struct {
+        const char* name;
+        QSize window;
+        int tiles;
+        bool shrinks;
+    } rows[] = {
+        {"thirteen tiles in the walkthrough window", Metrics::windows::walkthroughSize, 15, true},
+        {"thirteen tiles in a wide window", {1400, 700}, 15, false},
+        {"thirteen tiles in a narrow window", {520, 600}, 15, true},
+        {"the Finder alone", Metrics::windows::walkthroughSize, 0, false},
+    };
+    for (const auto& row : rows) {
+        QVariantList tiles;
+        for (int i = 0; i < row.tiles; ++i)
+            tiles << testing_support::fileTile(safariPath, "com.apple.Safari", "Safari", true, 10 + i);
+        dock->setTiles(tiles);
+        open();
+        view->resize(row.window);
+        go(OnboardingStep::yourDock);
+        model->captureDefault();
+        auto& page = this->page<YourDockStep>();
+        fake.clock().advance(2s);
+        page.frame();
+        settleView();
+        const QWidget* shelf = page.shelfWidget();
+        const QRectF drawn = page.shelfRect();
+        const QRectF withShadow = drawn.adjusted(-shadow, -shadow, shadow, shadow);
+        EXPECT_TRUE(QRectF(shelf->visibleRegion().boundingRect()).contains(withShadow))
+            << row.name << ": shelf " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+            << drawn.height() << " in " << shelf->width() << "x" << shelf->height() << ", visible "
+            << shelf->visibleRegion().boundingRect().width();
+        EXPECT_EQ(page.shelfScale() < 1, row.shrinks) << row.name << ": scale " << page.shelfScale();
+        // The confirmation sits under the shelf it confirms, inside the widget too.
+        EXPECT_LE(drawn.bottom() + Metrics::yourDock::contentSpacing, shelf->height()) << row.name;
+        if (row.window == Metrics::windows::walkthroughSize && row.tiles > 0)
+            shoot("yourdock-13-tiles-saved");
+        view.reset();
+        model.reset();
+    }
 }
 
 TEST_F(Walkthrough, TheExampleModesPageCyclesItsHighlightWhileShown) {

@@ -1,9 +1,13 @@
 #include "editor/SimulatedDock.h"
 
 #include "../app/WidgetTesting.h"
+#include "app/PopupLook.h"
 #include "app/Theme.h"
+#include "app/WindowCoordinator.h"
 #include "editor/DockDropDelegate.h"
 #include "editor/DragState.h"
+#include "editor/EditorRoot.h"
+#include "editor/ModeEditor.h"
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
 
@@ -166,13 +170,15 @@ protected:
     std::unique_ptr<SimulatedDock> makeDock(QList<DockItem> items, bool editable = true) {
         auto dock = std::make_unique<SimulatedDock>(std::move(items), drag, 54, editable,
                                                     QList<QColor>{Theme::lilac, Theme::deepViolet});
-        dock->resize(int(restingLayout(dock->items()).width), 112);
+        // Room beside the row for its shadow, an open gap and magnification, so it is drawn at full size.
+        dock->resize(int(restingLayout(dock->items()).width + 2 * Metrics::simulatedDock::shadowRoom + 200),
+                     112);
         QObject::connect(dock.get(), &SimulatedDock::itemsEdited, [this] { ++edits; });
         return dock;
     }
 
     // A widget point over the row at row-coordinate x.
-    static QPointF at(SimulatedDock& dock, qreal x) { return dock.rowOrigin() + QPointF(x, 60); }
+    static QPointF at(SimulatedDock& dock, qreal x) { return dock.fromRow(QPointF(x, 60)); }
 
     // A drag at `pos` started by one of the window's own widgets, or by another program for a null
     // `source`; gives the Dock's answer.
@@ -282,6 +288,7 @@ TEST_F(SimulatedDockTest, OnlyAnEditableTileOffersItsIDAndMarksTheDrag) {
         ASSERT_EQ(menu->actions().size(), editable ? 1 : 0) << editable;
         if (!editable) continue;
         EXPECT_EQ(menu->actions().first()->text(), "Quitar de este modo");
+        EXPECT_NE(qobject_cast<ContextMenu*>(menu.get()), nullptr) << "drawn in the shared look";
         menu->actions().first()->trigger();
         EXPECT_TRUE(dock->items().isEmpty());
     }
@@ -293,7 +300,7 @@ TEST_F(SimulatedDockTest, HelpTextsNameTheEndsAndTheItems) {
     dock->finishAnimations();
     const auto layout = dock->targetLayout();
     const auto centreOf = [&](const SimulatedDockLayout::Element* e) {
-        return e->rect.translated(dock->rowOrigin()).center();
+        return dock->fromRow(e->rect.center());
     };
     EXPECT_EQ(dock->helpText(centreOf(layout.find(Kind::finder))), "Finder siempre está en el Dock");
     EXPECT_EQ(dock->helpText(centreOf(layout.find(Kind::trash))), "Papelera siempre está en el Dock");
@@ -477,7 +484,7 @@ TEST_F(SimulatedDockTest, OnAnEmptyDockTheGapStaysOpenBesideTheNarrowedRowAndThe
     content.setText("com.x.c");
     const qreal hintWidth = dock->targetLayout().width;
     // Over the far end of the hint: once the gap replaces it the row is much narrower.
-    const QPointF pointer = dock->rowOrigin() + QPointF(hintWidth - 40, 60);
+    const QPointF pointer = dock->fromRow(QPointF(hintWidth - 40, 60));
     EXPECT_EQ(send(*dock, QEvent::DragEnter, pointer, content), Qt::MoveAction);
     dock->finishAnimations();
     ASSERT_LT(dock->targetLayout().width, hintWidth - 80);
@@ -504,6 +511,128 @@ TEST_F(SimulatedDockTest, ADragStartedOnATileIsForgottenWhenItEnds) {
     EXPECT_EQ(names(dock->items()), (QList<QString>{"A", "B"}));
 }
 
+namespace {
+
+// The Dock's width in the editor window at its default and its smallest size.
+constexpr int editorDockWidth = Metrics::windows::editorSize.width() - Metrics::editorRoot::detailLeading -
+                                2 * Metrics::modeEditor::insetHorizontal;
+constexpr int smallestDockWidth = Metrics::windows::editorMinimumSize.width() -
+                                  Metrics::editorRoot::detailLeading -
+                                  2 * Metrics::modeEditor::insetHorizontal;
+
+QList<DockItem> manyApps(int count) {
+    QList<DockItem> items;
+    for (int i = 0; i < count; ++i)
+        items.append(app(QStringLiteral("com.x.app%1").arg(i), QStringLiteral("App %1").arg(i)));
+    return items;
+}
+
+} // namespace
+
+// However many items, with the gap open or the pointer over an end, the backdrop with its shadow's
+// sides stays inside the view; the row is drawn smaller only when it would not fit.
+TEST_F(SimulatedDockTest, TheRowAndItsShadowStayInsideTheViewAtEveryWidthAndCount) {
+    enum class Pointer { away, overTrash, overFinder };
+    const struct {
+        const char* name;
+        int width;
+        int count;
+        std::optional<int> gap;
+        Pointer pointer;
+        bool shrinks;
+    } rows[] = {
+        {"a few items with room to spare", editorDockWidth, 3, std::nullopt, Pointer::away, false},
+        {"a few items, the gap open", editorDockWidth, 3, 1, Pointer::away, false},
+        {"an empty Dock in the smallest window", smallestDockWidth, 0, std::nullopt, Pointer::away, false},
+        {"a full row", editorDockWidth, 10, std::nullopt, Pointer::away, true},
+        {"a full row with the gap open", editorDockWidth, 10, 10, Pointer::away, true},
+        {"a full row, the pointer over the Trash", editorDockWidth, 10, std::nullopt, Pointer::overTrash,
+         true},
+        {"20 items in the default editor window", editorDockWidth, 20, std::nullopt, Pointer::away, true},
+        {"20 items with the gap open", editorDockWidth, 20, 0, Pointer::away, true},
+        {"20 items, the pointer over the Finder", editorDockWidth, 20, std::nullopt, Pointer::overFinder,
+         true},
+        {"60 items in the smallest window", smallestDockWidth, 60, 30, Pointer::away, true},
+        {"a sliver of a window", 60, 5, std::nullopt, Pointer::away, true},
+    };
+    for (const auto& row : rows) {
+        DragState state;
+        SimulatedDock dock(manyApps(row.count), state, SimulatedDockLayout::iconSize(row.width, row.count),
+                           true, {Theme::lilac, Theme::deepViolet});
+        dock.resize(row.width, 112);
+        if (row.gap) {
+            state.setPayload(Payload::library(
+                InstalledApp{"com.x.nueva", "Nueva", "/x/Nueva.app", InstalledApp::Source::other}));
+            state.setInsertionIndex(row.gap);
+        }
+        // The pointer is followed in row coordinates; a few rounds let it settle where the row is drawn.
+        for (int round = 0; round < 4 && row.pointer != Pointer::away; ++round) {
+            const QPointF end =
+                row.pointer == Pointer::overTrash ? QPointF(row.width - 30, 80) : QPointF(30, 80);
+            dock.trackHover(dock.toRow(end).x());
+            dock.finishAnimations();
+        }
+        dock.finishAnimations();
+        const SimulatedDockLayout layout = dock.targetLayout();
+        const QRectF drawn = dock.rowRect();
+        EXPECT_GE(drawn.left(), Metrics::simulatedDock::shadowRoom - 1e-6) << row.name;
+        EXPECT_LE(drawn.right(), row.width - Metrics::simulatedDock::shadowRoom + 1e-6) << row.name;
+        EXPECT_GE(drawn.top(), 0) << row.name;
+        EXPECT_NEAR(drawn.bottom(), 112, 0.5) << row.name << ": the row rests on the view's bottom";
+        EXPECT_EQ(dock.fitScale() < 1, row.shrinks) << row.name << ": scale " << dock.fitScale();
+        if (!row.shrinks) {
+            EXPECT_EQ(dock.fitScale(), 1) << row.name;
+        }
+        for (const auto& e : layout.elements) {
+            const QRectF rect(dock.fromRow(e.rect.topLeft()), dock.fromRow(e.rect.bottomRight()));
+            EXPECT_TRUE(drawn.contains(rect))
+                << row.name << ": element " << int(e.kind) << " at position " << e.position;
+        }
+        // Both ends answer the pointer where they are drawn.
+        const auto centre = [&](Kind kind) { return dock.fromRow(layout.find(kind)->rect.center()); };
+        EXPECT_EQ(dock.helpText(centre(Kind::finder)), "Finder siempre está en el Dock") << row.name;
+        EXPECT_EQ(dock.helpText(centre(Kind::trash)), "Papelera siempre está en el Dock") << row.name;
+        if (row.count > 0) {
+            const QUuid last = dock.items().last().id;
+            EXPECT_EQ(dock.helpText(dock.tileRect(last).center()), dock.items().last().name.value())
+                << row.name;
+            EXPECT_TRUE(QRectF(dock.rect()).contains(dock.tileRect(last))) << row.name;
+        }
+    }
+}
+
+TEST_F(SimulatedDockTest, ARowDrawnSmallerTakesDropsWhereItsSlotsAreDrawn) {
+    auto dock = makeDock(manyApps(20));
+    dock->resize(editorDockWidth, 112);
+    dock->setIconSize(SimulatedDockLayout::iconSize(editorDockWidth, 20));
+    dock->finishAnimations();
+    ASSERT_LT(dock->fitScale(), 1);
+    QMimeData content;
+    content.setText("com.x.nueva");
+    const QList<DockItem> before = dock->items();
+    const struct {
+        const char* name;
+        QPointF pointer; // widget coordinates
+        int index;
+    } rows[] = {
+        {"beside the row, left", {2, 100}, 0},
+        {"beside the row, right", {editorDockWidth - 2.0, 100}, 20},
+        {"over the right edge of the fifth tile", QPointF(dock->tileRect(before[4].id).right() - 1, 100), 5},
+        {"over the left edge of the fifth tile", QPointF(dock->tileRect(before[4].id).left() + 1, 100), 4},
+    };
+    for (const auto& row : rows) {
+        dock->setItems(before);
+        dock->finishAnimations();
+        drag.setPayload(Payload::library(
+            InstalledApp{"com.x.nueva", "Nueva", "/x/Nueva.app", InstalledApp::Source::other}));
+        EXPECT_EQ(send(*dock, QEvent::DragEnter, row.pointer, content), Qt::MoveAction) << row.name;
+        EXPECT_EQ(drag.insertionIndex(), row.index) << row.name;
+        EXPECT_EQ(send(*dock, QEvent::Drop, row.pointer, content), Qt::MoveAction) << row.name;
+        ASSERT_EQ(dock->items().size(), 21) << row.name;
+        EXPECT_EQ(dock->items().at(row.index).name, "Nueva") << row.name;
+    }
+}
+
 TEST_F(SimulatedDockTest, Shots) {
     const QString folder = widget_testing::shotsFolder();
     struct Shot {
@@ -525,6 +654,38 @@ TEST_F(SimulatedDockTest, Shots) {
         {"simulated-dock-gap.png", {a, b, c}, 1, std::nullopt, true},
         {"simulated-dock-remove.png", {a, b, c}, std::nullopt, std::nullopt, false, true},
     };
+    struct Wide {
+        const char* file;
+        int count;
+        std::optional<int> gap;
+        bool editable;
+        std::optional<qreal> hoverWidgetX;
+    };
+    // The widest rows, at the Dock's width in the default editor window.
+    const Wide wide[] = {
+        {"simulated-dock-20-items.png", 20, std::nullopt, true, std::nullopt},
+        {"simulated-dock-20-items-gap.png", 20, 20, true, std::nullopt},
+        {"simulated-dock-full-row-gap.png", 10, 0, true, std::nullopt},
+        {"simulated-dock-full-row-hover-trash.png", 10, std::nullopt, true, editorDockWidth - 30.0},
+        {"simulated-dock-default-24-items.png", 24, std::nullopt, false, std::nullopt},
+    };
+    for (const Wide& shot : wide) {
+        drag.setPayload(shot.gap ? std::optional(Payload::library(
+                                       InstalledApp{"com.x.d", "D", "/x/D.app", InstalledApp::Source::other}))
+                                 : std::nullopt);
+        drag.setInsertionIndex(shot.gap);
+        auto dock = makeDock(manyApps(shot.count), shot.editable);
+        dock->resize(editorDockWidth, 112);
+        dock->setIconSize(SimulatedDockLayout::iconSize(editorDockWidth, shot.count));
+        dock->setPalette(Theme::darkPalette());
+        for (int round = 0; round < 4 && shot.hoverWidgetX; ++round) {
+            dock->trackHover(dock->toRow(QPointF(*shot.hoverWidgetX, 80)).x());
+            dock->finishAnimations();
+        }
+        dock->finishAnimations();
+        const QImage image = widget_testing::render(*dock, 2, Theme::backdropBase);
+        EXPECT_TRUE(image.save(folder + "/" + shot.file)) << shot.file;
+    }
     for (const Shot& shot : shots) {
         drag.setPayload(shot.dragging ? std::optional(Payload::library(InstalledApp{
                                             "com.x.d", "D", "/x/D.app", InstalledApp::Source::other}))
