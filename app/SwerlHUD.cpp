@@ -58,7 +58,8 @@ QScreen* SwerlHUD::dockScreen() {
 void SwerlHUD::createPanel() {
     m_panel =
         std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+                                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                                               Qt::NoDropShadowWindowHint);
     m_panel->setAttribute(Qt::WA_TranslucentBackground);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);

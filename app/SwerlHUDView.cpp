@@ -88,6 +88,18 @@ HUDCardLayout HUDCardLayout::compute(QSizeF view, const QString& title, const QS
     return layout;
 }
 
+HUDCardLayout HUDCardLayout::between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t) {
+    auto rect = [t](const QRectF& a, const QRectF& b) {
+        return QRectF(mix(a.left(), b.left(), t), mix(a.top(), b.top(), t), mix(a.width(), b.width(), t),
+                      mix(a.height(), b.height(), t));
+    };
+    HUDCardLayout layout = to;
+    layout.card = rect(from.card, to.card);
+    layout.glyph = rect(from.glyph, to.glyph);
+    layout.text = rect(from.text, to.text);
+    return layout;
+}
+
 SwerlHUDView::SwerlHUDView(SwerlHUDModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_trail(new Trail(this)), m_appear(Theme::smoothSpring, this),
       m_glyphScale(Theme::smoothSpring, this, 1.0), m_swap(Theme::smoothSpring, this, 1.0) {
@@ -167,6 +179,15 @@ HUDCardLayout SwerlHUDView::cardLayout() const {
     return HUDCardLayout::compute(size(), m_model.title(), hudStatusText(m_model));
 }
 
+HUDCardLayout SwerlHUDView::shownCardLayout() const {
+    HUDCardLayout now = cardLayout();
+    if (m_swap.value() == 1 || m_previousStatus == hudStatusText(m_model)) return now;
+    const HUDCardLayout before = HUDCardLayout::compute(size(), m_model.title(), m_previousStatus);
+    HUDCardLayout shown = HUDCardLayout::between(before, now, m_swap.value());
+    shown.title = QFontMetricsF(titleFont()).elidedText(m_model.title(), Qt::ElideRight, shown.text.width());
+    return shown;
+}
+
 void SwerlHUDView::resizeEvent(QResizeEvent*) {
     m_trail->setGeometry(0, int(height() - m::trailBottom - m::trailHeight), width(), int(m::trailHeight));
 }
@@ -175,8 +196,7 @@ void SwerlHUDView::paintEvent(QPaintEvent*) {
     if (m_model.phase() == Phase::idle || m_alpha <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const HUDCardLayout layout = cardLayout();
-    paintCard(p, layout);
+    paintCard(p, shownCardLayout());
 }
 
 void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
@@ -197,6 +217,8 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
     p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
     paintGlass(p, shape, tint.front(), m::cardTintOpacity);
     paintGlyph(p, layout.glyph);
+    // While the card narrows, the old text fades at its own width, and the capsule keeps it inside.
+    p.setClipPath(shape, Qt::IntersectClip);
     paintTexts(p, layout);
     p.restore();
 }
@@ -252,8 +274,9 @@ void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
         p.restore();
     };
     if (swap < 1 && m_previousStatus != current) {
-        lines(wrappedLines(m_previousStatus, statusFont(), layout.text.width(), m::statusMaxLines), 1 - swap);
-        lines(layout.statusLines, swap);
+        // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
+        lines(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap);
+        lines(cardLayout().statusLines, swap);
     } else {
         lines(layout.statusLines, 1);
     }

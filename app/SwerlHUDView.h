@@ -19,6 +19,9 @@ struct HUDCardLayout {
     qreal statusLineHeight;
 
     static HUDCardLayout compute(QSizeF view, const QString& title, const QString& status);
+    // The frame on its way from `from` to `to` at progress `t` (a spring's, so it may overshoot): the
+    // rectangles move, the title is cut to the moving column, and the lines stay those of `to`.
+    static HUDCardLayout between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t);
 };
 
 // `text` wrapped into `width`, at most `maxLines` lines, the last one cut with an ellipsis if the text
@@ -38,7 +41,11 @@ public:
     explicit SwerlHUDView(SwerlHUDModel& model, QWidget* parent = nullptr);
 
     Trail* trail() const { return m_trail; }
+    // Where the card settles for what the model says now.
     HUDCardLayout cardLayout() const;
+    // Where the card is drawn now: while the status changes, its frame follows the change's spring
+    // from the old text's size to the new one's.
+    HUDCardLayout shownCardLayout() const;
     // The card's entrance from 0 to 1, and the glyph's scale.
     qreal cardAppearance() const { return m_appear.value(); }
     qreal glyphScale() const { return m_glyphScale.value(); }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <algorithm>
 
 namespace Theme {
 
@@ -35,7 +36,8 @@ QLinearGradient topLeadingToBottomTrailing(const QList<QColor>& colors) {
 }
 
 QColor withOpacity(QColor color, qreal opacity) {
-    color.setAlphaF(float(color.alphaF() * opacity));
+    // Opacities often come from springs, whose overshoot leaves 0 … 1 for a moment.
+    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
     return color;
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -81,8 +82,13 @@ QList<QRect> screenFrames() {
 void centre(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    // The frame is what has to sit in the middle, title bar included, so its margins must be known.
+    window.winId();
+    const QSize frame = window.frameGeometry().size();
     const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    // Halving the free room, not QRect::center(), which rounds an even width a pixel short.
+    window.move(area.topLeft() +
+                QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
 }
 
 void bringToFront(QWidget& window) {
@@ -101,19 +107,29 @@ QVBoxLayout* edgeToEdge(QWidget* window) {
 
 } // namespace
 
-// The walkthrough's window: no title bar, a clear background that the view paints over entirely, moved
-// by dragging its background. It owns the model and the view; `motion` names the animation that may
-// change it, so that a newer one stops an older one.
+// The walkthrough's window: no title bar, one size, a clear background that the view paints over
+// entirely, moved by dragging its background. It owns the model and the view; `motion` names the
+// animation that may change it, so that a newer one stops an older one.
 class WindowCoordinator::WalkthroughWindow : public QWidget {
 public:
     explicit WalkthroughWindow(AppServices& services) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);
         setWindowTitle(WindowRules::walkthroughTitle);
-        resize(m::walkthroughSize);
+        setFixedSize(m::walkthroughSize);
         model = new OnboardingModel(services, this);
         view = new OnboardingView(*model, platform::current().workspace->reduceMotion(), this);
         edgeToEdge(this)->addWidget(view);
+    }
+
+    // From now on the window shows the view as it is at this instant, scaled to whatever size the window
+    // takes: shrinking, the page keeps its layout instead of being laid out again into less room.
+    void freeze() {
+        m_frozen = view->grab();
+        view->hide();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        update();
     }
 
     // The window's opacity, also where the windowing system cannot show it.
@@ -137,6 +153,13 @@ protected:
         QWidget::mousePressEvent(event);
     }
 
+    void paintEvent(QPaintEvent*) override {
+        if (m_frozen.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), m_frozen);
+    }
+
 private:
     // Off screen and on bare frame buffers a window's opacity only earns a warning per frame.
     static bool windowOpacitySupported() {
@@ -145,6 +168,7 @@ private:
     }
 
     qreal m_opacity = 1;
+    QPixmap m_frozen;
 };
 
 struct WindowCoordinator::Motion {
@@ -278,8 +302,7 @@ void WindowCoordinator::closeOnboarding(bool openEditor) {
                   WindowRules::walkthroughCloseTarget(frame, reduceMotion, screen),
                   WindowRules::walkthroughCloseDuration(reduceMotion),
                   WindowRules::walkthroughCloseCurve()};
-    // The walkthrough's own size is only where it starts from.
-    window->setMinimumSize(0, 0);
+    window->freeze();
     shrinkAway(this, window, std::move(motion), openEditor);
 }
 
@@ -348,8 +371,10 @@ void WindowCoordinator::walkthroughGone(WalkthroughWindow* window, bool openEdit
 void WindowCoordinator::openShowcase() {
     QUORVANE_ASSERT_MAIN_THREAD();
     auto* window = new QWidget;
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     window->setWindowTitle(WindowRules::showcaseTitle);
-    window->resize(m::showcaseSize);
+    window->setFixedSize(m::showcaseSize);
     // The panel's two looks side by side.
     edgeToEdge(window)->addWidget(new MenuShowcase(m_services.menuPanelServices(), window));
     centre(*window);

@@ -26,7 +26,21 @@ TintPicker::TintPicker(ModeTint tint, QWidget* parent) : QWidget(parent), m_tint
         m_selection[i] = std::make_unique<SpringAnimation>(Theme::bouncySpring, this,
                                                            ModeTints::allCases[i] == tint ? 1 : 0);
         connect(m_selection[i].get(), &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        m_anchors[i] = new QWidget(this);
+        m_anchors[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_anchors[i]->setAccessibleName(accessibilityLabel(ModeTints::allCases[i]));
     }
+    placeSwatchAnchors();
+}
+
+void TintPicker::placeSwatchAnchors() {
+    for (int i = 0; i < 6; ++i)
+        m_anchors[i]->setGeometry(swatchRect(ModeTints::allCases[i]).toAlignedRect());
+}
+
+void TintPicker::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSwatchAnchors();
 }
 
 void TintPicker::setTint(ModeTint tint, bool animated) {

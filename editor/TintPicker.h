@@ -45,8 +45,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Assistive technology reads widgets, not painted circles: each swatch has an unpainted child that
+    // carries its name and place and lets the clicks through to the row.
+    void placeSwatchAnchors();
+
     ModeTint m_tint;
+    std::array<QWidget*, 6> m_anchors{};
     std::array<std::unique_ptr<SpringAnimation>, 6> m_selection;
 };

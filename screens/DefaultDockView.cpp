@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -126,7 +125,7 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
 
     auto* region = new PreviewRegion(m_preview, content);
     m_previewRegion = region;
-    m_preview = new SimulatedDock({}, *m_drag, m::maxIconSize, false, {Theme::lavender, Theme::deepViolet},
+    m_preview = new SimulatedDock({}, *m_drag, m::maxIconSize, false, {Theme::lilac, Theme::deepViolet},
                                   m::previewSpacing, region);
     column->addWidget(region);
 
@@ -172,22 +171,17 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
 
 DefaultDockView::~DefaultDockView() = default;
 
-QString DefaultDockView::formatCaptureDate(const QDateTime& at, const QLocale& locale) {
-    // The locale's long date without the weekday and with the month abbreviated, as a medium date reads.
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("d{4}[^dMy']*")));
-    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    const QDateTime local = at.toLocalTime();
-    return locale.toString(local.date(), format.trimmed()) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+QString DefaultDockView::formatCaptureDate(const QDateTime& at) {
+    static const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    return spanish.toString(at.toLocalTime(), QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
-QString DefaultDockView::statusLine(const std::optional<QDateTime>& capturedAt, const QList<DockItem>& items,
-                                    const QLocale& locale) {
+QString DefaultDockView::statusLine(const std::optional<QDateTime>& capturedAt,
+                                    const QList<DockItem>& items) {
     if (!capturedAt) return QStringLiteral("Todavía no se ha guardado.");
     const auto apps = std::count_if(items.begin(), items.end(),
                                     [](const DockItem& item) { return item.kind == DockItem::Kind::app; });
-    return QStringLiteral("Guardado el ") + formatCaptureDate(*capturedAt, locale) + QStringLiteral(" · ") +
+    return QStringLiteral("Guardado el ") + formatCaptureDate(*capturedAt) + QStringLiteral(" · ") +
            QString::number(apps) + QStringLiteral(" apps");
 }
 

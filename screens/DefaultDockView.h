@@ -55,10 +55,10 @@ public:
 
     // "Todavía no se ha guardado." without a date, else "Guardado el <date> · <apps> apps"; spacers do
     // not count.
-    static QString statusLine(const std::optional<QDateTime>& capturedAt, const QList<DockItem>& items,
-                              const QLocale& locale = QLocale());
-    // The date as the status line shows it: the locale's abbreviated date and short time, local time.
-    static QString formatCaptureDate(const QDateTime& at, const QLocale& locale = QLocale());
+    static QString statusLine(const std::optional<QDateTime>& capturedAt, const QList<DockItem>& items);
+    // The date as the status line shows it, "5 ene 2025, 14:03" in local time. Every other text of the
+    // screen is Spanish, so the date is too, whatever locale the process runs under.
+    static QString formatCaptureDate(const QDateTime& at);
     // The preview's icon edge for `count` items in `width`, within 26 … 54.
     static qreal previewIconSize(qreal width, int count);
 

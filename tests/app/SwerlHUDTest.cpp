@@ -123,8 +123,9 @@ TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
     EXPECT_EQ(hud.model().title(), "Trabajo");
 
     const Qt::WindowFlags flags = panel->windowFlags();
-    for (Qt::WindowType flag : {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus,
-                                Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint})
+    for (Qt::WindowType flag :
+         {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus, Qt::FramelessWindowHint,
+          Qt::WindowStaysOnTopHint, Qt::NoDropShadowWindowHint})
         EXPECT_TRUE(flags.testFlag(flag)) << int(flag);
     EXPECT_EQ(panel->windowType(), Qt::Tool);
     EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
@@ -220,6 +221,40 @@ TEST_F(SwerlHUDTest, AFailedSwitchShowsTheExclamationMarkScaledAndTheNote) {
     hud.finish(true, QString());
     EXPECT_EQ(hudGlyphSymbol(hud.model()), "checkmark");
     EXPECT_EQ(hudStatusText(hud.model()), "Listo");
+}
+
+TEST_F(SwerlHUDTest, TheStatusCrossFadesAtItsOwnWidthWhileTheCardFollowsTheSpring) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    const QRectF working = view.cardLayout().card;
+    hud.finish(true, QString());
+    const QRectF done = view.cardLayout().card;
+    ASSERT_LT(done.width(), working.width()) << "\"Listo\" takes less room";
+    EXPECT_EQ(view.shownCardLayout().card, working) << "the change starts from the old size";
+
+    for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+        spring->seek(60ms);
+    const QRectF mid = view.shownCardLayout().card;
+    EXPECT_LT(mid.width(), working.width());
+    EXPECT_GT(mid.width(), done.width());
+    const QImage image = widget_testing::render(view, 1, Qt::black).convertToFormat(QImage::Format_RGB32);
+    image.copy(working.adjusted(-40, -30, 40, 30).toAlignedRect())
+        .save(widget_testing::shotsFolder() + "/hud-mid-change.png");
+    // Text is white; the shadow around the capsule is tinted. Outside the capsule nothing white-ish shows:
+    // neither the old text running past the narrowing edge nor a line of it wrapped below.
+    const QRect capsule = mid.toAlignedRect();
+    int whiteOutside = 0;
+    for (int y = int(working.top()) - 20; y < int(working.bottom()) + 20; ++y)
+        for (int x = int(working.left()) - 20; x < int(working.right()) + 20; ++x) {
+            if (capsule.adjusted(-1, -1, 1, 1).contains(x, y)) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 90) ++whiteOutside;
+        }
+    EXPECT_EQ(whiteOutside, 0);
+
+    widget_testing::settle(view);
+    EXPECT_EQ(view.shownCardLayout().card, done);
 }
 
 TEST_F(SwerlHUDTest, ReducedMotionDrawsTheWholeLineAtOnceWithoutTimeline) {

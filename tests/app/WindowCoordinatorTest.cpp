@@ -107,6 +107,14 @@ namespace {
 
 class WindowCoordinatorTest : public AppServicesFixture {
 protected:
+    // As much room on the left as on the right, above as below: to the pixel.
+    static void expectCentred(const QWidget& window) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1);
+        EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1);
+        EXPECT_EQ(frame.left() - area.left(), (area.width() - frame.width()) / 2);
+    }
     Policy policy() { return windows().activationPolicy().policy(); }
     // The walkthrough, faded in to the end.
     QWidget* openWalkthrough() {
@@ -178,6 +186,8 @@ TEST_F(WindowCoordinatorTest, TheWalkthroughFadesInAndASecondOpenOnlyBringsItFor
     EXPECT_EQ(fake.log().lines, QStringList{"Quorvane: abriendo la bienvenida"});
     EXPECT_EQ(window->windowTitle(), "Bienvenida a Quorvane");
     EXPECT_EQ(window->size(), QSize(880, 600));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+    expectCentred(*window);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(window->isVisible());
@@ -257,6 +267,34 @@ TEST_F(WindowCoordinatorTest, EndingTheWalkthroughShrinksItIntoTheMenuBarThenOpe
         flushDeletes();
         EXPECT_FALSE(window) << "the walkthrough window is never used again";
     }
+}
+
+TEST_F(WindowCoordinatorTest, TheClosingWalkthroughShrinksItsPageAsAPictureInsteadOfLayingItOutAgain) {
+    QPointer<QWidget> window = openWalkthrough();
+    ASSERT_TRUE(window);
+    const QImage before = windows().onboardingView()->grab().toImage();
+    windows().onboardingModel()->finish(false);
+    fake.clock().advance(150ms);
+    ASSERT_TRUE(window);
+    const QSize shrunk = window->size();
+    ASSERT_LT(shrunk.width(), 880);
+    ASSERT_GT(shrunk.width(), 120);
+    EXPECT_FALSE(windows().onboardingView()->isVisible())
+        << "the page is not laid out into the smaller window";
+    const QImage drawn = widget_testing::render(*window, 1, Qt::black).convertToFormat(QImage::Format_RGB32);
+    QImage expected(shrunk, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter(&expected).drawImage(expected.rect(),
+                                  before.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    qint64 difference = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor a = drawn.pixelColor(x, y), b = expected.pixelColor(x, y);
+            difference +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        }
+    EXPECT_LT(double(difference) / (drawn.width() * drawn.height() * 3), 4.0) << "the whole page, smaller";
+    drawn.save(widget_testing::shotsFolder() + "/walkthrough-closing.png");
 }
 
 TEST_F(WindowCoordinatorTest, EndingTheWalkthroughWithoutTheEditorGoesBackToTheMenuBar) {
@@ -347,6 +385,12 @@ TEST_F(WindowCoordinatorTest, EachShowcaseIsANewWindowWithThePanelsTwoLooks) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Vitrina del panel");
     EXPECT_EQ(first->size(), QSize(832, 560));
+    EXPECT_EQ(first->minimumSize(), first->maximumSize()) << "not resizable";
+    const Qt::WindowFlags flags = first->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    expectCentred(*first);
     ASSERT_NE(w.showcase(), nullptr);
     EXPECT_FALSE(w.showcase()->restingPanel()->forceHover());
     EXPECT_TRUE(w.showcase()->hoveredPanel()->forceHover());
@@ -381,7 +425,8 @@ TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {
     EXPECT_EQ(image.size(), QSize(880, 600));
     image.save(widget_testing::shotsFolder() + "/walkthrough-window.png");
     // The view draws the whole window but its rounded corners: what lies behind shows only there.
-    for (const QPoint at : {QPoint(10, 300), QPoint(870, 300), QPoint(440, 5), QPoint(440, 595), QPoint(440, 300)})
+    for (const QPoint at :
+         {QPoint(10, 300), QPoint(870, 300), QPoint(440, 5), QPoint(440, 595), QPoint(440, 300)})
         EXPECT_NE(image.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
 }

@@ -3,6 +3,7 @@
 #include "../app/WidgetTesting.h"
 #include "support/FakePlatform.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,4 +34,23 @@ TEST(TintPickerTest, SixSwatchesTakeOneHundredThirtyOneWhateverIsSelected) {
     EXPECT_EQ(TintPicker::accessibilityLabel(ModeTint::lagoon), "lagoon");
     EXPECT_TRUE(widget_testing::render(picker, 3, QColor(30, 26, 40))
                     .save(widget_testing::shotsFolder() + "/tint-picker.png"));
+}
+
+TEST(TintPickerTest, AssistiveToolsFindEachSwatchByNameWhereItIsDrawn) {
+    testing_support::FakePlatform fake;
+    TintPicker picker(ModeTint::aurora);
+    picker.resize(picker.sizeHint());
+    picker.show();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_NE(row, nullptr);
+    QStringList names;
+    for (int i = 0; i < row->childCount(); ++i) {
+        QAccessibleInterface* swatch = row->child(i);
+        names << swatch->text(QAccessible::Name);
+        const ModeTint tint = ModeTints::allCases[i];
+        EXPECT_EQ(swatch->rect(),
+                  picker.swatchRect(tint).toAlignedRect().translated(picker.mapToGlobal(QPoint())))
+            << ModeTints::rawValue(tint).toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"aurora", "ember", "lagoon", "orchid", "citrus", "graphite"}));
 }

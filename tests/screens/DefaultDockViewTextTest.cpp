@@ -25,9 +25,8 @@ QList<DockItem> items(int apps, int spacers, int smallSpacers) {
 } // namespace
 
 TEST(DefaultDockView, StatusLineCountsAppsOnly) {
-    const QLocale locale(QLocale::Spanish, QLocale::Spain);
     const QDateTime at(QDate(2026, 12, 31), QTime(14, 5));
-    const QString date = DefaultDockView::formatCaptureDate(at, locale);
+    const QString date = DefaultDockView::formatCaptureDate(at);
     const struct {
         const char* name;
         std::optional<QDateTime> at;
@@ -41,16 +40,25 @@ TEST(DefaultDockView, StatusLineCountsAppsOnly) {
         {"an empty Default", at, {}, "Guardado el " + date + " · 0 apps"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(DefaultDockView::statusLine(row.at, row.items, locale), row.line) << row.name;
+        EXPECT_EQ(DefaultDockView::statusLine(row.at, row.items), row.line) << row.name;
 }
 
-TEST(DefaultDockView, CaptureDateIsTheAbbreviatedDateAndShortTime) {
-    const QDateTime at(QDate(2026, 12, 31), QTime(14, 5));
-    EXPECT_EQ(DefaultDockView::formatCaptureDate(at, QLocale(QLocale::Spanish, QLocale::Spain)),
-              QStringLiteral("31 de dic de 2026, 14:05"));
-    const QString english =
-        DefaultDockView::formatCaptureDate(at, QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(english.startsWith("Dec 31, 2026, 2:05")) << english.toStdString();
+TEST(DefaultDockView, CaptureDateIsSpanishWhateverTheProcessLocale) {
+    const QLocale before;
+    const struct {
+        QDateTime at;
+        QString text;
+    } rows[] = {
+        {QDateTime(QDate(2025, 1, 5), QTime(14, 3, 59)), "5 ene 2025, 14:03"},
+        {QDateTime(QDate(2026, 12, 31), QTime(2, 58, 20)), "31 dic 2026, 02:58"},
+        {QDateTime(QDate(2025, 9, 15), QTime(0, 0)), "15 sept 2025, 00:00"},
+    };
+    for (const QLocale& process : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(process);
+        for (const auto& row : rows)
+            EXPECT_EQ(DefaultDockView::formatCaptureDate(row.at), row.text) << process.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(DefaultDockView, PreviewIconSizeFillsTheWidthWithinLimits) {
