@@ -1,5 +1,6 @@
 #include "app/AnimatedButton.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 AnimatedButton::AnimatedButton(const Spring& spring, QWidget* parent)
@@ -13,12 +14,21 @@ AnimatedButton::AnimatedButton(const Spring& spring, QWidget* parent)
 
 void AnimatedButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    setHovered(true);
+    setHovered(hoverArea(event->position().toPoint()));
 }
 
 void AnimatedButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     setHovered(false);
+}
+
+void AnimatedButton::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    if (underMouse()) setHovered(hoverArea(event->position().toPoint()));
+}
+
+bool AnimatedButton::hoverArea(const QPoint&) const {
+    return true;
 }
 
 void AnimatedButton::setHovered(bool hovered) {

@@ -18,8 +18,12 @@ protected:
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     // Called after the hover flag took a new value.
     virtual void hoverChanged(bool hovered);
+    // Whether the pointer at `pos` hovers the button; the whole widget unless a button draws less than it
+    // takes (it then also wants mouse tracking, to hear moves inside).
+    virtual bool hoverArea(const QPoint& pos) const;
 
     // Scales the painter by `factor` about the centre of `rect`.
     static void scaleAbout(QPainter& painter, const QRectF& rect, qreal factor);

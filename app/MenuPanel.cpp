@@ -209,10 +209,8 @@ void MenuPanel::layoutContent() {
     y += m::spacing;
 
     if (m_firstMode->isVisibleTo(this)) {
-        const qreal room = SwerlButtonStyle::shadowRoom();
-        const qreal capsule = m_firstMode->sizeHint().height() - 2 * room;
-        m_firstMode->setGeometry(
-            QRectF(m::margin - room, y - room, contentWidth + 2 * room, capsule + 2 * room).toRect());
+        const qreal capsule = m_firstMode->capsuleSizeHint().height();
+        m_firstMode->setCapsuleGeometry(QRectF(m::margin, y, contentWidth, capsule).toRect());
         // Its shadow's room reaches over the cards; the cards stay on top for the pointer.
         m_firstMode->lower();
         y += capsule + m::spacing;

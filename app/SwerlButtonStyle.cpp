@@ -7,8 +7,10 @@
 #include "app/Symbols.h"
 #include "app/Theme.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 namespace m = Metrics::swerlButton;
@@ -115,6 +117,8 @@ SwerlButton::SwerlButton(const QString& text, SwerlButtonStyle style, QWidget* p
     const int room = int(SwerlButtonStyle::shadowRoom());
     setContentsMargins(room, room, room, room);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Hover follows the pointer over the capsule only, not over the shadow's room around it.
+    setMouseTracking(true);
     m_sheen.setParent(this);
     m_sheen.setObjectName(QStringLiteral("sheen"));
     m_sheen.setStartValue(m::sheenStart);
@@ -122,6 +126,12 @@ SwerlButton::SwerlButton(const QString& text, SwerlButtonStyle style, QWidget* p
     m_sheen.setDuration(int(m::sheenDuration.count()));
     m_sheen.setEasingCurve(easeOut());
     connect(&m_sheen, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void SwerlButton::setButtonStyle(SwerlButtonStyle style) {
+    m_style = std::move(style);
+    updateGeometry();
+    update();
 }
 
 void SwerlButton::setLabelSymbol(const std::optional<QString>& symbol) {
@@ -149,6 +159,19 @@ QSize SwerlButton::sizeHint() const {
                  int(std::ceil(capsule.height())) + margins.top() + margins.bottom());
 }
 
+QSize SwerlButton::capsuleSizeHint() const {
+    const QMargins margins = contentsMargins();
+    return sizeHint().shrunkBy(margins);
+}
+
+void SwerlButton::setCapsuleGeometry(const QRect& capsule) {
+    setGeometry(capsule.marginsAdded(contentsMargins()));
+}
+
+bool SwerlButton::hitButton(const QPoint& pos) const {
+    return capsule(capsuleRect()).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
 void SwerlButton::hoverChanged(bool hovered) {
     if (!hovered || motionReduced()) return;
     // Entering starts the sweep again from just before the leading edge.
@@ -169,4 +192,51 @@ void SwerlButton::paintEvent(QPaintEvent*) {
     // Disabled, the whole body fades as one layer, not each of its overlapping parts.
     paintAsLayer(p, size(), SwerlButtonStyle::look(s).opacity,
                  [&](QPainter& layer) { m_style.paint(layer, capsuleRect(), label, s); });
+}
+
+SwerlButtonItem::SwerlButtonItem(SwerlButton* button) : QWidgetItem(button) {}
+
+QMargins SwerlButtonItem::room() const {
+    return widget()->contentsMargins();
+}
+
+QSize SwerlButtonItem::sizeHint() const {
+    return QWidgetItem::sizeHint().shrunkBy(room());
+}
+
+QSize SwerlButtonItem::minimumSize() const {
+    return QWidgetItem::minimumSize().shrunkBy(room());
+}
+
+QSize SwerlButtonItem::maximumSize() const {
+    const QSize most = QWidgetItem::maximumSize();
+    const QMargins r = room();
+    return {most.width() >= QWIDGETSIZE_MAX ? most.width() : most.width() - r.left() - r.right(),
+            most.height() >= QWIDGETSIZE_MAX ? most.height() : most.height() - r.top() - r.bottom()};
+}
+
+QRect SwerlButtonItem::geometry() const {
+    return QWidgetItem::geometry().marginsRemoved(room());
+}
+
+void SwerlButtonItem::setGeometry(const QRect& rect) {
+    if (isEmpty()) return;
+    // As QWidgetItem places a widget, but with the capsule's sizes, which QWidgetItem would give the
+    // whole widget.
+    QSize size = rect.size().boundedTo(maximumSize());
+    const QSize preferred = sizeHint();
+    const Qt::Alignment align = alignment();
+    if (align & Qt::AlignHorizontal_Mask) size.setWidth(qMin(size.width(), preferred.width()));
+    if (align & Qt::AlignVertical_Mask) size.setHeight(qMin(size.height(), preferred.height()));
+    auto* button = static_cast<SwerlButton*>(widget());
+    button->setCapsuleGeometry(QStyle::alignedRect(button->layoutDirection(), align, size, rect));
+}
+
+void addSwerlButton(QBoxLayout& layout, SwerlButton* button, Qt::Alignment alignment) {
+    // Added as a widget first, so the layout makes it a child of its widget as it does for any other.
+    layout.addWidget(button);
+    delete layout.takeAt(layout.count() - 1);
+    auto* item = new SwerlButtonItem(button);
+    item->setAlignment(alignment);
+    layout.addItem(item);
 }

@@ -4,6 +4,7 @@
 #include "app/ButtonLabel.h"
 
 #include <QColor>
+#include <QLayoutItem>
 #include <QList>
 #include <QVariantAnimation>
 #include <optional>
@@ -39,8 +40,12 @@ struct SwerlButtonStyle {
     void paint(QPainter& painter, const QRectF& capsule, const ButtonLabel& label, const State& state) const;
 };
 
+class QBoxLayout;
+
 // A push button in SwerlButtonStyle. Its widget reaches beyond the capsule by `shadowRoom()` on every side
-// so the shadow is never cut; `capsuleRect()` is the visible button.
+// so the shadow is never cut; `capsuleRect()` is the visible button, and only it takes clicks and hover.
+// Layouts hold it through `SwerlButtonItem` (`addSwerlButton`) and hand placement `setCapsuleGeometry`,
+// so spacing and padding count from the capsule, not from the shadow's room.
 class SwerlButton : public AnimatedButton {
     Q_OBJECT
 public:
@@ -49,8 +54,12 @@ public:
     // A symbol drawn before the title, as a label with an icon shows it.
     void setLabelSymbol(const std::optional<QString>& symbol);
     const SwerlButtonStyle& style() const { return m_style; }
+    void setButtonStyle(SwerlButtonStyle style);
     SwerlButtonStyle::State state() const;
     QRectF capsuleRect() const { return contentsRect(); }
+    QSize capsuleSizeHint() const;
+    // Places the widget so that its capsule lies on `capsule`, in the parent's coordinates.
+    void setCapsuleGeometry(const QRect& capsule);
     bool isSheenRunning() const { return m_sheen.state() == QAbstractAnimation::Running; }
     qreal sheen() const;
 
@@ -58,6 +67,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool hitButton(const QPoint& pos) const override;
+    bool hoverArea(const QPoint& pos) const override { return hitButton(pos); }
     void paintEvent(QPaintEvent*) override;
     void hoverChanged(bool hovered) override;
     void changeEvent(QEvent* event) override;
@@ -67,3 +78,22 @@ private:
     std::optional<QString> m_labelSymbol;
     QVariantAnimation m_sheen;
 };
+
+// A layout's hold on a SwerlButton: the layout sizes, spaces and aligns the capsule as it would any
+// widget, and the widget reaches past it by the shadow's room, which the parent must have free around
+// the layout's rectangle.
+class SwerlButtonItem : public QWidgetItem {
+public:
+    explicit SwerlButtonItem(SwerlButton* button);
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    QRect geometry() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    QMargins room() const;
+};
+
+// Adds `button` to the end of `layout`, held by its capsule.
+void addSwerlButton(QBoxLayout& layout, SwerlButton* button, Qt::Alignment alignment = {});

@@ -132,7 +132,7 @@ EmptyModes::EmptyModes(AppServices& services, EditorNavigation& navigation, QWid
     m_button =
         new SwerlButton(rules::newModeTitle,
                         SwerlButtonStyle{QStringLiteral("plus"), {Theme::violet, Theme::deepViolet}}, this);
-    column->addWidget(m_button, 0, Qt::AlignHCenter);
+    addSwerlButton(*column, m_button, Qt::AlignHCenter);
     column->addStretch(1);
 
     connect(&m_scale, &SpringAnimation::valueChanged, m_mark, qOverload<>(&QWidget::update));

@@ -184,8 +184,8 @@ QWidget* ModeEditor::makeHeader() {
                                SwerlButtonStyle{QStringLiteral("checkmark"), ModeTints::colors(m_draft.tint)},
                                header);
     m_active->setEnabled(false);
-    row->addWidget(m_apply, 0, Qt::AlignVCenter);
-    row->addWidget(m_active, 0, Qt::AlignVCenter);
+    addSwerlButton(*row, m_apply, Qt::AlignVCenter);
+    addSwerlButton(*row, m_active, Qt::AlignVCenter);
     return header;
 }
 
@@ -267,19 +267,10 @@ void ModeEditor::setDraft(DockMode draft) {
     m_count->setText(countText(m_draft.appCount()));
     m_empty->setEnabled(!m_draft.items.isEmpty());
     if (old.tint != m_draft.tint) {
-        // The buttons keep their style from construction, so a new tint makes them anew in place.
-        auto* row = static_cast<QHBoxLayout*>(m_apply->parentWidget()->layout());
-        for (SwerlButton** button : {&m_apply, &m_active}) {
-            const bool isApply = *button == m_apply;
-            auto* fresh = new SwerlButton(
-                (*button)->text(),
-                SwerlButtonStyle{isApply ? QStringLiteral("arrow.down.to.line") : QStringLiteral("checkmark"),
-                                 colors},
-                (*button)->parentWidget());
-            if (isApply) connect(fresh, &QAbstractButton::clicked, this, &ModeEditor::apply);
-            delete row->replaceWidget(*button, fresh);
-            delete *button;
-            *button = fresh;
+        for (SwerlButton* button : {m_apply, m_active}) {
+            SwerlButtonStyle style = button->style();
+            style.tint = colors;
+            button->setButtonStyle(std::move(style));
         }
         update();
     }

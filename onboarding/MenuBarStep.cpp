@@ -220,7 +220,7 @@ MenuBarStep::MenuBarStep(OnboardingModel& model, QWidget* parent)
         m_stage);
     m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
-    m_scaffold->footer()->addWidget(m_next);
+    addSwerlButton(*m_scaffold->footer(), m_next);
     setDefaultButton(m_next);
     connect(&m_clock, &StepClock::frame, this, &MenuBarStep::frame);
 }

@@ -201,7 +201,7 @@ ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
     m_scaffold->footer()->addWidget(m_create);
     m_scaffold->footer()->addWidget(m_confirmation);
     m_scaffold->footer()->addStretch(1);
-    m_scaffold->footer()->addWidget(m_next);
+    addSwerlButton(*m_scaffold->footer(), m_next);
     setDefaultButton(m_next);
 
     connect(m_create, &QAbstractButton::clicked, this, [this] { this->model().createExamples(); });

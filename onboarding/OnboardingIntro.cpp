@@ -100,7 +100,7 @@ void OnboardingIntro::resizeEvent(QResizeEvent*) {
 
 OnboardingIntro::Layout OnboardingIntro::layout() const {
     const qreal headline = QFontMetricsF(headlineFont()).height();
-    const QSizeF button = m_start->sizeHint();
+    const QSizeF button = m_start->capsuleSizeHint();
     const QSizeF lockup = m_lockup->sizeHint();
     const qreal fixed = m::headerHeight + m::titleTopPadding + m::lockupHeight + m::titleSpacing + headline +
                         m::capabilitiesTopPadding + m::capabilitiesHeight + button.height() +
@@ -129,7 +129,7 @@ void OnboardingIntro::place() {
     const bool arrived = lockup.opacity >= 1 && lockup.offsetY <= 0 && lockup.blur <= 0;
     m_lockup->setGeometry(l.lockup.toAlignedRect());
     m_lockup->setVisible(arrived && isVisible());
-    m_start->setGeometry(l.button.toAlignedRect());
+    m_start->setCapsuleGeometry(l.button.toAlignedRect());
     const qreal opacity = IntroScene::buttonOpacity(t);
     m_startOpacity->setOpacity(opacity);
     m_startOpacity->setEnabled(opacity < 1);

@@ -121,7 +121,9 @@ ReadyStep::ReadyStep(OnboardingModel& model, QWidget* parent)
     buttons->setContentsMargins(0, m::buttonTopPadding, 0, 0);
     buttons->addStretch(1);
     buttons->addWidget(m_close, 0, Qt::AlignVCenter);
-    buttons->addWidget(m_editor, 0, Qt::AlignVCenter);
+    addSwerlButton(*buttons, m_editor, Qt::AlignVCenter);
+    // The editor button's shadow room reaches over "Cerrar"; the pointer finds "Cerrar" first there.
+    m_editor->stackUnder(m_close);
     buttons->addStretch(1);
     stack->addLayout(buttons);
     stack->addStretch(1);

@@ -131,7 +131,7 @@ TweaksStep::TweaksStep(OnboardingModel& model, QWidget* parent)
                          m_list);
     m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
-    m_scaffold->footer()->addWidget(m_next);
+    addSwerlButton(*m_scaffold->footer(), m_next);
     setDefaultButton(m_next);
     connect(&m_clock, &StepClock::frame, this, &TweaksStep::frame);
 }

@@ -190,8 +190,8 @@ YourDockStep::YourDockStep(OnboardingModel& model, QWidget* parent)
                              SwerlButtonStyle{QStringLiteral("checkmark"), tint});
     m_next = makeNextButton();
     m_scaffold->footer()->addStretch(1);
-    m_scaffold->footer()->addWidget(m_save);
-    m_scaffold->footer()->addWidget(m_next);
+    addSwerlButton(*m_scaffold->footer(), m_save);
+    addSwerlButton(*m_scaffold->footer(), m_next);
 
     connect(m_save, &QAbstractButton::clicked, this, [this] { this->model().captureDefault(); });
     connect(&model, &OnboardingModel::defaultCapturedChanged, this, [this] { savedChanged(true); });

@@ -119,8 +119,8 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
                                content);
     m_return = new SwerlButton(QStringLiteral("Volver al Default"),
                                SwerlButtonStyle{QStringLiteral("arrow.uturn.backward"), tint}, content);
-    header->addWidget(m_active, 0, Qt::AlignVCenter);
-    header->addWidget(m_return, 0, Qt::AlignVCenter);
+    addSwerlButton(*header, m_active, Qt::AlignVCenter);
+    addSwerlButton(*header, m_return, Qt::AlignVCenter);
     column->addLayout(header);
 
     auto* region = new PreviewRegion(m_preview, content);

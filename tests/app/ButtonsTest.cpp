@@ -6,7 +6,9 @@
 #include "app/Theme.h"
 #include "support/FakePlatform.h"
 
+#include <QHBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace widget_testing;
 
@@ -16,6 +18,20 @@ class Buttons : public ::testing::Test {
 protected:
     testing_support::FakePlatform fake;
 };
+
+// The pointer comes in at `at`, by default the middle of the capsule.
+void enterAt(SwerlButton& button, std::optional<QPointF> at = std::nullopt) {
+    if (button.size() != button.sizeHint()) button.resize(button.sizeHint());
+    const QPointF p = at.value_or(button.capsuleRect().center());
+    QEnterEvent event(p, p, button.mapToGlobal(p));
+    QApplication::sendEvent(&button, &event);
+}
+
+void moveTo(SwerlButton& button, QPointF at) {
+    QMouseEvent event(QEvent::MouseMove, at, button.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&button, &event);
+}
 
 QColor pixel(const QImage& image, QPointF at) {
     return image.convertToFormat(QImage::Format_ARGB32).pixelColor((at * image.devicePixelRatio()).toPoint());
@@ -67,7 +83,7 @@ TEST_F(Buttons, HoverFollowsThePointerAndPressSettlesAtTheStylesScale) {
     SwerlButton button(QStringLiteral("Nuevo modo"),
                        {QStringLiteral("plus"), {Theme::violet, Theme::deepViolet}});
     EXPECT_FALSE(button.isHovered());
-    enter(button);
+    enterAt(button);
     EXPECT_TRUE(button.isHovered());
     press(button);
     settle(button);
@@ -86,7 +102,7 @@ TEST_F(Buttons, EveryHoverReplaysTheSheenSweepAndLeavingLeavesItRunning) {
     ASSERT_NE(sweep, nullptr);
     EXPECT_DOUBLE_EQ(button.sheen(), -1.0);
 
-    enter(button);
+    enterAt(button);
     EXPECT_TRUE(button.isSheenRunning());
     EXPECT_DOUBLE_EQ(button.sheen(), -0.5);
     sweep->setCurrentTime(350);
@@ -97,7 +113,7 @@ TEST_F(Buttons, EveryHoverReplaysTheSheenSweepAndLeavingLeavesItRunning) {
     sweep->setCurrentTime(700);
     EXPECT_DOUBLE_EQ(button.sheen(), 1.2);
 
-    enter(button);
+    enterAt(button);
     EXPECT_TRUE(button.isSheenRunning());
     EXPECT_DOUBLE_EQ(button.sheen(), -0.5);
 }
@@ -105,10 +121,72 @@ TEST_F(Buttons, EveryHoverReplaysTheSheenSweepAndLeavingLeavesItRunning) {
 TEST_F(Buttons, ReducedMotionSweepsNoSheen) {
     fake.workspace().reduceMotionOn = true;
     SwerlButton button(QStringLiteral("Siguiente"), {std::nullopt, {Theme::violet}});
-    enter(button);
+    enterAt(button);
     EXPECT_FALSE(button.isSheenRunning());
     EXPECT_DOUBLE_EQ(button.sheen(), -1.0);
     EXPECT_DOUBLE_EQ(button.hoverProgress(), 1.0);
+}
+
+TEST_F(Buttons, OnlyTheCapsuleTakesClicksAndHoverNotTheShadowsRoom) {
+    SwerlButton button(QStringLiteral("Crear mi primer modo"),
+                       {std::nullopt, {Theme::violet, Theme::deepViolet}});
+    button.resize(button.sizeHint());
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    const QRectF c = button.capsuleRect();
+    ASSERT_EQ(c, QRectF(button.rect()).adjusted(22, 22, -22, -22));
+    const struct {
+        const char* name;
+        QPointF at;
+        bool takes;
+    } rows[] = {
+        {"the middle", c.center(), true},
+        {"just inside the left end", QPointF(c.left() + 3, c.center().y()), true},
+        {"the gap above", QPointF(c.center().x(), c.top() - 6), false},
+        {"the gap below, where a divider may lie", QPointF(c.center().x(), c.bottom() + 6), false},
+        {"the side margin", QPointF(c.left() - 10, c.center().y()), false},
+        {"the widget's corner", QPointF(1, 1), false},
+        {"outside the rounded end", QPointF(c.left() + 2, c.top() + 2), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        leave(button);
+        enterAt(button, row.at);
+        EXPECT_EQ(button.isHovered(), row.takes);
+        clicks = 0;
+        click(&button, row.at);
+        EXPECT_EQ(clicks, row.takes ? 1 : 0);
+    }
+    // Moving within the widget: hover follows the capsule's edge.
+    leave(button);
+    enterAt(button, QPointF(c.center().x(), c.top() - 10));
+    EXPECT_FALSE(button.isHovered());
+    moveTo(button, c.center());
+    EXPECT_TRUE(button.isHovered());
+    moveTo(button, QPointF(c.right() + 8, c.center().y()));
+    EXPECT_FALSE(button.isHovered());
+}
+
+TEST_F(Buttons, ALayoutSpacesAndPadsTheCapsuleNotTheShadowsRoom) {
+    QWidget parent;
+    parent.resize(400, 200);
+    auto* row = new QHBoxLayout(&parent);
+    row->setContentsMargins(30, 0, 30, 36);
+    row->setSpacing(12);
+    auto* left = new SwerlButton(QStringLiteral("Uno"), {std::nullopt, {Theme::violet}});
+    auto* right = new SwerlButton(QStringLiteral("Dos"), {std::nullopt, {Theme::violet}});
+    row->addStretch(1);
+    addSwerlButton(*row, left, Qt::AlignBottom);
+    addSwerlButton(*row, right, Qt::AlignBottom);
+    parent.show();
+    row->activate();
+    const auto capsule = [](SwerlButton* b) { return b->capsuleRect().translated(b->pos()); };
+    EXPECT_EQ(left->parentWidget(), &parent);
+    EXPECT_EQ(capsule(right).left() - capsule(left).right(), 12);
+    EXPECT_EQ(parent.width() - capsule(right).right(), 30);
+    EXPECT_EQ(parent.height() - capsule(right).bottom(), 36);
+    EXPECT_EQ(capsule(left).size(), QSizeF(left->capsuleSizeHint()));
+    EXPECT_EQ(row->sizeHint().height(), 36 + left->capsuleSizeHint().height());
 }
 
 TEST_F(Buttons, ASymbolAddsItsRoomAndOneColourFillsCapsuleAndShadow) {
