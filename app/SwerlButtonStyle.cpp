@@ -197,7 +197,8 @@ void SwerlButton::paintEvent(QPaintEvent*) {
 SwerlButtonItem::SwerlButtonItem(SwerlButton* button) : QWidgetItem(button) {}
 
 QMargins SwerlButtonItem::room() const {
-    return widget()->contentsMargins();
+    // A hidden button takes no room, and gives none back: its item's sizes are already nothing.
+    return isEmpty() ? QMargins() : widget()->contentsMargins();
 }
 
 QSize SwerlButtonItem::sizeHint() const {

@@ -178,6 +178,10 @@ TEST_F(Buttons, ALayoutSpacesAndPadsTheCapsuleNotTheShadowsRoom) {
     row->addStretch(1);
     addSwerlButton(*row, left, Qt::AlignBottom);
     addSwerlButton(*row, right, Qt::AlignBottom);
+    // One of two buttons that take turns at the end of a row, hidden: it takes no room and gives none back.
+    auto* hidden = new SwerlButton(QStringLiteral("Tres"), {std::nullopt, {Theme::violet}});
+    addSwerlButton(*row, hidden, Qt::AlignBottom);
+    hidden->hide();
     parent.show();
     row->activate();
     const auto capsule = [](SwerlButton* b) { return b->capsuleRect().translated(b->pos()); };
@@ -187,6 +191,8 @@ TEST_F(Buttons, ALayoutSpacesAndPadsTheCapsuleNotTheShadowsRoom) {
     EXPECT_EQ(parent.height() - capsule(right).bottom(), 36);
     EXPECT_EQ(capsule(left).size(), QSizeF(left->capsuleSizeHint()));
     EXPECT_EQ(row->sizeHint().height(), 36 + left->capsuleSizeHint().height());
+    EXPECT_EQ(row->sizeHint().width(),
+              30 + left->capsuleSizeHint().width() + 12 + right->capsuleSizeHint().width() + 30);
 }
 
 TEST_F(Buttons, ASymbolAddsItsRoomAndOneColourFillsCapsuleAndShadow) {
