@@ -184,7 +184,11 @@ HUDCardLayout SwerlHUDView::shownCardLayout() const {
     if (m_swap.value() == 1 || m_previousStatus == hudStatusText(m_model)) return now;
     const HUDCardLayout before = HUDCardLayout::compute(size(), m_model.title(), m_previousStatus);
     HUDCardLayout shown = HUDCardLayout::between(before, now, m_swap.value());
-    shown.title = QFontMetricsF(titleFont()).elidedText(m_model.title(), Qt::ElideRight, shown.text.width());
+    // Cut no more than at either end: the bounce into the new size dips below it for a moment, well inside
+    // the card's trailing padding, and the title would lose its last letters to it.
+    shown.title = QFontMetricsF(titleFont())
+                      .elidedText(m_model.title(), Qt::ElideRight,
+                                  qMax(shown.text.width(), qMin(before.text.width(), now.text.width())));
     return shown;
 }
 

@@ -253,6 +253,13 @@ TEST_F(SwerlHUDTest, TheStatusCrossFadesAtItsOwnWidthWhileTheCardFollowsTheSprin
         }
     EXPECT_EQ(whiteOutside, 0);
 
+    // The bounce into the new size dips below it; the title keeps its letters throughout.
+    for (auto at = 0ms; at <= 900ms; at += 20ms) {
+        for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+            spring->seek(at);
+        EXPECT_EQ(view.shownCardLayout().title, view.cardLayout().title) << at.count() << " ms";
+    }
+
     widget_testing::settle(view);
     EXPECT_EQ(view.shownCardLayout().card, done);
 }
