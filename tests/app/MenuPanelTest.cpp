@@ -41,6 +41,18 @@ TEST_F(MenuPanelTest, WithoutModesTheFirstModeButtonMakesOneAndOpensIt) {
     ASSERT_TRUE(panel.firstModeButton()->isVisibleTo(&panel));
     const int heightWithButton = panel.height();
 
+    // Around the capsule (the gap above it, the divider below, the side margins) a click makes nothing.
+    SwerlButton* button = panel.firstModeButton();
+    const QRectF capsule = button->capsuleRect();
+    EXPECT_EQ(button->capsuleRect().translated(button->pos()).left(), 14) << "the panel's margin";
+    for (const QPointF at : {QPointF(capsule.center().x(), capsule.top() - 5),
+                             QPointF(capsule.center().x(), capsule.bottom() + 7),
+                             QPointF(capsule.left() - 8, capsule.center().y()),
+                             QPointF(capsule.right() + 8, capsule.center().y())}) {
+        widget_testing::click(button, at);
+        EXPECT_TRUE(store->modes().isEmpty()) << at.x() << "," << at.y();
+    }
+
     panel.firstModeButton()->click();
 
     ASSERT_EQ(store->modes().size(), 1);

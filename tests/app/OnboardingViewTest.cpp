@@ -183,6 +183,57 @@ TEST_F(Walkthrough, ShotsOfEveryPage) {
     shoot("ready");
 }
 
+TEST_F(Walkthrough, EachPagesButtonsSitWhereTheirCapsulesAreDrawn) {
+    loadCatalog();
+    open();
+    const auto capsuleIn = [this](const SwerlButton* button) {
+        return button->capsuleRect().translated(button->mapTo(view.get(), QPoint()));
+    };
+    const auto shootButtons = [this](const QString& name, const QRectF& around) {
+        render(*view, 1, Qt::black)
+            .copy(around.adjusted(-60, -40, 60, 40).toAlignedRect())
+            .save(shotsFolder() + "/walkthrough-buttons-" + name + ".png");
+    };
+    fake.clock().advance(9s);
+    page<OnboardingIntro>().frame();
+    settleView();
+    const QRectF start = capsuleIn(page<OnboardingIntro>().startButton());
+    EXPECT_DOUBLE_EQ(600 - start.bottom(), 44) << "Empezar";
+    EXPECT_NEAR(start.center().x(), 440, 0.5);
+    shootButtons("intro", start);
+
+    const auto nextOf = [this](OnboardingStep step) -> SwerlButton* {
+        switch (step) {
+        case OnboardingStep::yourDock:
+            return page<YourDockStep>().saveButton();
+        case OnboardingStep::modes:
+            return page<ModesStep>().nextButton();
+        case OnboardingStep::menuBar:
+            return page<MenuBarStep>().nextButton();
+        default:
+            return page<TweaksStep>().nextButton();
+        }
+    };
+    for (OnboardingStep step :
+         {OnboardingStep::yourDock, OnboardingStep::modes, OnboardingStep::menuBar, OnboardingStep::tweaks}) {
+        go(step);
+        const QRectF next = capsuleIn(nextOf(step));
+        SCOPED_TRACE(int(step));
+        EXPECT_DOUBLE_EQ(600 - next.bottom(), 36) << "the scaffold's bottom padding, to the capsule";
+        shootButtons(QString::number(int(step)), next);
+    }
+
+    go(OnboardingStep::ready);
+    ReadyStep& ready = page<ReadyStep>();
+    const QRectF editor = capsuleIn(ready.editorButton());
+    const QRect close = QRect(ready.closeButton()->mapTo(view.get(), QPoint()), ready.closeButton()->size());
+    EXPECT_DOUBLE_EQ(editor.left() - (close.right() + 1), 12) << "Cerrar and Abrir el editor";
+    shootButtons("ready", editor.united(close));
+    // Where the editor button's shadow room lies over "Cerrar", the pointer reaches "Cerrar".
+    const QPoint edge = close.topLeft() + QPoint(close.width() - 3, close.height() / 2);
+    EXPECT_EQ(view->childAt(edge), ready.closeButton());
+}
+
 TEST_F(Walkthrough, TheHeaderFollowsTheStep) {
     open();
     EXPECT_FALSE(view->backButton()->isVisible());
