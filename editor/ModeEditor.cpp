@@ -136,7 +136,7 @@ ModeEditor::~ModeEditor() = default;
 QWidget* ModeEditor::makeHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(m::insetHorizontal, m::headerTop, m::insetHorizontal, 0);
+    row->setContentsMargins(m::insetHorizontal, m::headerTop, m::insetHorizontal, m::headerShadowOverhang);
     row->setSpacing(m::headerSpacing);
 
     m_symbolPicker = new SymbolPicker(m_draft.symbol, m_draft.tint, header);
@@ -192,7 +192,7 @@ QWidget* ModeEditor::makeHeader() {
 QWidget* ModeEditor::makeDockArea() {
     m_dockArea = new QWidget(this);
     auto* box = new QHBoxLayout(m_dockArea);
-    box->setContentsMargins(m::insetHorizontal, m::dockTop, m::insetHorizontal, 0);
+    box->setContentsMargins(m::insetHorizontal, m::dockTop - m::headerShadowOverhang, m::insetHorizontal, 0);
     m_dock = new SimulatedDock(m_draft.items, m_drag, Metrics::simulatedDock::maxIconSize, true,
                                ModeTints::colors(m_draft.tint), Metrics::simulatedDock::spacing, m_dockArea);
     box->addWidget(m_dock);

@@ -26,6 +26,9 @@ inline constexpr int titleSpacing = 6;
 inline constexpr int headerMinimumGap = 12;
 inline constexpr qreal nameSize = 26;
 inline constexpr int dockTop = 14;
+// How far the primary button's shadow reaches below the header's row: the header holds it, and the Dock
+// area's top padding gives it back.
+inline constexpr int headerShadowOverhang = 6;
 inline constexpr int countTop = 6;
 inline constexpr int countBottom = 14;
 inline constexpr int countSpacing = 4;

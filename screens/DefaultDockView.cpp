@@ -109,6 +109,8 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
     m_heading = new QLabel(title, content);
     m_heading->setFont(Theme::systemFont(m::titleSize, QFont::Bold));
     m_status = secondaryLabel(QString(), m::statusSize, content);
+    // The date and the count make a long line; in a narrow window it wraps rather than widening the page.
+    m_status->setWordWrap(true);
     heading->addWidget(m_heading);
     heading->addWidget(m_status);
     header->addLayout(heading);

@@ -59,6 +59,7 @@ void GlanceCard::setLabel(const QString& label) {
     if (m_label == label) return;
     m_label = label;
     setAccessibleName(m_value + QLatin1Char(' ') + m_label);
+    updateGeometry();
     update();
 }
 
@@ -100,13 +101,23 @@ QStringList GlanceCard::detailLines() const {
     return wrapped(m_detail, detailFont(), cardRect().width() - 2 * m::margin, m::detailLines);
 }
 
-qreal GlanceCard::contentHeight() {
-    return m::symbolSize + QFontMetricsF(valueFont()).height() + QFontMetricsF(labelFont()).height() +
-           m::detailLines * QFontMetricsF(detailFont()).lineSpacing() + 3 * m::spacing;
+QStringList GlanceCard::labelLines(qreal width) const {
+    return wrapped(m_label, labelFont(), width - 2 * m::margin, m::labelLines);
+}
+
+QStringList GlanceCard::labelLines() const {
+    return labelLines(cardRect().width());
+}
+
+int GlanceCard::heightForWidth(int width) const {
+    const qreal content = m::symbolSize + QFontMetricsF(valueFont()).height() +
+                          qMax<qsizetype>(1, labelLines(width).size()) * QFontMetricsF(labelFont()).height() +
+                          m::detailLines * QFontMetricsF(detailFont()).lineSpacing() + 3 * m::spacing;
+    return qCeil(content + 2 * m::margin) + liftRoom;
 }
 
 QSize GlanceCard::sizeHint() const {
-    return {qCeil(m::preferredWidth), qCeil(contentHeight() + 2 * m::margin) + liftRoom};
+    return {qCeil(m::preferredWidth), heightForWidth(qCeil(m::preferredWidth))};
 }
 
 QSize GlanceCard::minimumSizeHint() const {
@@ -174,10 +185,12 @@ void GlanceCard::paintLabel(QPainter& painter, const QRectF& card) {
     const qreal labelHeight = QFontMetricsF(label).height();
     painter.setFont(label);
     painter.setPen(Theme::primary(palette()));
-    painter.drawText(QRectF(content.left(), y, content.width(), labelHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(label).elidedText(m_label, Qt::ElideRight, content.width()));
-    y += labelHeight + m::spacing;
+    for (const QString& line : labelLines(card.width())) {
+        painter.drawText(QRectF(content.left(), y, content.width(), labelHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += labelHeight;
+    }
+    y += m::spacing;
 
     const QFont detail = detailFont();
     const qreal lineHeight = QFontMetricsF(detail).lineSpacing();

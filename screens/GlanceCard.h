@@ -22,7 +22,8 @@ inline constexpr qreal hoverTintOpacity = 0.18;
 inline constexpr qreal hoverLift = 2;
 inline constexpr qreal pressedScale = 0.97;
 inline constexpr qreal valueRoll = 0.6; // of the value's height, how far an old value leaves upwards
-inline constexpr qreal minWidth = 150;
+inline constexpr qreal minWidth = 120;
+inline constexpr int labelLines = 3; // a narrow card wraps its label rather than cutting it
 inline constexpr qreal preferredWidth = 220;
 } // namespace Metrics::glanceCard
 
@@ -51,9 +52,14 @@ public:
     static QStringList wrapped(const QString& text, const QFont& font, qreal width, int lines);
     // The detail as drawn, in the card's width now.
     QStringList detailLines() const;
+    // The label as drawn, in the card's width now: as many lines as it needs.
+    QStringList labelLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A label wrapped in a narrow card makes the card taller.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -63,7 +69,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
-    static qreal contentHeight();
+    QStringList labelLines(qreal width) const;
     QRectF cardRect() const;
 
     QString m_value;

@@ -18,6 +18,7 @@
 #include "screens/HomeAurora.h"
 #include "screens/HomeModeTile.h"
 #include "screens/HomeModeTileGrid.h"
+#include "screens/ScreenScrollArea.h"
 #include "screens/StatusPill.h"
 
 #include <QCoreApplication>
@@ -199,13 +200,7 @@ HomeView::HomeView(AppServices& services, EditorNavigation& navigation, QWidget*
     // The aurora first, so the scrolling page lies over it.
     m_aurora = new HomeAurora(this);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new ScreenScrollArea(this);
 
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
@@ -267,8 +262,8 @@ QWidget* HomeView::buildHero(QWidget* column) {
     auto* textColumn = new QVBoxLayout(text);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(m::heroTextSpacing);
-    textColumn->addWidget(new BrandLockup(m::lockupHeight, true, Theme::primary(Theme::darkPalette()), text), 0,
-                          Qt::AlignLeft);
+    textColumn->addWidget(new BrandLockup(m::lockupHeight, true, Theme::primary(Theme::darkPalette()), text),
+                          0, Qt::AlignLeft);
     textColumn->addWidget(makeLabel(HomeScreen::slogan, Theme::systemFont(m::sloganSize, QFont::Medium),
                                     TextStyle::secondary, text));
     textColumn->addSpacing(m::pillTopExtra);

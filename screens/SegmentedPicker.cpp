@@ -18,7 +18,8 @@ QFont labelFont() {
 
 SegmentedPicker::SegmentedPicker(QStringList labels, QWidget* parent)
     : QWidget(parent), m_labels(std::move(labels)) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Narrower than its hint only when its row is short of room.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -28,22 +29,43 @@ void SegmentedPicker::setCurrentIndex(int index) {
     update();
 }
 
-// Segments share one width, that of the widest label, as the platform's segmented control lays them out.
-qreal SegmentedPicker::segmentWidth() const {
-    const QFontMetricsF metrics(labelFont());
-    qreal widest = 0;
-    for (const QString& label : m_labels)
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    return std::ceil(widest + 2 * m::segmentInset);
+qreal SegmentedPicker::fittedWidth(int index, qreal inset) const {
+    return std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_labels[index]) + 2 * inset);
 }
 
+// Segments share one width, that of the widest label, as the platform's segmented control lays them out.
+qreal SegmentedPicker::segmentWidth() const {
+    qreal widest = 0;
+    for (int i = 0; i < m_labels.size(); ++i)
+        widest = std::max(widest, fittedWidth(i, m::segmentInset));
+    return widest;
+}
+
+qreal SegmentedPicker::fittedTotal() const {
+    qreal total = 0;
+    for (int i = 0; i < m_labels.size(); ++i)
+        total += fittedWidth(i, m::narrowSegmentInset);
+    return total;
+}
+
+// With less than its hint, each segment keeps its own label's width with a narrower inset, and the rest
+// is shared evenly.
 QRectF SegmentedPicker::segmentRect(int index) const {
-    const qreal w = segmentWidth();
-    return {index * w, 0, w, m::height};
+    const qreal equal = segmentWidth();
+    if (width() >= equal * m_labels.size()) return {index * equal, 0, equal, m::height};
+    const qreal share = std::max<qreal>(0, width() - fittedTotal()) / qreal(m_labels.size());
+    qreal x = 0;
+    for (int i = 0; i < index; ++i)
+        x += fittedWidth(i, m::narrowSegmentInset) + share;
+    return {x, 0, fittedWidth(index, m::narrowSegmentInset) + share, m::height};
 }
 
 QSize SegmentedPicker::sizeHint() const {
     return QSize(int(std::ceil(segmentWidth() * m_labels.size())), int(m::height));
+}
+
+QSize SegmentedPicker::minimumSizeHint() const {
+    return QSize(int(fittedTotal()), int(m::height));
 }
 
 void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
@@ -62,7 +84,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) p.setOpacity(m::disabledOpacity);
     const QColor primary = Theme::primary(palette());
-    const QRectF frame(0, 0, segmentWidth() * m_labels.size(), m::height);
+    const QRectF frame(0, 0, m_labels.isEmpty() ? 0 : segmentRect(int(m_labels.size()) - 1).right(),
+                       m::height);
     p.fillPath(roundedRect(frame, m::radius), Theme::withOpacity(primary, m::trackOpacity));
     if (m_current >= 0 && m_current < m_labels.size())
         p.fillPath(roundedRect(segmentRect(m_current).adjusted(m::inset, m::inset, -m::inset, -m::inset),

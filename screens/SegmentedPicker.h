@@ -6,8 +6,9 @@
 namespace Metrics::segmentedPicker {
 inline constexpr qreal textSize = 12;
 inline constexpr qreal height = 24;
-inline constexpr qreal segmentInset = 12; // each side of a label
-inline constexpr qreal inset = 2;         // between the frame and the selected segment
+inline constexpr qreal segmentInset = 12;      // each side of a label
+inline constexpr qreal narrowSegmentInset = 8; // in a row short of room
+inline constexpr qreal inset = 2;              // between the frame and the selected segment
 inline constexpr qreal radius = 7;
 inline constexpr qreal trackOpacity = 0.08;
 inline constexpr qreal selectedOpacity = 0.2;
@@ -16,7 +17,8 @@ inline constexpr qreal disabledOpacity = 0.45;
 } // namespace Metrics::segmentedPicker
 
 // A row of segments, one selected. A click on another segment selects it and emits activated();
-// setCurrentIndex() from code emits nothing. Sized to its labels.
+// setCurrentIndex() from code emits nothing. Sized to its labels: its segments share the widest label's
+// width, and in a narrow row each keeps its own label's width.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +31,8 @@ public:
     QRectF segmentRect(int index) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Each segment as wide as its own label.
+    QSize minimumSizeHint() const override;
 
 signals:
     void activated(int index);
@@ -40,6 +43,8 @@ protected:
 
 private:
     qreal segmentWidth() const;
+    qreal fittedWidth(int index, qreal inset) const;
+    qreal fittedTotal() const;
 
     QStringList m_labels;
     int m_current = 0;

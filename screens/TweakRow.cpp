@@ -19,8 +19,37 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace m = Metrics::tweakRow;
+
+namespace {
+
+// The texts' column asks for a modest width, not its one-line width, and keeps a floor: in a narrow window
+// the controls' frames give way before the titles wrap word by word.
+class TextColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override {
+        const QSize least = QWidget::minimumSizeHint();
+        return {std::max(least.width(), m::textsLeastWidth), least.height()};
+    }
+    QSize sizeHint() const override {
+        return {std::max(minimumSizeHint().width(), m::textsWidthAsked), QWidget::sizeHint().height()};
+    }
+};
+
+// A frame of a set width that gives way, down to what it holds, when the row is short of room.
+class GivingFrame : public QWidget {
+public:
+    GivingFrame(int width, QWidget* parent) : QWidget(parent), m_width(width) { setMaximumWidth(width); }
+    QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+} // namespace
 
 TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent)
     : QWidget(parent), m_tweak(tweak), m_swerler(swerler), m_apply(std::move(apply)) {
@@ -35,28 +64,35 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     m_symbolSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_symbolSpace, 0, Qt::AlignVCenter);
 
-    auto* texts = new QVBoxLayout;
+    auto* textColumn = new TextColumn(this);
+    auto* texts = new QVBoxLayout(textColumn);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(int(m::textSpacing));
-    m_title = new QLabel(tweak.title, this);
+    m_title = new QLabel(tweak.title, textColumn);
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
     m_title->setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
-    m_detail = new QLabel(this);
+    m_detail = new QLabel(textColumn);
     m_detail->setTextFormat(Qt::PlainText);
     m_detail->setWordWrap(true);
     m_detail->setFont(Theme::systemFont(m::detailSize));
     applyTextStyles();
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
-    row->addLayout(texts, 1);
+    // It takes the free width as an expanding widget rather than by a stretch factor, which would also
+    // make it the first to give width back.
+    textColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(textColumn);
 
     row->addWidget(makeControl(), 0, Qt::AlignVCenter);
 
-    auto* resetFrame = new QWidget(this);
-    resetFrame->setFixedWidth(m::resetFrame);
+    auto* resetFrame = new GivingFrame(m::resetFrame, this);
     auto* resetLayout = new QHBoxLayout(resetFrame);
     resetLayout->setContentsMargins(0, 0, 0, 0);
     m_reset = new QuietButton(TweakRowModel::resetTitle, resetFrame);
     resetLayout->addWidget(m_reset, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // The button's room is kept while it is away, so the row does not shift when it comes.
+    resetFrame->setMinimumWidth(m_reset->sizeHint().width());
     row->addWidget(resetFrame, 0, Qt::AlignVCenter);
     connect(m_reset, &QAbstractButton::clicked, this, [this] {
         const QString key = m_tweak.key;
@@ -87,8 +123,7 @@ QWidget* TweakRow::makeControl() {
         QStringList labels;
         for (const DockTweak::Option& option : choice->options)
             labels << option.label;
-        auto* frame = new QWidget(this);
-        frame->setFixedWidth(m::choiceFrame);
+        auto* frame = new GivingFrame(m::choiceFrame, this);
         auto* layout = new QHBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         m_picker = new SegmentedPicker(labels, frame);
@@ -100,12 +135,13 @@ QWidget* TweakRow::makeControl() {
         return frame;
     }
     const auto& slider = std::get<DockTweak::Slider>(m_tweak.control);
-    auto* frame = new QWidget(this);
+    auto* frame = new GivingFrame(m::sliderWidth + m::sliderSpacing + m::sliderLabelWidth, this);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m::sliderSpacing);
     m_sliderControl = new TweakRowSlider(frame);
-    m_sliderControl->setFixedWidth(m::sliderWidth);
+    m_sliderControl->setMinimumWidth(m::sliderMinimumWidth);
+    m_sliderControl->setMaximumWidth(m::sliderWidth);
     m_sliderControl->setRange(0, TweakRowModel::sliderSteps(slider));
     m_sliderLabel = new QLabel(frame);
     m_sliderLabel->setFixedWidth(m::sliderLabelWidth);

@@ -2,14 +2,20 @@
 #include "AppServicesFixture.h"
 #include "WidgetTesting.h"
 #include "app/SwerlButtonStyle.h"
+#include "app/WindowCoordinator.h"
 #include "editor/EditorNavigation.h"
 #include "editor/EditorSidebar.h"
 #include "editor/ModeEditor.h"
 #include "editor/SectionViews.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
+#include "screens/FloatingAppIcon.h"
+#include "screens/HomeAurora.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -234,6 +240,81 @@ TEST_F(EditorRootTest, Shot) {
     const QImage image = render(r, 2);
     const QString path = shotsFolder() + "/editor-root.png";
     ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+namespace {
+
+// Where a screen does not fit its window: a widget reaching past the side of the widget that holds it
+// (clipped there; a scrolling page may run past its viewport's bottom, not its sides), or a one-line
+// label narrower than its text.
+QStringList cutOff(QWidget& screen) {
+    QStringList cut;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&screen) || w->isWindow() || qobject_cast<HomeAurora*>(w)) continue;
+        // The floating icon's room for its bobbing and shadow reaches into the page's margin on purpose.
+        if (qobject_cast<FloatingAppIcon*>(w)) continue;
+        QWidget* parent = w->parentWidget();
+        const QRect r = w->geometry();
+        const bool scrolls = parent->parentWidget() &&
+                             qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+                             static_cast<QAbstractScrollArea*>(parent->parentWidget())->viewport() == parent;
+        const QString name = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+        if (r.left() < 0 || r.right() > parent->width() - 1 ||
+            (!scrolls && (r.top() < 0 || r.bottom() > parent->height() - 1)))
+            cut << name + QStringLiteral(" reaches past its parent %1 in %2x%3")
+                              .arg(QString::number(r.x()) + "," + QString::number(r.y()) + " " +
+                                   QString::number(r.width()) + "x" + QString::number(r.height()))
+                              .arg(parent->width())
+                              .arg(parent->height());
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty() &&
+                                                    label->width() < label->minimumSizeHint().width())
+            cut << "label \"" + label->text() + "\" cut";
+    }
+    return cut;
+}
+
+} // namespace
+
+TEST_F(EditorRootTest, EveryScreenFitsTheWindowAtItsLeastAndItsFirstSize) {
+    EXPECT_TRUE(store().captureDefault());
+    const DockMode work = addMode(
+        "Trabajo", {app("com.apple.mail", "Mail", mailPath), app("com.apple.Safari", "Safari", safariPath)});
+    addMode("Casa");
+    addMode("Diseño");
+    const struct {
+        const char* name;
+        EditorSection section;
+    } screens[] = {
+        {"home", EditorSection::home()},           {"mode", EditorSection::mode(work.id)},
+        {"default", EditorSection::defaultDock()}, {"tweaks", EditorSection::tweaks()},
+        {"settings", EditorSection::settings()},
+    };
+    for (const QSize size : {Metrics::windows::editorMinimumSize, Metrics::windows::editorSize}) {
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.width()));
+            navigation.setSection(screen.section);
+            if (!root) show();
+            root->resize(size);
+            // The home screen's entrance waits a moment before it moves its hero into place.
+            fake.clock().advance(100ms);
+            settle(*root);
+            finishAnimations();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            ASSERT_NE(root->detail(), nullptr);
+            EXPECT_EQ(cutOff(*root->detail()).join("\n").toStdString(), "");
+            const QString shot =
+                shotsFolder() +
+                QStringLiteral("/screen-%1-%2x%3").arg(screen.name).arg(size.width()).arg(size.height());
+            render(*root, 1).save(shot + ".png");
+            // And the page's end, where the home screen's cards and footer lie.
+            if (auto* scroll = root->detail()->findChild<QScrollArea*>()) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                render(*root, 1).save(shot + "-end.png");
+                scroll->verticalScrollBar()->setValue(0);
+            }
+        }
+    }
 }
 
 TEST_F(EditorRootTest, TheEditorWindowOpenedOnADeletedModeShowsTheFirstMode) {

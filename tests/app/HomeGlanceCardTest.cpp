@@ -1,10 +1,12 @@
 // A glance card's click, hover and two-line detail, and the aurora under reduced motion.
 #include "WidgetTesting.h"
 
+#include "app/Theme.h"
 #include "screens/GlanceCard.h"
 #include "screens/HomeAurora.h"
 #include "support/FakePlatform.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -60,6 +62,23 @@ TEST_F(HomeGlanceCardTest, TheDetailAlwaysTakesTwoLinesAndIsCutAfterThem) {
     const QStringList lines = longCard.detailLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+}
+
+TEST_F(HomeGlanceCardTest, ANarrowCardWrapsItsLabelWholeAndGrowsByTheLines) {
+    GlanceCard card("0", "apps en tu Mac", "Apple, App Store y de terceros, detectadas solas",
+                    "square.grid.3x3.fill", [] {});
+    card.resize(card.sizeHint());
+    EXPECT_EQ(card.labelLines(), QStringList{"apps en tu Mac"});
+    const int least = int(Metrics::glanceCard::minWidth);
+    EXPECT_EQ(card.heightForWidth(card.sizeHint().width()), card.sizeHint().height());
+    card.resize(least, card.heightForWidth(least));
+    const QStringList lines = card.labelLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.join(' '), "apps en tu Mac") << "nothing elided";
+    // One label line more, give or take the rounding to whole pixels.
+    EXPECT_NEAR(card.heightForWidth(least) - card.sizeHint().height(),
+                QFontMetricsF(Theme::systemFont(Metrics::glanceCard::labelSize, QFont::DemiBold)).height(),
+                1);
 }
 
 TEST_F(HomeGlanceCardTest, TheAuroraDriftsWhileShownAndStandsStillUnderReducedMotion) {
