@@ -113,9 +113,9 @@ DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
     m_status->setWordWrap(true);
     heading->addWidget(m_heading);
     heading->addWidget(m_status);
-    header->addLayout(heading);
+    // The heading takes the free width itself, so the status keeps one line wherever it fits.
+    header->addLayout(heading, 1);
     header->setAlignment(heading, Qt::AlignVCenter);
-    header->addStretch(1);
     const QList<QColor> tint{Theme::violet, Theme::deepViolet};
     m_active = new SwerlButton(QStringLiteral("Activo"), SwerlButtonStyle{QStringLiteral("checkmark"), tint},
                                content);

@@ -281,17 +281,25 @@ TEST_F(EditorRootTest, EveryScreenFitsTheWindowAtItsLeastAndItsFirstSize) {
         "Trabajo", {app("com.apple.mail", "Mail", mailPath), app("com.apple.Safari", "Safari", safariPath)});
     addMode("Casa");
     addMode("Diseño");
+    // In a mode the mode editor and the Default screen show their other buttons ("Activo", "Volver al
+    // Default") and the Default screen its longer status.
     const struct {
         const char* name;
         EditorSection section;
+        bool inAMode;
     } screens[] = {
-        {"home", EditorSection::home()},           {"mode", EditorSection::mode(work.id)},
-        {"default", EditorSection::defaultDock()}, {"tweaks", EditorSection::tweaks()},
-        {"settings", EditorSection::settings()},
+        {"home", EditorSection::home(), false},
+        {"mode", EditorSection::mode(work.id), false},
+        {"mode-active", EditorSection::mode(work.id), true},
+        {"default", EditorSection::defaultDock(), false},
+        {"default-in-a-mode", EditorSection::defaultDock(), true},
+        {"tweaks", EditorSection::tweaks(), false},
+        {"settings", EditorSection::settings(), false},
     };
     for (const QSize size : {Metrics::windows::editorMinimumSize, Metrics::windows::editorSize}) {
         for (const auto& screen : screens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.width()));
+            store().setActiveModeID(screen.inAMode ? std::optional(work.id) : std::nullopt);
             navigation.setSection(screen.section);
             if (!root) show();
             root->resize(size);
