@@ -1,6 +1,14 @@
 #include "app/Theme.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+
+namespace {
+QStringList g_messages;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_messages << message;
+}
+} // namespace
 
 TEST(Theme, PaletteColoursCarryTheirNames) {
     // Two lilacs and two violets sit close together; a swap between them is the fault this guards against.
@@ -69,4 +77,17 @@ TEST(Theme, SpringsTable) {
         EXPECT_DOUBLE_EQ(row.spring.blendDuration, row.blend) << row.name;
         EXPECT_EQ(row.spring.interactive, row.interactive) << row.name;
     }
+}
+
+TEST(Theme, OpacitiesPastTheirEndsFromASpringsOvershootAreClampedQuietly) {
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    const struct {
+        qreal opacity;
+        float alpha;
+    } rows[] = {{1.0022, 1.0f}, {-0.003, 0.0f}, {0.5, 0.5f}};
+    for (const auto& row : rows)
+        EXPECT_NEAR(Theme::withOpacity(Theme::violet, row.opacity).alphaF(), row.alpha, 1e-4) << row.opacity;
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
 }
