@@ -44,10 +44,11 @@ public:
     }
     ~LaterLaunch() { m_thread->wait(); }
 
-    // Its claim, once it ended; the event loop of this thread runs meanwhile.
+    // Its claim, once it ended; the event loop of this thread runs meanwhile. A thread counts as finished
+    // while it still emits finished(), before wait() returns, so the claim is read only after a wait.
     std::optional<Claim> served() {
-        runEventsUntil([&] { return m_thread->isFinished(); }, 10000);
-        return m_thread->wait(0) ? m_claim : std::nullopt;
+        const bool ended = runEventsUntil([&] { return m_thread->isFinished(); }, 10000);
+        return ended && m_thread->wait(1000) ? m_claim : std::nullopt;
     }
     // Its claim, with this thread's event loop not running.
     std::optional<Claim> waited() { return m_thread->wait(10000) ? m_claim : std::nullopt; }
