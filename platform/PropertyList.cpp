@@ -1,5 +1,7 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PropertyListLimits.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
+#include <vector>
 
 namespace platform::PropertyList {
 
@@ -288,14 +291,110 @@ std::optional<QByteArray> encode(const QVariant& value, Writer write, Free relea
     return result;
 }
 
+bool isContainer(plist_t node) {
+    const plist_type type = plist_get_node_type(node);
+    return type == PLIST_DICT || type == PLIST_ARRAY;
+}
+
+// The value after `index` values of `node` were taken; `iter` walks a dictionary (by value only: reading a
+// key is what can assert).
+plist_t nextChild(plist_t node, uint32_t index, plist_dict_iter iter) {
+    if (plist_get_node_type(node) == PLIST_ARRAY)
+        return index < plist_array_get_size(node) ? plist_array_get_item(node, index) : nullptr;
+    plist_t child = nullptr;
+    plist_dict_next_item(node, iter, nullptr, &child);
+    return child;
+}
+
+// libplist's XML reader builds a tree of any depth without recursion, but frees, copies and writes it by
+// recursion, as the conversion below does; so the depth is measured with a stack of our own first.
+bool withinNesting(plist_t root) {
+    struct Frame {
+        plist_t node;
+        uint32_t index = 0;
+        plist_dict_iter iter = nullptr;
+    };
+    std::vector<Frame> stack;
+    auto push = [&stack](plist_t node) {
+        Frame frame{node};
+        if (plist_get_node_type(node) == PLIST_DICT) plist_dict_new_iter(node, &frame.iter);
+        stack.push_back(frame);
+    };
+    bool fits = true;
+    if (isContainer(root)) push(root);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        plist_t child = nextChild(frame.node, frame.index++, frame.iter);
+        if (!child) {
+            std::free(frame.iter);
+            stack.pop_back();
+        } else if (isContainer(child)) {
+            if (stack.size() >= static_cast<std::size_t>(limits::maxNesting)) {
+                fits = false;
+                break;
+            }
+            push(child);
+        }
+    }
+    for (Frame& frame : stack)
+        std::free(frame.iter);
+    return fits;
+}
+
+// Frees a tree too deep for plist_free, leaves first, so that no free goes more than one level down. Only
+// trees from XML come here (a binary list is refused before it is parsed), and XML keys read safely.
+void freeDeep(plist_t root) {
+    plist_t node = root;
+    for (;;) {
+        plist_dict_iter iter = nullptr;
+        if (plist_get_node_type(node) == PLIST_DICT) plist_dict_new_iter(node, &iter);
+        char* key = nullptr;
+        plist_t child = nullptr;
+        if (plist_get_node_type(node) == PLIST_ARRAY && plist_array_get_size(node) > 0)
+            child = plist_array_get_item(node, 0);
+        else if (iter)
+            plist_dict_next_item(node, iter, &key, &child);
+        std::free(iter);
+        if (child && isContainer(child) &&
+            (plist_get_node_type(child) == PLIST_ARRAY ? plist_array_get_size(child)
+                                                       : plist_dict_get_size(child)) > 0) {
+            std::free(key);
+            node = child;
+            continue;
+        }
+        if (child) {
+            if (key)
+                plist_dict_remove_item(node, key);
+            else
+                plist_array_remove_item(node, 0);
+            std::free(key);
+            continue;
+        }
+        std::free(key);
+        if (node == root) break;
+        node = plist_get_parent(node);
+    }
+    plist_free(root);
+}
+
 } // namespace
 
 std::optional<QVariant> decode(const QByteArray& bytes) {
     if (bytes.isEmpty() || static_cast<quint64>(bytes.size()) > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
+    const auto size = static_cast<uint32_t>(bytes.size());
     plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
+    if (plist_is_binary(bytes.constData(), size)) {
+        if (!limits::binaryIsSafe(bytes.constData(), bytes.size())) return std::nullopt;
+        plist_from_bin(bytes.constData(), size, &root);
+    } else {
+        plist_from_xml(bytes.constData(), size, &root);
+    }
     if (!root) return std::nullopt;
+    if (!withinNesting(root)) {
+        freeDeep(root);
+        return std::nullopt;
+    }
     const Node owner(root);
     return toVariant(root);
 }

@@ -1,4 +1,5 @@
 #include "platform/PropertyList.h"
+#include "platform/PropertyListLimits.h"
 
 #include <QDateTime>
 #include <QPoint>
@@ -10,6 +11,8 @@
 #include <limits>
 
 namespace PropertyList = platform::PropertyList;
+
+constexpr int nestingBound = platform::PropertyList::limits::maxNesting;
 
 namespace {
 
@@ -143,31 +146,64 @@ QVariantMap everyKind(bool subsecondDates) {
     };
 }
 
-// A binary property list written elsewhere: an array of dates, each the exact double given, laid out the
-// way a binary writer lays it out (the array, then its elements, one-byte offsets and references).
-QByteArray binaryDates(const QList<double>& seconds) {
-    const int count = int(seconds.size()) + 1;
+QByteArray bigEndian(quint64 value, int width) {
+    QByteArray out(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        out[i] = char(value & 0xff);
+    return out;
+}
+
+// A binary property list laid out the way a binary writer lays it out: the objects in order, object 0 at the
+// top, then the offset table and the trailer, offsets and references `width` bytes wide. Objects refer to
+// each other with ref().
+QByteArray binaryList(const QList<QByteArray>& objects, int width = 1) {
     QByteArray out("bplist00");
-    QList<int> offsets{int(out.size())};
-    out.append(char(0xa0 | seconds.size()));
-    for (int i = 1; i < count; ++i)
-        out.append(char(i));
-    for (double value : seconds) {
-        offsets.append(int(out.size()));
-        out.append(char(0x33));
-        const quint64 bits = std::bit_cast<quint64>(value);
-        for (int shift = 56; shift >= 0; shift -= 8)
-            out.append(char((bits >> shift) & 0xff));
+    QByteArray offsets;
+    for (const QByteArray& object : objects) {
+        offsets += bigEndian(quint64(out.size()), width);
+        out += object;
     }
-    const int offsetTable = int(out.size());
-    for (int offset : offsets)
-        out.append(char(offset));
-    QByteArray trailer(32, '\0');
-    trailer[6] = 1; // offset size
-    trailer[7] = 1; // reference size
-    trailer[15] = char(count);
-    trailer[31] = char(offsetTable);
-    return out + trailer;
+    const qsizetype offsetTable = out.size();
+    QByteArray trailer(6, '\0');
+    trailer += char(width); // offset size
+    trailer += char(width); // reference size
+    trailer += bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) + bigEndian(quint64(offsetTable), 8);
+    return out + offsets + trailer;
+}
+
+QByteArray ref(int index, int width = 1) {
+    return bigEndian(quint64(index), width);
+}
+
+// A binary property list written elsewhere: an array of dates, each the exact double given.
+QByteArray binaryDates(const QList<double>& seconds) {
+    QList<QByteArray> objects{QByteArray(1, char(0xa0 | seconds.size()))};
+    for (int i = 1; i <= seconds.size(); ++i)
+        objects[0] += ref(i);
+    for (double value : seconds)
+        objects.append(char(0x33) + bigEndian(std::bit_cast<quint64>(value), 8));
+    return binaryList(objects);
+}
+
+// `levels` arrays, each holding the next; the innermost is empty.
+QByteArray nestedBinary(int levels) {
+    QList<QByteArray> objects;
+    for (int i = 0; i + 1 < levels; ++i)
+        objects.append(char(0xa1) + ref(i + 1, 4));
+    objects.append(QByteArray(1, char(0xa0)));
+    return binaryList(objects, 4);
+}
+
+QByteArray nestedXml(int levels) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" +
+           QByteArray("<array>").repeated(levels) + QByteArray("</array>").repeated(levels) + "</plist>";
+}
+
+int nesting(const QVariant& value) {
+    int levels = 0;
+    for (QVariant v = value; v.typeId() == QMetaType::QVariantList; v = v.toList().value(0))
+        ++levels;
+    return levels;
 }
 
 } // namespace
@@ -360,4 +396,50 @@ TEST(PropertyList, AnExactDateReadsAsTheNearestMillisecond) {
         PropertyList::decode(*PropertyList::encodeXml(QVariant::fromValue(PropertyListDate{123.4567891})));
     ASSERT_TRUE(fromXml);
     EXPECT_EQ(fromXml->toDateTime(), utc("2001-01-01T00:02:03Z"));
+}
+
+// Each of these once aborted the program (a libplist assertion, a stack overflow) or ate memory without end;
+// now each reads as no property list, as any damaged file does.
+TEST(PropertyList, HostileListsGiveNoValueWithoutHarm) {
+    const QByteArray one("\x10\x01", 2);
+    QList<QByteArray> doubling; // every array holds the next one twice: 2^64 nodes once expanded
+    for (int i = 0; i < 64; ++i)
+        doubling.append(char(0xa2) + ref(i + 1) + ref(i + 1));
+    doubling.append(QByteArray(1, char(0xa0)));
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"binary key with a NUL", binaryList({char(0xd1) + ref(1) + ref(2),
+                                              QByteArray("\x53"
+                                                         "a\0b",
+                                                         4),
+                                              one})},
+        {"binary UTF-16 key with a NUL",
+         binaryList({char(0xd1) + ref(1) + ref(2), QByteArray("\x62\0a\0\0", 5), one})},
+        {"binary key that is no text", binaryList({char(0xd1) + ref(1) + ref(2), one, one})},
+        {"binary array that holds itself", binaryList({char(0xa1) + ref(0)})},
+        {"binary arrays that double at each level", binaryList(doubling)},
+        {"binary nested one past the bound", nestedBinary(nestingBound + 1)},
+        {"binary nested 50,000 deep", nestedBinary(50000)},
+        {"xml nested one past the bound", nestedXml(nestingBound + 1)},
+        {"xml nested 50,000 deep", nestedXml(50000)},
+    };
+    for (const Row& row : rows)
+        EXPECT_FALSE(PropertyList::decode(row.bytes)) << row.name;
+}
+
+TEST(PropertyList, NestingUpToTheBoundAndSharedObjectsRead) {
+    for (const QByteArray& bytes : {nestedBinary(nestingBound), nestedXml(nestingBound)}) {
+        const std::optional<QVariant> value = PropertyList::decode(bytes);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(nesting(*value), nestingBound);
+    }
+    // Binary writers store a repeated key or value once; every tile of a Dock refers to the same keys.
+    const std::optional<QVariant> shared =
+        PropertyList::decode(binaryList({char(0xa2) + ref(1) + ref(1), char(0xd1) + ref(2) + ref(3),
+                                         QByteArray("\x51k", 2), QByteArray("\x10\x07", 2)}));
+    ASSERT_TRUE(shared);
+    const QVariantMap tile{{"k", qint64(7)}};
+    EXPECT_EQ(difference(QVariantList{tile, tile}, *shared), "");
 }
