@@ -144,7 +144,12 @@ std::optional<QDateTime> parseDate(const QString& text) {
         if (hours > 23 || minutes > 59) return std::nullopt;
         offsetSeconds = (hours * 3600 + minutes * 60) * (m.captured(8) == QLatin1String("-") ? -1 : 1);
     }
-    return QDateTime(day, time, Qt::UTC).addSecs(-offsetSeconds);
+    const QDateTime date = QDateTime(day, time, Qt::UTC).addSecs(-offsetSeconds);
+    // An offset can carry the date past the four-digit years the writer has: "9999-12-31T23:59:59-23:59"
+    // would be saved as a year 10000 that the next start refuses, putting the user's modes aside.
+    const int year = date.date().year();
+    if (year < 1 || year > 9999) return std::nullopt;
+    return date;
 }
 
 QString uuidText(const QUuid& id) {

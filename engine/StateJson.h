@@ -18,7 +18,8 @@ QByteArray write(const QJsonValue& value);
 // ISO 8601 internet date-time in UTC with whole seconds and "Z": "2026-01-01T09:00:00Z".
 QString dateText(const QDateTime& date);
 // Accepts exactly the internet date-time form with whole seconds ("Z" or a "+hh:mm" offset); a fraction
-// of a second, a missing zone or any other form gives nothing.
+// of a second, a missing zone, a date outside the years 1 to 9999 once in UTC or any other form gives
+// nothing.
 std::optional<QDateTime> parseDate(const QString& text);
 
 // The 36-character form in upper case.

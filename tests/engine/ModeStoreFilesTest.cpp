@@ -221,6 +221,10 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
          file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : "
               "\"2026-01-01T09:00:00Z\\n\""),
          "defaultCapturedAt"},
+        {"date that would be written as the year 10000",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"lastSwerlAt\" : "
+              "\"9999-12-31T23:59:59-23:59\""),
+         "lastSwerlAt"},
         {"date as a number",
          file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"defaultCapturedAt\" : 789000000"),
          "defaultCapturedAt"},
@@ -534,6 +538,11 @@ TEST(StateJsonTest, Dates) {
         {"2026-01-01T24:00:00Z", std::nullopt},
         {"20260101T090000Z", std::nullopt},
         {"", std::nullopt},
+        // Only dates the writer gives back: four-digit years once in UTC.
+        {"9999-12-31T23:59:59Z", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"9999-12-31T23:59:59-23:59", std::nullopt},
+        {"0001-01-01T00:00:00Z", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"0001-01-01T00:00:00+00:01", std::nullopt},
     };
     for (const Row& row : rows)
         EXPECT_EQ(StateJson::parseDate(QString::fromLatin1(row.text)), row.expected) << row.text;
