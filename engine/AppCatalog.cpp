@@ -3,6 +3,7 @@
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -61,10 +62,11 @@ QString resolvedPath(const Entry& entry, const QString& path, const QString& res
 // The bundle at a path whose links are resolved already (an empty path is none).
 std::optional<InstalledApp> readBundle(const QString& resolved) {
     if (resolved.isEmpty()) return std::nullopt;
-    // Opening Contents/Info.plist also tells that the path is a folder.
-    QFile plist(resolved + QStringLiteral("/Contents/Info.plist"));
-    if (!plist.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto decoded = platform::PropertyList::decode(plist.readAll());
+    // Reading Contents/Info.plist also tells that the path is a folder.
+    const auto bytes = platform::readRegularFile(resolved + QStringLiteral("/Contents/Info.plist"),
+                                                 platform::ReadLimit::infoPlist);
+    if (!bytes) return std::nullopt;
+    const auto decoded = platform::PropertyList::decode(*bytes);
     if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariantMap infoDictionary = decoded->toMap();
 

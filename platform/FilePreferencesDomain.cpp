@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +46,11 @@ private:
 // The stored dictionary; an absent or empty file is an empty one. Nothing when the file cannot be read or
 // holds something else, which the caller must then leave alone.
 std::optional<QVariantMap> readDomain(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return QVariantMap{};
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    if (bytes.isEmpty()) return QVariantMap{};
-    const std::optional<QVariant> value = PropertyList::decode(bytes);
+    if (!QFile::exists(path)) return QVariantMap{};
+    const std::optional<QByteArray> bytes = readRegularFile(path, ReadLimit::preferences);
+    if (!bytes) return std::nullopt;
+    if (bytes->isEmpty()) return QVariantMap{};
+    const std::optional<QVariant> value = PropertyList::decode(*bytes);
     if (!value || value->typeId() != QMetaType::QVariantMap) return std::nullopt;
     return value->toMap();
 }

@@ -1,6 +1,7 @@
 #include "platform/MacRootWorkspace.h"
 
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,10 @@ namespace platform {
 namespace {
 
 QVariantMap infoDictionary(const QString& bundlePath) {
-    QFile file(bundlePath + "/Contents/Info.plist");
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return PropertyList::decode(file.readAll()).value_or(QVariant()).toMap();
+    const std::optional<QByteArray> bytes =
+        readRegularFile(bundlePath + "/Contents/Info.plist", ReadLimit::infoPlist);
+    if (!bytes) return {};
+    return PropertyList::decode(*bytes).value_or(QVariant()).toMap();
 }
 
 QStringList entryNames(const QString& folder) {

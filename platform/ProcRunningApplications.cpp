@@ -1,6 +1,7 @@
 #include "platform/ProcRunningApplications.h"
 
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,10 +60,10 @@ std::optional<QString> ProcRunningApplications::bundleIdentifier(const QString& 
         it != m_identifiers.cend() && it->infoModified == modified)
         return it->identifier;
 
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const std::optional<QByteArray> bytes = readRegularFile(info.filePath(), ReadLimit::infoPlist);
+    if (!bytes) return std::nullopt;
     const QVariant identifier =
-        PropertyList::decode(file.readAll()).value_or(QVariant()).toMap().value("CFBundleIdentifier");
+        PropertyList::decode(*bytes).value_or(QVariant()).toMap().value("CFBundleIdentifier");
     if (identifier.typeId() != QMetaType::QString) return std::nullopt;
     m_identifiers.insert(bundlePath, {modified, identifier.toString()});
     return identifier.toString();

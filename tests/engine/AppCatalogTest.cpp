@@ -2,6 +2,7 @@
 
 #include "platform/MacRootWorkspace.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 #include "support/EventLoop.h"
 #include "support/FakePlatform.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using Source = InstalledApp::Source;
@@ -53,6 +55,10 @@ public:
     void link(const QString& target, const QString& linkPath) const {
         EXPECT_TRUE(QDir().mkpath(QFileInfo(linkPath).path()));
         EXPECT_TRUE(QFile::link(target, linkPath)) << linkPath.toStdString();
+    }
+    static void fifo(const QString& path) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
     }
     static void write(const QString& path, const QByteArray& bytes) {
         EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -247,6 +253,29 @@ TEST(AppCatalog, ReadsWhatTheFoldersHold) {
          std::nullopt},
         {"a plain file named .app", [](MacFixture& m) { m.write(m.mac("/Applications/Notas.app"), "x.id"); },
          std::nullopt},
+        {"an Info.plist that is a FIFO",
+         [](MacFixture& m) { m.fifo(m.mac("/Applications/Notas.app/Contents/Info.plist")); }, std::nullopt},
+        {"an Info.plist linked to /dev/zero",
+         [](MacFixture& m) { m.link("/dev/zero", m.mac("/Applications/Notas.app/Contents/Info.plist")); },
+         std::nullopt},
+        {"an Info.plist that is a folder",
+         [](MacFixture& m) { QDir().mkpath(m.mac("/Applications/Notas.app/Contents/Info.plist")); },
+         std::nullopt},
+        {"an Info.plist past the size bound",
+         [](MacFixture& m) {
+             const QString path = m.app(m.mac("/Applications/Notas.app"), "x.id") + "/Contents/Info.plist";
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append) && file.resize(platform::ReadLimit::infoPlist + 1));
+         },
+         std::nullopt},
+        {"an Info.plist nested past any real depth",
+         [](MacFixture& m) {
+             m.write(m.mac("/Applications/Notas.app/Contents/Info.plist"),
+                     "<plist><dict><key>CFBundleIdentifier</key><string>x.id</string><key>deep</key>" +
+                         QByteArray("<array>").repeated(600) + QByteArray("</array>").repeated(600) +
+                         "</dict></plist>");
+         },
+         std::nullopt},
         {"an App Store receipt",
          [](MacFixture& m) {
              m.app(m.mac("/Applications/Notas.app"), "x.id");
@@ -388,6 +417,17 @@ TEST(AppCatalog, LoadPublishesTheScanInOneStep) {
     EXPECT_EQ(catalog.property("apps").value<QList<InstalledApp>>(), catalog.apps());
     EXPECT_EQ(catalog.property("byID").value<InstalledAppsByID>(), catalog.byID());
     EXPECT_EQ(catalog.property("isLoading"), QVariant(false));
+}
+
+// A FIFO once held the scan's worker forever: no window opened and quitting hung waiting for it.
+TEST(AppCatalog, AFifoInfoPlistHoldsUpNoLoad) {
+    MacFixture mac;
+    mac.fifo(mac.mac("/Applications/Atasco.app/Contents/Info.plist"));
+    mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
+    AppCatalog catalog;
+    auto task = catalog.load();
+    ASSERT_TRUE(runUntilDone(task));
+    EXPECT_EQ(ids(catalog.apps()), QStringList{"com.example.notas"});
 }
 
 TEST(AppCatalog, AnEmptyMacPublishesAnEmptyCatalogueAndNotifiesOnlyTheLoadingFlag) {

@@ -1,12 +1,15 @@
 #include "platform/FilePreferencesDomain.h"
 #include "platform/MacPaths.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,6 +163,10 @@ TEST_F(FilePreferencesDomainTest, AFailedSynchronizationLeavesTheFileAloneAndDro
         {"truncated binary", binaryDict.left(binaryDict.size() - 10), false},
         {"an array", *PropertyList::encodeBinary(tiles(1)), false},
         {"a text", *PropertyList::encodeXml(QString("persistent-apps")), false},
+        {"nested past any real depth",
+         "<plist><dict><key>persistent-apps</key>" + QByteArray("<array>").repeated(600) +
+             QByteArray("</array>").repeated(600) + "</dict></plist>",
+         false},
         {"a lock that cannot be taken", binaryDict, true},
     };
     for (const Row& row : rows) {
@@ -254,4 +261,36 @@ TEST_F(FilePreferencesDomainTest, TwoProcessesWritingAtOnceLoseNothing) {
     for (const char* prefix : {"child", "parent"})
         for (int i = 0; i < keysPerProcess; ++i)
             EXPECT_EQ(all.value(QString("%1-%2").arg(prefix).arg(i)), i) << prefix << " " << i;
+}
+
+// What is no regular file (or one past any real size) reads as unreadable: left alone, no write stored, and
+// read at once, never blocking.
+TEST_F(FilePreferencesDomainTest, AFileThatIsNoRegularFileIsLeftAlone) {
+    QDir().mkpath(paths.preferencesFolder());
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+    } rows[] = {
+        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0644); }},
+        {"a link to /dev/zero", [&] { QFile::link("/dev/zero", path); }},
+        {"a directory", [&] { QDir().mkpath(path); }},
+        {"past the size bound",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
+                         file.resize(platform::ReadLimit::preferences + 1));
+         }},
+    };
+    for (const Row& row : rows) {
+        row.make();
+        const bool wasLink = QFileInfo(path).isSymLink();
+        const ino_t was = inode();
+        FilePreferencesDomain dock = domain();
+        dock.setValue("autohide", true);
+        EXPECT_FALSE(dock.synchronize()) << row.name;
+        EXPECT_EQ(QFileInfo(path).isSymLink(), wasLink) << row.name;
+        EXPECT_EQ(inode(), was) << row.name << ": not replaced";
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
 }

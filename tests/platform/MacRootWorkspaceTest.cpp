@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using platform::MacRootWorkspace;
 using testing_support::ScopedEnv;
@@ -89,6 +90,13 @@ TEST_F(MacRootWorkspaceTest, FindsApplicationsInTheMacsFoldersInSearchOrder) {
     makeApp("/Applications/NoIdentifier.app", "");
     makeApp("/Elsewhere/Real.app", "com.example.linked");
     ASSERT_TRUE(QFile::link(host("/Elsewhere/Real.app"), host("/Applications/Link.app")));
+    // Info.plists that are no files must not hold up the search, nor read without end.
+    ASSERT_TRUE(QDir().mkpath(host("/Applications/Atasco.app/Contents")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(host("/Applications/Atasco.app/Contents/Info.plist")).constData(), 0644),
+        0);
+    ASSERT_TRUE(QDir().mkpath(host("/Applications/Cero.app/Contents")));
+    ASSERT_TRUE(QFile::link("/dev/zero", host("/Applications/Cero.app/Contents/Info.plist")));
 
     struct Row {
         const char* bundleID;

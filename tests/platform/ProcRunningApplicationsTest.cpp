@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using platform::MacPaths;
@@ -120,4 +121,18 @@ TEST(ProcRunningApplications, RereadsAnInfoPlistThatChanged) {
     info.close();
     EXPECT_EQ(running.processIDs("org.example.renamed"), QList<qint32>{pid});
     EXPECT_TRUE(running.processIDs("org.example.sleeper").isEmpty());
+}
+
+// An Info.plist that is a FIFO names no bundle, and reading it blocks nothing.
+TEST(ProcRunningApplications, AnInfoPlistThatIsAFifoNamesNoBundle) {
+    QTemporaryDir mac;
+    const QString bundle = mac.path() + "/Applications/Sleeper.app";
+    ASSERT_TRUE(makeBundle(bundle, "org.example.sleeper", {"Contents/MacOS/Sleeper"}));
+    const QString info = bundle + "/Contents/Info.plist";
+    ASSERT_TRUE(QFile::remove(info));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(info).constData(), 0644), 0);
+    Processes processes;
+    ASSERT_NE(processes.start(bundle + "/Contents/MacOS/Sleeper"), 0);
+
+    EXPECT_TRUE(ProcRunningApplications{MacPaths(mac.path())}.processIDs("org.example.sleeper").isEmpty());
 }

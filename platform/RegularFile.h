@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The most each kind of file is read to; no real file of its kind comes near.
+namespace ReadLimit {
+inline constexpr qint64 infoPlist = 8 << 20;    // a bundle's Contents/Info.plist
+inline constexpr qint64 preferences = 16 << 20; // a preferences domain, the Dock's among them
+inline constexpr qint64 storeFile = 16 << 20;   // the state file and the two tile lists
+} // namespace ReadLimit
+
+// The whole content of the file at `path` when, once links are resolved, it is a regular file of at most
+// `limit` bytes; nothing when it is missing, unreadable, larger, or anything else (a folder, a FIFO, a
+// device). A FIFO or a device could block the read or never end it, so the file is opened without blocking
+// and checked after it is open, on the very thing opened.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
+
+} // namespace platform
