@@ -63,8 +63,9 @@ public:
     static inline const QString stateFileName = QStringLiteral("estado.json");
     static inline const QString defaultFileName = QStringLiteral("dock-default.plist");
     static inline const QString knownTilesFileName = QStringLiteral("tiles-conocidos.plist");
-    // A state file that could not be read is renamed to this prefix and the UTC time of the failure before
-    // the next save writes a new one, so the modes in it can still be recovered by hand.
+    // A state file (or Default's file) that could not be read is renamed to this prefix and the UTC time of
+    // the failure before the next save (or capture) writes a new one, so what it held can still be recovered
+    // by hand.
     static inline const QString unreadableSuffix = QStringLiteral(".ilegible-");
 
     // Creates the folder under the platform's application-support folder and loads the three files.
@@ -153,8 +154,9 @@ signals:
 
 private:
     Snapshot snapshot() const;
-    // Moves an unreadable state file aside; false when it could not, so it must not be overwritten.
-    bool keepUnreadableStateFile();
+    // Moves a file that failed to load (`since` says when) aside; false when it could not, so it must not be
+    // overwritten.
+    static bool keepUnreadableFile(const QString& path, std::optional<QDateTime>& since);
 
     QList<DockMode> m_modes;
     std::optional<QUuid> m_activeModeID;
@@ -167,6 +169,8 @@ private:
     std::optional<QDateTime> m_defaultCapturedAt;
     DockEngine::TileList m_knownTiles;
     QString m_folder;
-    // When the state file failed to load: the time of the failure, for the name it is kept under.
+    // When the state file or the Default's file failed to load: the time of the failure, for the name it is
+    // kept under.
     std::optional<QDateTime> m_unreadableStateSince;
+    std::optional<QDateTime> m_unreadableDefaultSince;
 };

@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include "platform/AtomicFile.h"
 
@@ -19,9 +20,7 @@
 namespace {
 
 std::optional<QByteArray> readWhole(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    return platform::readRegularFile(path, platform::ReadLimit::storeFile);
 }
 
 // An array of dictionaries, in any property-list format.
@@ -156,6 +155,8 @@ void ModeStore::load() {
     if (const auto tiles = readTileFile(defaultFilePath())) {
         setDefaultTiles(*tiles);
         setDefaultItems(DockEngine::dockItems(*tiles));
+    } else if (QFileInfo::exists(defaultFilePath())) {
+        m_unreadableDefaultSince = platform::current().clock->wallNow();
     }
 
     const QString statePath = stateFilePath();
@@ -174,27 +175,26 @@ void ModeStore::load() {
     setLastSwerlAt(snapshot->lastSwerlAt);
 }
 
-bool ModeStore::keepUnreadableStateFile() {
-    if (!m_unreadableStateSince) return true;
-    const QString statePath = stateFilePath();
-    if (!QFileInfo::exists(statePath)) {
-        m_unreadableStateSince.reset();
+bool ModeStore::keepUnreadableFile(const QString& path, std::optional<QDateTime>& since) {
+    if (!since) return true;
+    if (!QFileInfo::exists(path)) {
+        since.reset();
         return true;
     }
-    const QString stamp = m_unreadableStateSince->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = statePath + unreadableSuffix + stamp;
+    const QString stamp = since->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = path + unreadableSuffix + stamp;
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = base + QStringLiteral("-%1").arg(n);
-    if (!QFile::rename(statePath, aside)) return false;
-    m_unreadableStateSince.reset();
+    if (!QFile::rename(path, aside)) return false;
+    since.reset();
     return true;
 }
 
 void ModeStore::save() {
     QUORVANE_ASSERT_MAIN_THREAD();
     // Until the unreadable file is safe elsewhere, the new state stays in memory only.
-    if (!keepUnreadableStateFile()) return;
+    if (!keepUnreadableFile(stateFilePath(), m_unreadableStateSince)) return;
     platform::writeFileAtomically(stateFilePath(), snapshot().toJson());
 }
 
@@ -205,7 +205,9 @@ bool ModeStore::captureDefault() {
     setDefaultTiles(*tiles);
     setDefaultItems(DockEngine::dockItems(*tiles));
     setDefaultCapturedAt(platform::current().clock->wallNow());
-    writeTileFile(defaultFilePath(), m_defaultTiles);
+    // A Default that failed to load may still be the user's only copy of their Dock.
+    if (keepUnreadableFile(defaultFilePath(), m_unreadableDefaultSince))
+        writeTileFile(defaultFilePath(), m_defaultTiles);
     save();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "engine/ModeStore.h"
 #include "engine/StateJson.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing_support::FakePlatform;
 using testing_support::fileTile;
@@ -399,6 +402,89 @@ TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
         EXPECT_EQ(store.defaultTiles().size(), row.expected) << row.name;
         EXPECT_EQ(store.defaultItems().size(), row.expected) << row.name;
         EXPECT_EQ(store.hasDefault(), row.isDefault) << row.name;
+    }
+}
+
+// Each of the three files read from anything that is no regular file of a sane size: at once, as unreadable.
+TEST_F(ModeStoreFilesTest, StoreFilesThatAreNoRegularFilesReadAsUnreadable) {
+    struct Kind {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } kinds[] = {
+        {"a FIFO",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"a directory", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+        {"past the size bound",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(platform::ReadLimit::storeFile + 1));
+         }},
+        {"nested past any real depth",
+         [](const QString& path) {
+             writeFile(path, QByteArray("<plist>") + QByteArray("<array>").repeated(600) +
+                                 QByteArray("</array>").repeated(600) + "</plist>");
+         }},
+    };
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
+    for (const Kind& kind : kinds) {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(knownPath(), *platform::PropertyList::encodeBinary(QVariantList{tiles.first()}));
+        writeFile(defaultPath(), *platform::PropertyList::encodeBinary(QVariantList{tiles.first()}));
+        kind.make(statePath());
+        {
+            ModeStore store;
+            expectAtCreation(store, kind.name);
+            store.createMode(QStringLiteral("Nuevo"));
+        }
+        EXPECT_EQ(
+            QDir(folder()).entryList({"estado.json.ilegible-*"}, QDir::AllEntries | QDir::System).size(), 1)
+            << kind.name << ": the unreadable state file is kept aside";
+
+        for (const QString& path : {knownPath(), defaultPath()}) {
+            QFile::remove(path);
+            kind.make(path);
+        }
+        ModeStore store;
+        EXPECT_TRUE(store.knownTiles().isEmpty()) << kind.name;
+        EXPECT_TRUE(store.defaultTiles().isEmpty()) << kind.name;
+        EXPECT_EQ(store.modes().size(), 1) << kind.name;
+    }
+}
+
+// A Default that cannot be read may be the only copy of the user's Dock: a capture keeps it aside, under
+// the time it failed to load, before writing the new one.
+TEST_F(ModeStoreFilesTest, AnUnreadableDefaultIsKeptAsideBeforeACaptureReplacesIt) {
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
+    const QByteArray damaged = *platform::PropertyList::encodeBinary(QVariantList{tiles.first()});
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"cut short", damaged.left(damaged.size() - 5)},
+        {"not a property list", "garbage"},
+        {"a dictionary", *platform::PropertyList::encodeBinary(tiles.first())},
+    };
+    for (const Row& row : rows) {
+        QDir(folder()).removeRecursively();
+        writeFile(defaultPath(), row.bytes);
+        setDock(QVariantList(tiles.cbegin(), tiles.cend()));
+        const QDateTime loadedAt = fake.clock().wallNow();
+        ModeStore store;
+        fake.clock().advance(std::chrono::seconds(5));
+        ASSERT_TRUE(store.captureDefault()) << row.name;
+
+        const QStringList aside = QDir(folder()).entryList({"dock-default.plist.ilegible-*"});
+        ASSERT_EQ(aside, QStringList{"dock-default.plist.ilegible-" +
+                                     loadedAt.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))})
+            << row.name << ": named after the failure, not the capture";
+        EXPECT_EQ(readFile(QDir(folder()).filePath(aside.first())), row.bytes) << row.name;
+        EXPECT_EQ(decodeTiles(readFile(defaultPath())), tiles) << row.name;
+
+        // Kept once: a second capture replaces the readable Default it wrote.
+        ASSERT_TRUE(store.captureDefault()) << row.name;
+        EXPECT_EQ(QDir(folder()).entryList({"dock-default.plist.ilegible-*"}).size(), 1) << row.name;
     }
 }
 
