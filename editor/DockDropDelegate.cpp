@@ -4,6 +4,7 @@
 #include "editor/DragState.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,10 @@ namespace {
 
 // The bundle identifier from the bundle's information list; none when it has no readable one.
 std::optional<QString> bundleIdentifier(const QString& bundlePath) {
-    QFile plist(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!plist.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto decoded = platform::PropertyList::decode(plist.readAll());
+    const auto bytes = platform::readRegularFile(bundlePath + QStringLiteral("/Contents/Info.plist"),
+                                                 platform::ReadLimit::infoPlist);
+    if (!bytes) return std::nullopt;
+    const auto decoded = platform::PropertyList::decode(*bytes);
     if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariant identifier = decoded->toMap().value(QStringLiteral("CFBundleIdentifier"));
     if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
