@@ -4,6 +4,7 @@
 
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +197,14 @@ TEST(DockDropDelegateTest, DroppedFilesBecomeItemsOnlyWhenTheyAreApplicationBund
     const QString folder = f.bundle("Documents/Carpeta", {{"CFBundleIdentifier", "com.x.carpeta"}});
     const QString plainFile = f.fake.paths().root() + "/nota.app.txt";
     QFile(plainFile).open(QIODevice::WriteOnly);
+    // Read on the main thread while the drop is shown: neither may block nor abort it.
+    const QString fifo = f.bundle("Applications/Atasco.app", {});
+    ::mkfifo(QFile::encodeName(fifo + "/Contents/Info.plist").constData(), 0644);
+    const QString damaged = f.bundle("Applications/Danada.app", {});
+    QFile damagedInfo(damaged + "/Contents/Info.plist");
+    if (damagedInfo.open(QIODevice::WriteOnly))
+        damagedInfo.write(testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"));
+    damagedInfo.close();
 
     const struct {
         const char* name;
@@ -213,6 +223,8 @@ TEST(DockDropDelegateTest, DroppedFilesBecomeItemsOnlyWhenTheyAreApplicationBund
         {"bundle without information", QUrl::fromLocalFile(noInfo), std::nullopt, {}, {}},
         {"not an application", QUrl::fromLocalFile(folder), std::nullopt, {}, {}},
         {"plain file", QUrl::fromLocalFile(plainFile), std::nullopt, {}, {}},
+        {"Info.plist that is a FIFO", QUrl::fromLocalFile(fifo), std::nullopt, {}, {}},
+        {"Info.plist with a key libplist asserts on", QUrl::fromLocalFile(damaged), std::nullopt, {}, {}},
         {"missing bundle", QUrl::fromLocalFile(f.fake.paths().root() + "/Nada.app"), std::nullopt, {}, {}},
         {"remote URL", QUrl("https://example.org/Correo.app"), std::nullopt, {}, {}},
     };

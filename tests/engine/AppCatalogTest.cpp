@@ -5,6 +5,7 @@
 #include "platform/RegularFile.h"
 #include "support/EventLoop.h"
 #include "support/FakePlatform.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,12 @@ TEST(AppCatalog, ReadsWhatTheFoldersHold) {
              const QString path = m.app(m.mac("/Applications/Notas.app"), "x.id") + "/Contents/Info.plist";
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::Append) && file.resize(platform::ReadLimit::infoPlist + 1));
+         },
+         std::nullopt},
+        {"an Info.plist with a key libplist asserts on",
+         [](MacFixture& m) {
+             m.write(m.mac("/Applications/Notas.app/Contents/Info.plist"),
+                     testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"));
          },
          std::nullopt},
         {"an Info.plist nested past any real depth",

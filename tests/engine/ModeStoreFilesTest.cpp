@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,6 +246,10 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
              "onboardingDone" : true})",
          "\"id\" no es un UUID"},
         {"not JSON", "{\"modes\" : [", "JSON"},
+        {"nested past any real depth",
+         file(", \"restoreOnQuit\" : false, \"onboardingDone\" : true, \"extra\" : " +
+              QByteArray("[").repeated(50000) + QByteArray("]").repeated(50000)),
+         "JSON"},
         {"an array", "[]", "objeto"},
     };
     for (const Row& row : rows) {
@@ -393,6 +398,8 @@ TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
         {"a dictionary", *platform::PropertyList::encodeBinary(tile), 0, false},
         {"an array holding a text", *platform::PropertyList::encodeBinary(QVariantList{tile, "x"}), 0, false},
         {"not a property list", "garbage", 0, false},
+        {"a key libplist asserts on", testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"), 0,
+         false},
     };
     for (const Row& row : rows) {
         writeFile(knownPath(), row.bytes);

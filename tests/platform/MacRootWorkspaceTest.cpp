@@ -1,5 +1,6 @@
 #include "platform/MacRootWorkspace.h"
 #include "platform/PropertyList.h"
+#include "support/Fixtures.h"
 #include "support/ScopedEnv.h"
 
 #include <QBuffer>
@@ -97,6 +98,13 @@ TEST_F(MacRootWorkspaceTest, FindsApplicationsInTheMacsFoldersInSearchOrder) {
         0);
     ASSERT_TRUE(QDir().mkpath(host("/Applications/Cero.app/Contents")));
     ASSERT_TRUE(QFile::link("/dev/zero", host("/Applications/Cero.app/Contents/Info.plist")));
+    // Nor may one that libplist would assert on end the program (it names "x.id").
+    ASSERT_TRUE(QDir().mkpath(host("/Applications/Danada.app/Contents")));
+    {
+        QFile info(host("/Applications/Danada.app/Contents/Info.plist"));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"));
+    }
 
     struct Row {
         const char* bundleID;
@@ -115,6 +123,7 @@ TEST_F(MacRootWorkspaceTest, FindsApplicationsInTheMacsFoldersInSearchOrder) {
         {"com.apple.finder", found("/System/Library/CoreServices/Finder.app")},
         {"com.example.linked", found("/Elsewhere/Real.app")},
         {"com.example.nowhere", std::nullopt},
+        {"x.id", std::nullopt},
     };
     for (const Row& row : rows)
         EXPECT_EQ(workspace.applicationPath(row.bundleID), row.path) << row.bundleID;

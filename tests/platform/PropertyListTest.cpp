@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 #include "platform/PropertyListLimits.h"
+#include "support/Fixtures.h"
 
 #include <QDateTime>
 #include <QPoint>
@@ -427,6 +428,11 @@ TEST(PropertyList, HostileListsGiveNoValueWithoutHarm) {
     };
     for (const Row& row : rows)
         EXPECT_FALSE(PropertyList::decode(row.bytes)) << row.name;
+    // Fuzz findings and their kin, kept as files (a UTF-16 key with a NUL inside is what libplist asserted on).
+    const QStringList fixtures = testing_support::fixtureNames("plist");
+    ASSERT_FALSE(fixtures.isEmpty());
+    for (const QString& name : fixtures)
+        EXPECT_FALSE(PropertyList::decode(testing_support::fixture("plist/" + name))) << name.toStdString();
 }
 
 TEST(PropertyList, NestingUpToTheBoundAndSharedObjectsRead) {
