@@ -250,6 +250,8 @@ QImage MacRootWorkspace::icon(const QString& bundlePath, int longestSide) const 
     QStringList candidates{QFileInfo(name).suffix().isEmpty() ? name + ".icns" : name};
     if (!candidates.first().endsWith(QLatin1String(".png"))) candidates.append(base + ".png");
     for (const QString& candidate : std::as_const(candidates)) {
+        // A FIFO would block the read and a device never end it; only a regular file is an icon.
+        if (!QFileInfo(resources + candidate).isFile()) continue;
         const QImage image = iconImage(resources + candidate, longestSide);
         if (!image.isNull()) return image;
     }

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -272,6 +273,33 @@ TEST_F(MacRootWorkspaceTest, ReadsTheIconAtTheSizeItIsDrawnAt) {
     EXPECT_EQ(generic.size(), QSize(40, 40));
     EXPECT_EQ(workspace.icon(bare, 40).cacheKey(), generic.cacheKey());
     EXPECT_GT(workspace.icon(bare, 0).width(), 40);
+}
+
+// An icon file that is no regular file would block the read (a FIFO) or never end it (a device): the bundle
+// shows the generic icon at once, and the PNG beside it when there is one.
+TEST_F(MacRootWorkspaceTest, AnIconThatIsNoRegularFileIsPassedOver) {
+    makeApp("/Applications/Bare.app", "com.example.bare");
+    const QImage generic = workspace.icon(host("/Applications/Bare.app"), 0);
+    struct Row {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } rows[] = {
+        {"a FIFO",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+        {"a directory", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const QString bundle = QString("/Applications/Odd%1.app").arg(n++);
+        makeApp(bundle, "com.example.odd", {{"CFBundleIconFile", "AppIcon"}});
+        const QString resources = host(bundle) + "/Contents/Resources/";
+        ASSERT_TRUE(QDir().mkpath(resources));
+        row.make(resources + "AppIcon.icns");
+        EXPECT_EQ(workspace.icon(host(bundle), 0).cacheKey(), generic.cacheKey()) << row.name;
+        writeImage(resources + "AppIcon.png", 48, "png");
+        EXPECT_EQ(workspace.icon(host(bundle), 0).width(), 48) << row.name;
+    }
 }
 
 TEST_F(MacRootWorkspaceTest, OnlyWhatIsNoBundleHasNoIcon) {

@@ -428,7 +428,7 @@ TEST(PropertyList, HostileListsGiveNoValueWithoutHarm) {
     };
     for (const Row& row : rows)
         EXPECT_FALSE(PropertyList::decode(row.bytes)) << row.name;
-    // Fuzz findings and their kin, kept as files (a UTF-16 key with a NUL inside is what libplist asserted on).
+    // Fuzz findings and their kin, kept as files (libplist asserted on a UTF-16 key with a NUL inside).
     const QStringList fixtures = testing_support::fixtureNames("plist");
     ASSERT_FALSE(fixtures.isEmpty());
     for (const QString& name : fixtures)
