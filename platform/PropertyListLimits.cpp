@@ -58,9 +58,10 @@ public:
 
 private:
     struct Container {
-        std::uint64_t refs = 0;  // where the object references start
-        std::uint64_t keys = 0;  // dictionary keys before the values
-        std::uint64_t count = 0; // values (or members)
+        std::uint64_t refs = 0;     // where the object references start
+        std::uint64_t keys = 0;     // dictionary keys before the values
+        std::uint64_t count = 0;    // values (or members)
+        std::uint64_t keyBytes = 0; // the text of the keys
     };
     struct Frame {
         std::uint64_t object = 0;
@@ -68,6 +69,7 @@ private:
         std::uint64_t next = 0; // the next value to visit
         int height = 0;
         std::uint64_t nodes = 1;
+        std::uint64_t bytes = 0;
     };
     enum class Mark : unsigned char { unseen, open, done };
 
@@ -113,57 +115,76 @@ private:
         Container container{pos, type == typeDict ? count : 0, count};
         for (std::uint64_t i = 0; i < container.keys; ++i) {
             const std::optional<std::uint64_t> key = refAt(pos + i * refSize_);
-            if (!key || !isPlainKey(*key)) return std::nullopt;
+            const std::optional<std::uint64_t> bytes = key ? plainKeyBytes(*key) : std::nullopt;
+            if (!bytes) return std::nullopt;
+            container.keyBytes += *bytes;
         }
         container.refs = pos + container.keys * refSize_;
         return std::optional<Container>{container};
     }
 
-    // A key must be a text; libplist reads it as a C string, so a NUL inside would trip its assertion.
-    bool isPlainKey(std::uint64_t index) const {
+    // The bytes a text or data object holds; a length past the objects is left for libplist to refuse.
+    std::uint64_t leafBytes(std::uint64_t index) const {
         const std::optional<std::uint64_t> offset = objectOffset(index);
-        if (!offset) return false;
+        if (!offset) return 0;
         const unsigned char type = data_[*offset] >> 4;
-        if (type != typeAscii && type != typeUtf16) return false;
+        if (type != typeData && type != typeAscii && type != typeUtf16) return 0;
         const auto length = lengthAt(*offset);
-        if (!length) return false;
+        if (!length) return 0;
+        return std::min(length->first, offsetTable_) * (type == typeUtf16 ? 2 : 1);
+    }
+
+    // The bytes of a key, which must be a text; libplist reads it as a C string, so a NUL inside would trip
+    // its assertion.
+    std::optional<std::uint64_t> plainKeyBytes(std::uint64_t index) const {
+        const std::optional<std::uint64_t> offset = objectOffset(index);
+        if (!offset) return std::nullopt;
+        const unsigned char type = data_[*offset] >> 4;
+        if (type != typeAscii && type != typeUtf16) return std::nullopt;
+        const auto length = lengthAt(*offset);
+        if (!length) return std::nullopt;
         const auto [units, pos] = *length;
         const std::uint64_t unitSize = type == typeUtf16 ? 2 : 1;
-        if (units > (offsetTable_ - pos) / unitSize) return false;
+        if (units > (offsetTable_ - pos) / unitSize) return std::nullopt;
         for (std::uint64_t i = 0; i < units; ++i) {
             const unsigned char* unit = data_ + pos + i * unitSize;
-            if (unit[0] == 0 && (unitSize == 1 || unit[1] == 0)) return false;
+            if (unit[0] == 0 && (unitSize == 1 || unit[1] == 0)) return std::nullopt;
         }
-        return true;
+        return units * unitSize;
     }
 
     // Depth first with a stack of our own: every object once (a shared one is measured once and counted at
     // each reference, as libplist will copy it), and an object met again on its own path is a cycle.
     bool walk(std::uint64_t top) {
         std::vector<Mark> marks(objectCount_, Mark::unseen);
-        std::vector<int> heights(objectCount_, 0);
+        std::vector<std::uint16_t> heights(objectCount_, 0);
         std::vector<std::uint32_t> nodes(objectCount_, 1);
+        std::vector<std::uint32_t> bytes(objectCount_, 0);
         std::vector<Frame> stack;
         auto open = [&](std::uint64_t index) {
             const auto container = containerAt(index);
             if (!container) return false;
             if (!*container) {
+                const std::uint64_t leaf = leafBytes(index);
+                if (leaf > maxBinaryBytes) return false;
                 marks[index] = Mark::done;
+                bytes[index] = static_cast<std::uint32_t>(leaf);
                 return true;
             }
             if (stack.size() >= static_cast<std::size_t>(maxNesting)) return false;
             marks[index] = Mark::open;
-            stack.push_back(Frame{index, **container, 0, 1, 1 + (*container)->keys});
+            stack.push_back(Frame{index, **container, 0, 1, 1 + (*container)->keys, (*container)->keyBytes});
             return true;
         };
         if (!open(top)) return false;
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next == frame.container.count) {
-                if (frame.nodes > maxBinaryNodes) return false;
+                if (frame.nodes > maxBinaryNodes || frame.bytes > maxBinaryBytes) return false;
                 marks[frame.object] = Mark::done;
-                heights[frame.object] = frame.height;
+                heights[frame.object] = static_cast<std::uint16_t>(frame.height);
                 nodes[frame.object] = static_cast<std::uint32_t>(frame.nodes);
+                bytes[frame.object] = static_cast<std::uint32_t>(frame.bytes);
                 stack.pop_back(); // the parent counts it on its next turn
                 continue;
             }
@@ -177,7 +198,9 @@ private:
             ++frame.next;
             frame.height = std::max(frame.height, heights[*child] + 1);
             frame.nodes += nodes[*child];
-            if (frame.height > maxNesting || frame.nodes > maxBinaryNodes) return false;
+            frame.bytes += bytes[*child];
+            if (frame.height > maxNesting || frame.nodes > maxBinaryNodes || frame.bytes > maxBinaryBytes)
+                return false;
         }
         return true;
     }

@@ -407,6 +407,10 @@ TEST(PropertyList, HostileListsGiveNoValueWithoutHarm) {
     for (int i = 0; i < 64; ++i)
         doubling.append(char(0xa2) + ref(i + 1) + ref(i + 1));
     doubling.append(QByteArray(1, char(0xa0)));
+    QList<QByteArray> sharedData{char(0xaf) + QByteArray("\x11\x07\xd0", 3)}; // 2,000 times the same 64 KiB
+    for (int i = 0; i < 2000; ++i)
+        sharedData[0] += ref(1, 2);
+    sharedData.append(char(0x4f) + QByteArray("\x12\0\x01\0\0", 6) + QByteArray(65536, 'x'));
     struct Row {
         const char* name;
         QByteArray bytes;
@@ -421,6 +425,7 @@ TEST(PropertyList, HostileListsGiveNoValueWithoutHarm) {
         {"binary key that is no text", binaryList({char(0xd1) + ref(1) + ref(2), one, one})},
         {"binary array that holds itself", binaryList({char(0xa1) + ref(0)})},
         {"binary arrays that double at each level", binaryList(doubling)},
+        {"binary data shared past any real size", binaryList(sharedData, 2)},
         {"binary nested one past the bound", nestedBinary(nestingBound + 1)},
         {"binary nested 50,000 deep", nestedBinary(50000)},
         {"xml nested one past the bound", nestedXml(nestingBound + 1)},
