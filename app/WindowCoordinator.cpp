@@ -9,9 +9,11 @@
 #include "onboarding/OnboardingView.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,6 +98,14 @@ void bringToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// QSettings reads the whole file, so a FIFO in its place would block the editor's opening and a link to a
+// device would read without end: the frame is kept only in a regular file, or where there is none yet.
+bool frameFileUsable(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return !info.isSymLink();
+    return info.isFile() && info.size() <= platform::ReadLimit::preferences;
 }
 
 QVBoxLayout* edgeToEdge(QWidget* window) {
@@ -250,14 +260,17 @@ void WindowCoordinator::createEditor() {
     edgeToEdge(window.get())->addWidget(m_editorRoot);
     centre(*window);
     // A frame saved in an earlier run replaces the centred one.
-    QSettings settings(frameSettingsPath(), QSettings::IniFormat);
-    window->restoreGeometry(settings.value(WindowRules::editorFrameName).toByteArray());
+    if (frameFileUsable(frameSettingsPath())) {
+        QSettings settings(frameSettingsPath(), QSettings::IniFormat);
+        window->restoreGeometry(settings.value(WindowRules::editorFrameName).toByteArray());
+    }
     m_editor = std::move(window);
 }
 
 void WindowCoordinator::saveEditorFrame() const {
     if (!m_editor) return;
     QDir().mkpath(platform::current().paths.preferencesFolder());
+    if (!frameFileUsable(frameSettingsPath())) return;
     QSettings settings(frameSettingsPath(), QSettings::IniFormat);
     settings.setValue(WindowRules::editorFrameName, m_editor->saveGeometry());
 }

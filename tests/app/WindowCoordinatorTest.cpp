@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using Policy = platform::ActivationPolicy::Policy;
@@ -176,6 +178,38 @@ TEST_F(WindowCoordinatorTest, TheEditorsFrameComesBackInTheNextRun) {
     services.reset();
     windows().openEditor();
     EXPECT_EQ(windows().editorWindow()->geometry(), moved);
+}
+
+// What is no regular file where the frame is kept is left alone: the editor opens centred at once, and
+// closing it neither blocks nor writes.
+TEST_F(WindowCoordinatorTest, AFrameFileThatIsNoRegularFileIsLeftAlone) {
+    const QString file = WindowCoordinator::frameSettingsPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+    } rows[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0); }},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }},
+        {"a directory", [&] { ASSERT_TRUE(QDir().mkpath(file)); }},
+    };
+    for (const Row& row : rows) {
+        row.make();
+        const QFileInfo before(file);
+        services.reset();
+        windows().openEditor();
+        QWidget* editor = windows().editorWindow();
+        ASSERT_NE(editor, nullptr) << row.name;
+        EXPECT_EQ(editor->size(), Metrics::windows::editorSize) << row.name;
+        editor->setGeometry(QRect(40, 30, 960, 640));
+        editor->close();
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << row.name;
+        EXPECT_EQ(after.isDir(), before.isDir()) << row.name;
+        EXPECT_EQ(after.isFile(), false) << row.name;
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
 }
 
 TEST_F(WindowCoordinatorTest, TheWalkthroughFadesInAndASecondOpenOnlyBringsItForward) {
