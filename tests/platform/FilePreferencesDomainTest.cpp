@@ -168,7 +168,8 @@ TEST_F(FilePreferencesDomainTest, AFailedSynchronizationLeavesTheFileAloneAndDro
          "<plist><dict><key>persistent-apps</key>" + QByteArray("<array>").repeated(600) +
              QByteArray("</array>").repeated(600) + "</dict></plist>",
          false},
-        {"a key libplist asserts on", testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"), false},
+        {"a key libplist asserts on", testing_support::fixture("plist/dict-utf16-key-with-nul.bplist"),
+         false},
         {"a lock that cannot be taken", binaryDict, true},
     };
     for (const Row& row : rows) {
