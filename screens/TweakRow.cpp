@@ -52,7 +52,8 @@ private:
 } // namespace
 
 TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent)
-    : QWidget(parent), m_tweak(tweak), m_swerler(swerler), m_apply(std::move(apply)) {
+    : QWidget(parent), m_tweak(tweak), m_swerler(swerler), m_apply(std::move(apply)),
+      m_fade(Theme::smoothSpring, this, 1), m_resetFade(Theme::smoothSpring, this, 0) {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(int(m::inset), int(m::inset), int(m::inset), int(m::inset));
@@ -90,6 +91,7 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     auto* resetLayout = new QHBoxLayout(resetFrame);
     resetLayout->setContentsMargins(0, 0, 0, 0);
     m_reset = new QuietButton(TweakRowModel::resetTitle, resetFrame);
+    m_reset->hide();
     resetLayout->addWidget(m_reset, 0, Qt::AlignRight | Qt::AlignVCenter);
     // The button's room is kept while it is away, so the row does not shift when it comes.
     resetFrame->setMinimumWidth(m_reset->sizeHint().width());
@@ -105,8 +107,13 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     });
 
     connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_fade, &SpringAnimation::valueChanged, this, &TweakRow::showFade);
+    connect(&m_resetFade, &SpringAnimation::valueChanged, this, &TweakRow::showResetFade);
     connect(&m_swerler, &SwerlController::isSwerlingChanged, this, &TweakRow::sync);
     sync();
+    // A new row shows its state at once; only later changes fade.
+    m_fade.finish();
+    m_resetFade.finish();
 }
 
 QWidget* TweakRow::makeControl() {
@@ -186,7 +193,14 @@ void TweakRow::sliderEdited() {
 void TweakRow::sync() {
     if (m_toggle) m_toggle->setChecked(m_tweak.isOn());
     if (m_picker) m_picker->setCurrentIndex(m_tweak.selectedIndex());
-    m_reset->setVisible(TweakRowModel::hasOverride(m_tweak.key));
+    const bool hasOverride = TweakRowModel::hasOverride(m_tweak.key);
+    if (hasOverride != m_hasOverride) {
+        m_hasOverride = hasOverride;
+        // A button on its way out takes no clicks.
+        m_reset->setAttribute(Qt::WA_TransparentForMouseEvents, !hasOverride);
+        if (hasOverride) m_reset->show();
+        m_resetFade.animateTo(hasOverride ? 1 : 0);
+    }
     const bool autohide = m_tweak.needsAutohide && TweakRowModel::autohideIsOn();
     const TweakRowModel::Presentation look =
         TweakRowModel::present(m_tweak, autohide, m_swerler.isSwerling());
@@ -194,14 +208,48 @@ void TweakRow::sync() {
     setEnabled(look.enabled);
     if (look.dimmed != m_dimmed) {
         m_dimmed = look.dimmed;
-        if (m_dimmed) {
-            auto* effect = new QGraphicsOpacityEffect(this);
-            effect->setOpacity(look.opacity());
-            setGraphicsEffect(effect);
-        } else {
-            setGraphicsEffect(nullptr);
-        }
+        m_fade.animateTo(look.opacity());
     }
+}
+
+void TweakRow::refresh() {
+    if (m_sliderControl && !m_sliderControl->isSliderDown()) setSlider(m_tweak.sliderValue());
+    sync();
+}
+
+namespace {
+
+// Draws `widget` at the animation's opacity; at full opacity and at rest it paints without the effect's
+// extra pass.
+void applyFade(QWidget& widget, const SpringAnimation& fade) {
+    const qreal opacity = qBound(0.0, fade.value(), 1.0);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+    if (opacity >= 1 && !fade.isRunning()) {
+        if (effect) widget.setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(&widget);
+        widget.setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+} // namespace
+
+void TweakRow::showFade() {
+    applyFade(*this, m_fade);
+}
+
+void TweakRow::showResetFade() {
+    applyFade(*m_reset, m_resetFade);
+    if (!m_hasOverride && !m_resetFade.isRunning()) m_reset->hide();
+}
+
+qreal TweakRow::resetOpacity() const {
+    if (m_reset->isHidden()) return 0;
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_reset->graphicsEffect());
+    return effect ? effect->opacity() : 1;
 }
 
 void TweakRow::applyTextStyles() {
@@ -221,14 +269,10 @@ qreal TweakRow::opacity() const {
 QString TweakRow::secondLine() const {
     return m_detail->text();
 }
-bool TweakRow::showsReset() const {
-    return !m_reset->isHidden();
-}
 
 void TweakRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_sliderControl && !m_sliderControl->isSliderDown()) setSlider(m_tweak.sliderValue());
-    sync();
+    refresh();
 }
 
 void TweakRow::enterEvent(QEnterEvent* event) {

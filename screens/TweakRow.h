@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SpringAnimation.h"
 #include "app/SymbolBounce.h"
 #include "engine/DockTweaks.h"
 
@@ -49,8 +50,11 @@ public:
 
     const DockTweak& tweak() const { return m_tweak; }
     // Reads the control's state, the override and autohide from the domain, and the controller's busy
-    // flag, and shows them.
+    // flag, and shows them; the dimming and "Restablecer" change with the page spring.
     void sync();
+    // After a change came back from the controller: sync(), and the slider back to the stored value unless
+    // the user holds it. The row stays in place, with its hover and its scroll position.
+    void refresh();
 
     double slider() const { return m_slider; }
     bool isDimmed() const { return m_dimmed; }
@@ -63,7 +67,9 @@ public:
     TweakRowSlider* sliderControl() const { return m_sliderControl; }
     QLabel* sliderLabel() const { return m_sliderLabel; }
     QuietButton* resetButton() const { return m_reset; }
-    bool showsReset() const;
+    // Whether the domain holds a value for the key; the button fades in and out after it.
+    bool showsReset() const { return m_hasOverride; }
+    qreal resetOpacity() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -79,6 +85,8 @@ private:
     void setSlider(double value);
     void sliderEdited();
     QRectF symbolTileRect() const;
+    void showFade();
+    void showResetFade();
 
     const DockTweak& m_tweak;
     SwerlController& m_swerler;
@@ -87,7 +95,11 @@ private:
     bool m_hover = false;
     bool m_dimmed = false;
     bool m_settingSlider = false;
+    bool m_hasOverride = false;
     SymbolBounce m_bounce;
+    // The row's opacity (dimmed or not) and the opacity of "Restablecer", both with the page spring.
+    SpringAnimation m_fade;
+    SpringAnimation m_resetFade;
 
     QWidget* m_symbolSpace = nullptr;
     QLabel* m_title = nullptr;

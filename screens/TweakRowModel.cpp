@@ -50,7 +50,17 @@ QString sliderLabel(double value) {
     // The range of long long ends just below 2^63, which a double holds exactly.
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(whole) || whole >= limit || whole < -limit) return QStringLiteral("–");
-    return QString::number(static_cast<long long>(whole));
+    const long long n = static_cast<long long>(whole);
+    if (n > -1000 && n < 10000) return QString::number(n);
+    // Wider numbers would be cut by the label's frame: the leading digit and the power of ten, the rest
+    // dropped as the fraction is.
+    unsigned long long lead =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    int exponent = 0;
+    for (; lead >= 10; lead /= 10)
+        ++exponent;
+    return (n < 0 ? QStringLiteral("-") : QString()) + QString::number(lead) + QLatin1Char('e') +
+           QString::number(exponent);
 }
 
 int sliderSteps(const DockTweak::Slider& slider) {

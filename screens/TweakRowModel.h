@@ -40,8 +40,10 @@ std::optional<TweakValue> toggleWrite(const DockTweak& tweak, bool on);
 // range or a row that is not a choice.
 std::optional<TweakValue> choiceWrite(const DockTweak& tweak, int index);
 
-// The slider's value label: the value without its fraction as a decimal integer. A value with no integer
-// part to show (not a number, infinite, beyond the 64-bit range) shows a dash.
+// The slider's value label: the value without its fraction as a decimal integer of at most four
+// characters ("500", "-999"); a wider one, which only a value stored outside the program can give, as its
+// leading digit and power of ten ("1e15", "-9e18"), so it stays legible in the label's frame. A value with
+// no integer part to show (not a number, infinite, beyond the 64-bit range) shows a dash.
 QString sliderLabel(double value);
 
 // Slider positions are whole steps from the lower bound; the value of a position and the position

@@ -42,7 +42,6 @@ void TweaksView::build() {
     header->addWidget(m_subtitle);
     column->addLayout(header);
 
-    m_rows.clear();
     const auto apply = [this](std::function<void()> write, const QString& title) {
         this->apply(std::move(write), title);
     };
@@ -52,15 +51,7 @@ void TweaksView::build() {
         m_rows << row;
     }
     column->addStretch(1);
-
-    // The old content may be the sender of the change that ended (a refused change returns at once), so
-    // it goes once its event is handled.
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
     m_scroll->setWidget(content);
-    content->show();
 }
 
 void TweaksView::applyTextStyles() {
@@ -87,6 +78,8 @@ QCoro::Task<> TweaksView::runChange(QPointer<TweaksView> view, SwerlController* 
 
 void TweaksView::changeReturned() {
     ++m_refresh;
-    build();
+    // The rows are updated where they stand, so the page keeps its scroll position and each row its hover.
+    for (TweakRow* row : std::as_const(m_rows))
+        row->refresh();
     emit refreshChanged();
 }

@@ -22,8 +22,8 @@ inline constexpr qreal subtitleSize = 13;
 } // namespace Metrics::tweaksView
 
 // The tricks screen: every hidden Dock preference as one row, in the order of DockTweak::all(). Every
-// change runs through the switch controller; when it returns (run or refused) the whole content is built
-// again, so each row shows what the Dock's domain holds. The services are not owned and outlive it.
+// change runs through the switch controller; when it returns (run or refused) every row reads the Dock's
+// domain again, so each shows what the domain holds. The services are not owned and outlive it.
 class TweaksView : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
 
     // How many changes have come back from the controller since the screen was made.
     int refresh() const { return m_refresh; }
-    // The rows of the current content, in order.
+    // The rows, in order; they live as long as the screen.
     const QList<TweakRow*>& rows() const { return m_rows; }
     QScrollArea* scrollArea() const { return m_scroll; }
 

@@ -9,8 +9,10 @@
 #include "screens/TweakRow.h"
 #include "screens/TweakRowSlider.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace std::chrono_literals;
 
@@ -196,6 +198,137 @@ TEST_F(TweaksViewTest, ASliderWritesOnceWhenReleased) {
     EXPECT_EQ(shown, QStringList{row("tilesize").tweak().title});
     EXPECT_EQ(view->refresh(), 1);
     EXPECT_EQ(row("tilesize").slider(), 72);
+}
+
+TEST_F(TweaksViewTest, AChangeKeepsTheRowsAndThePageWhereTheyAre) {
+    open();
+    view->resize(900, 500);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const QWidget* content = view->scrollArea()->widget();
+    const QList<TweakRow*> before = view->rows();
+
+    SegmentedPicker* picker = row("orientation").picker();
+    click(picker, picker->segmentRect(1).center());
+    runAll();
+    TweakRowSlider* slider = row("tilesize").sliderControl();
+    slider->setSliderDown(true);
+    slider->setSliderPosition(60);
+    slider->setSliderDown(false);
+    runAll();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->refresh(), 2);
+    EXPECT_EQ(stored("orientation"), QVariant(QStringLiteral("left")));
+    EXPECT_EQ(stored("tilesize"), QVariant(76.0));
+    EXPECT_EQ(view->scrollArea()->widget(), content);
+    EXPECT_EQ(view->rows(), before);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(row("orientation").picker()->currentIndex(), 1);
+    EXPECT_EQ(row("tilesize").slider(), 76);
+}
+
+TEST_F(TweaksViewTest, RestablecerAndTheDimmingChangeWithAFade) {
+    open();
+    TweakRow& recents = row("show-recents");
+    EXPECT_EQ(recents.resetOpacity(), 0);
+    click(recents.toggle());
+    runAll();
+    // Appearing: shown and taking clicks at once, its opacity on its way up.
+    ASSERT_TRUE(recents.showsReset());
+    EXPECT_TRUE(recents.resetButton()->isVisible());
+    EXPECT_LT(recents.resetOpacity(), 1);
+    EXPECT_FALSE(recents.resetButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    widget_testing::settle(*view);
+    EXPECT_EQ(recents.resetOpacity(), 1);
+
+    click(recents.resetButton());
+    runAll();
+    // Going: still drawn while it fades, but no longer clickable; hidden once faded.
+    EXPECT_FALSE(recents.showsReset());
+    EXPECT_TRUE(recents.resetButton()->isVisible());
+    EXPECT_GT(recents.resetOpacity(), 0);
+    EXPECT_TRUE(recents.resetButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    widget_testing::settle(*view);
+    EXPECT_TRUE(recents.resetButton()->isHidden());
+    EXPECT_EQ(recents.resetOpacity(), 0);
+
+    // Autohide on: its dependants brighten from half opacity instead of jumping.
+    TweakRow& delay = row("autohide-delay");
+    ASSERT_TRUE(delay.isDimmed());
+    click(row("autohide").toggle());
+    runAll();
+    EXPECT_FALSE(delay.isDimmed());
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(delay.graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 1);
+    widget_testing::settle(*view);
+    EXPECT_EQ(delay.graphicsEffect(), nullptr);
+}
+
+TEST_F(TweaksViewTest, AClickOnTheTrackMovesOnePageAndWritesAtOnce) {
+    open();
+    TweakRowSlider* slider = row("tilesize").sliderControl();
+    ASSERT_EQ(slider->sliderPosition(), 32); // 48 points
+    const qreal y = slider->height() / 2.0;
+    // Wherever the click lands beside the knob, the knob moves ten steps towards it, never to the click.
+    const struct {
+        const char* name;
+        qreal x;
+        double written;
+    } clicks[] = {{"far right", slider->width() - 2.0, 58},
+                  {"far right again", slider->width() - 2.0, 68},
+                  {"far left", 2, 58}};
+    int refresh = 0;
+    for (const auto& c : clicks) {
+        click(slider, QPointF(c.x, y));
+        runAll();
+        EXPECT_EQ(stored("tilesize"), QVariant(c.written)) << c.name;
+        EXPECT_EQ(view->refresh(), ++refresh) << c.name;
+    }
+    EXPECT_EQ(shown.size(), 3);
+
+    // Taking the knob off its centre does not move it; dragging moves it by the pointer's travel.
+    const QPointF grab(slider->knobCentre() + 5, y);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, slider->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &press);
+    EXPECT_TRUE(slider->isSliderDown());
+    EXPECT_EQ(slider->sliderPosition(), 42);
+    const qreal twentySteps = (slider->width() - Metrics::tweakSlider::knobSide) * 20 / 112;
+    const QPointF to(grab.x() - twentySteps, y);
+    QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    EXPECT_EQ(slider->sliderPosition(), 22);
+    runAll();
+    EXPECT_EQ(stored("tilesize"), QVariant(58.0)) << "nothing written while held";
+    QMouseEvent up(QEvent::MouseButtonRelease, to, slider->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(slider, &up);
+    runAll();
+    EXPECT_EQ(stored("tilesize"), QVariant(38.0));
+    EXPECT_EQ(shown.size(), 4);
+}
+
+TEST_F(TweaksViewTest, AStoredSizeOutsideTheRangeShowsALegibleLabel) {
+    const struct {
+        QVariant value;
+        const char* label;
+    } rows[] = {{500.0, "500"}, {-999.0, "-999"}, {1e15, "1e15"}, {-9.2e18, "-9e18"}};
+    for (const auto& r : rows) {
+        storeAsDock("tilesize", r.value);
+        open();
+        QLabel* label = row("tilesize").sliderLabel();
+        EXPECT_EQ(label->text(), QString::fromUtf8(r.label));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << r.label;
+        view.reset();
+        flushDeletes();
+    }
 }
 
 TEST_F(TweaksViewTest, ASecondChangeWhileTheFirstRunsIsRefused) {

@@ -113,8 +113,27 @@ TEST(TweakRowModel, SliderLabelDropsTheFraction) {
         double value;
         const char* label;
     } rows[] = {
-        {48, "48"}, {48.99, "48"}, {16, "16"},  {-3.7, "-3"}, {0.4, "0"},   {128, "128"},
-        {nan, "–"}, {inf, "–"},    {-inf, "–"}, {1e19, "–"},  {-1e19, "–"}, {9.2e18, "9200000000000000000"},
+        {48, "48"},
+        {48.99, "48"},
+        {16, "16"},
+        {-3.7, "-3"},
+        {0.4, "0"},
+        {128, "128"},
+        {nan, "–"},
+        {inf, "–"},
+        {-inf, "–"},
+        {1e19, "–"},
+        {-1e19, "–"},
+        {500, "500"},
+        // Past four characters: the leading digit and the power of ten, the rest dropped.
+        {9999, "9999"},
+        {-999, "-999"},
+        {10000, "1e4"},
+        {19999.9, "1e4"},
+        {-1000, "-1e3"},
+        {1e15, "1e15"},
+        {9.2e18, "9e18"},
+        {-9223372036854775808.0, "-9e18"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(TweakRowModel::sliderLabel(row.value), QString::fromUtf8(row.label)) << row.value;
