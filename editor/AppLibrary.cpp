@@ -206,12 +206,33 @@ private:
     QVariantAnimation m_turn;
 };
 
-// A slim scroll indicator in place of the desktop's scroll bar: only the thumb, a faint capsule.
-class ScrollIndicator : public QScrollBar {
+} // namespace
+
+// A slim scroll indicator in place of the desktop's scroll bar: only the thumb, a faint capsule. It floats
+// over the grid's trailing padding instead of narrowing the grid, and follows the area's own bar both ways.
+class AppLibraryScrollIndicator : public QScrollBar {
 public:
-    explicit ScrollIndicator(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    explicit AppLibraryScrollIndicator(QScrollArea& area) : QScrollBar(Qt::Vertical, &area), m_area(area) {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedWidth(int(am::scrollIndicatorWidth));
+        QScrollBar* bar = area.verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, [this](int, int) { follow(); });
+        connect(bar, &QScrollBar::valueChanged, this, &QScrollBar::setValue);
+        connect(this, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+        follow();
+    }
+
+    // Takes the bar's range and page, and lies along the viewport's trailing edge while there is anything
+    // to scroll. Called again whenever the viewport moves or resizes.
+    void follow() {
+        const QScrollBar* bar = m_area.verticalScrollBar();
+        setRange(bar->minimum(), bar->maximum());
+        setPageStep(bar->pageStep());
+        setValue(bar->value());
+        const QRect viewport = m_area.viewport()->geometry();
+        setGeometry(viewport.right() + 1 - width(), viewport.top(), width(), viewport.height());
+        setVisible(bar->maximum() > bar->minimum());
+        raise();
     }
 
 protected:
@@ -229,9 +250,10 @@ protected:
         p.fillPath(capsule(QRectF(width() - thumb - am::scrollIndicatorInset, top, thumb, length)),
                    Theme::withOpacity(Theme::primary(palette()), am::scrollIndicatorOpacity));
     }
-};
 
-} // namespace
+private:
+    QScrollArea& m_area;
+};
 
 AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint,
                        Add add, Remove remove, QWidget* parent)
@@ -249,7 +271,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ScrollIndicator(m_scroll));
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -271,6 +293,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     // The scroll area makes its content opaque; the panel's backdrop shows through here.
     content->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
+    m_indicator = new AppLibraryScrollIndicator(*m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppLibrary::updateBand);
     // Tiles are built for the band in view, which moves with the viewport's size and the grid's place.
     m_scroll->viewport()->installEventFilter(this);
@@ -397,6 +420,10 @@ QString AppLibrary::countText() const {
     return m_count->text();
 }
 
+QScrollBar& AppLibrary::scrollIndicator() const {
+    return *m_indicator;
+}
+
 qreal AppLibrary::removeZoneOpacity() const {
     return m_removeZone->opacity();
 }
@@ -423,6 +450,7 @@ void AppLibrary::resizeEvent(QResizeEvent* event) {
 bool AppLibrary::eventFilter(QObject* watched, QEvent* event) {
     const bool placeChanged = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (placeChanged && (watched == m_scroll->viewport() || watched == m_grid)) updateBand();
+    if (placeChanged && watched == m_scroll->viewport() && m_indicator) m_indicator->follow();
     return QWidget::eventFilter(watched, event);
 }
 

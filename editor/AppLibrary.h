@@ -19,6 +19,7 @@ struct DropInfo;
 class FilterChips;
 class QLineEdit;
 class QScrollArea;
+class QScrollBar;
 
 // The lower panel of the mode editor: every installed application of the catalogue in a searchable grid
 // filtered by source, from which applications are dragged into the simulated Dock or double-clicked into
@@ -63,6 +64,8 @@ public:
     FilterChips& chips() const { return *m_chips; }
     QLineEdit& searchField() const { return *m_search; }
     QScrollArea& scrollArea() const { return *m_scroll; }
+    // The indicator over the grid's trailing edge, shown while there is something to scroll.
+    QScrollBar& scrollIndicator() const;
     // The remove zone's visibility, 0 to 1, as it fades.
     qreal removeZoneOpacity() const;
 
@@ -115,4 +118,5 @@ private:
     QWidget* m_waiting = nullptr;
     AppLibraryGrid* m_grid = nullptr;
     class AppLibraryRemoveZone* m_removeZone = nullptr;
+    class AppLibraryScrollIndicator* m_indicator = nullptr;
 };

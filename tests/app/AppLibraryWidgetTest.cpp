@@ -304,6 +304,37 @@ TEST_F(AppLibraryWidget, TheGridBuildsTilesOnlyForTheRowsInView) {
     }
 }
 
+TEST_F(AppLibraryWidget, TheScrollIndicatorFloatsOverTheGridWithoutNarrowingIt) {
+    for (int i = 0; i < 240; ++i)
+        install(QStringLiteral("App %1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("com.maker.app%1").arg(i));
+    loadCatalog();
+    makeLibrary();
+    settleAll();
+    QScrollArea& area = library->scrollArea();
+    QScrollBar& indicator = library->scrollIndicator();
+    ASSERT_GT(area.verticalScrollBar()->maximum(), 0);
+    // The grid has the area's whole width; the indicator lies on its trailing edge, over the padding.
+    EXPECT_EQ(area.viewport()->width(), area.width());
+    EXPECT_EQ(library->grid().width(), area.width());
+    EXPECT_TRUE(indicator.isVisible());
+    EXPECT_EQ(indicator.geometry().right(), area.viewport()->geometry().right());
+    EXPECT_EQ(indicator.height(), area.viewport()->height());
+    EXPECT_LE(indicator.width(), Metrics::appLibrary::gridInsetHorizontal);
+
+    // Scrolling the area moves the indicator, and dragging the indicator scrolls the area.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+    EXPECT_EQ(indicator.value(), area.verticalScrollBar()->value());
+    EXPECT_EQ(indicator.maximum(), area.verticalScrollBar()->maximum());
+    indicator.setValue(indicator.maximum());
+    EXPECT_EQ(area.verticalScrollBar()->value(), area.verticalScrollBar()->maximum());
+
+    // Nothing to scroll: no indicator.
+    library->setQuery("App 001");
+    settleAll();
+    EXPECT_FALSE(indicator.isVisible());
+}
+
 TEST_F(AppLibraryWidget, ChipsSelectASourceAndEveryPressGivesFeedback) {
     install("Safari", "com.apple.Safari");
     install("Slack", "com.tinyspeck.slackmacgap", true);
