@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -182,6 +183,105 @@ QRectF mixRect(const QRectF& a, const QRectF& b, qreal t) {
             a.height() + (b.height() - a.height()) * t};
 }
 
+// The column of the list. After glide() its next layout passes, until the motion ends, move each widget
+// from where it is drawn to its new place with the page spring instead of jumping there; rows that came
+// in fade in at their place, and rows that left (already out of the column) fade out where they were and
+// are deleted. Without glide() it lays out as a plain column, so a resize never animates.
+class GlidingColumn : public QVBoxLayout {
+public:
+    explicit GlidingColumn(QWidget* parent) : QVBoxLayout(parent), m_glide(Theme::smoothSpring, this, 1) {
+        connect(&m_glide, &SpringAnimation::valueChanged, this, [this] { step(); });
+    }
+
+    void glide(const QList<QWidget*>& entering, const QList<QWidget*>& leaving) {
+        m_armed = true;
+        for (QWidget* w : entering)
+            m_entering.append(w);
+        for (QWidget* w : leaving) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_leaving.append(w);
+        }
+        restart();
+    }
+
+    bool isGliding() const { return m_armed; }
+
+    void setGeometry(const QRect& rect) override {
+        if (!m_armed) return QVBoxLayout::setGeometry(rect);
+        QHash<QWidget*, QRect> drawn;
+        for (int i = 0; i < count(); ++i)
+            if (QWidget* w = itemAt(i)->widget()) drawn.insert(w, w->geometry());
+        QVBoxLayout::setGeometry(rect);
+        m_motions.clear();
+        for (int i = 0; i < count(); ++i) {
+            QWidget* w = itemAt(i)->widget();
+            if (!w) continue;
+            const QRect target = w->geometry();
+            // A row that just came in has no place of its own yet: it appears at its new one.
+            const bool entering = m_entering.contains(w);
+            const QRect from = entering ? target : drawn.value(w, target);
+            if (from == target) continue;
+            m_motions.append({w, from, target});
+            w->setGeometry(from);
+        }
+        restart();
+    }
+
+private:
+    struct Motion {
+        QPointer<QWidget> widget;
+        QRect from;
+        QRect to;
+    };
+
+    void restart() {
+        m_glide.jumpTo(0);
+        m_glide.animateTo(1);
+    }
+
+    static void setOpacity(QWidget& widget, qreal opacity) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(&widget);
+            widget.setGraphicsEffect(effect);
+        }
+        effect->setOpacity(qBound(0.0, opacity, 1.0));
+    }
+
+    void step() {
+        const qreal t = m_glide.value();
+        // A restart passes through 0 at rest; only the end of the motion is at rest at 1.
+        const bool done = !m_glide.isRunning() && t >= 1;
+        for (const Motion& motion : std::as_const(m_motions))
+            if (motion.widget)
+                motion.widget->setGeometry(
+                    done ? motion.to : mixRect(QRectF(motion.from), QRectF(motion.to), t).toRect());
+        for (const QPointer<QWidget>& w : std::as_const(m_entering))
+            if (w) done ? w->setGraphicsEffect(nullptr) : setOpacity(*w, t);
+        for (const QPointer<QWidget>& w : std::as_const(m_leaving)) {
+            if (!w) continue;
+            if (!done) {
+                setOpacity(*w, 1 - t);
+                continue;
+            }
+            // Its own menu or drop may still be on the stack.
+            w->hide();
+            w->deleteLater();
+        }
+        if (!done) return;
+        m_motions.clear();
+        m_entering.clear();
+        m_leaving.clear();
+        m_armed = false;
+    }
+
+    QList<Motion> m_motions;
+    QList<QPointer<QWidget>> m_entering;
+    QList<QPointer<QWidget>> m_leaving;
+    SpringAnimation m_glide;
+    bool m_armed = false;
+};
+
 } // namespace
 
 // The column of rows inside the scroll area. It draws the one selection pill under the selected row, and
@@ -271,7 +371,7 @@ EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_list = new List(m_scroll);
-    auto* rows = new QVBoxLayout(m_list);
+    auto* rows = new GlidingColumn(m_list);
     rows->setContentsMargins(m::listInsetHorizontal, 0, m::listInsetHorizontal, m::listInsetBottom);
     rows->setSpacing(m::listSpacing);
 
@@ -290,8 +390,8 @@ EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation
                                 select, m_list);
     rows->addWidget(m_default);
     header(rules::modesHeader);
-    // Mode rows go here, after the header; an empty spacer before the new-mode row adds one more gap.
-    rows->addSpacing(0);
+    // Mode rows go here, after the header; the new-mode row keeps a little more room above it.
+    rows->addSpacing(m::newModeExtraSpace);
     m_newMode = new NewModeRow([this] { createMode(); }, m_list);
     rows->addWidget(m_newMode);
     header(rules::toolsHeader);
@@ -400,6 +500,10 @@ QRectF EditorSidebar::pillRect() const {
     return m_list->pillRect();
 }
 
+bool EditorSidebar::areRowsMoving() const {
+    return static_cast<const GlidingColumn*>(m_list->layout())->isGliding();
+}
+
 bool EditorSidebar::isPillMoving() const {
     return m_list->isGliding();
 }
@@ -423,7 +527,9 @@ SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
 
 void EditorSidebar::refreshModes() {
     const ModeStore& store = m_services.store();
-    auto* rows = static_cast<QVBoxLayout*>(m_list->layout());
+    auto* rows = static_cast<GlidingColumn*>(m_list->layout());
+    const QList<SidebarItem*> before = m_modeRows;
+    QList<QWidget*> entering;
     QHash<QUuid, SidebarItem*> existing;
     for (SidebarItem* item : std::as_const(m_modeRows)) {
         existing.insert(*item->section().modeID(), item);
@@ -435,19 +541,31 @@ void EditorSidebar::refreshModes() {
     qsizetype index = 0;
     for (const DockMode& mode : store.modes()) {
         SidebarItem* item = existing.take(mode.id);
-        if (!item) item = makeModeRow(mode);
+        if (!item) {
+            item = makeModeRow(mode);
+            entering.append(item);
+        }
         item->setContent(modeContent(mode, index, store.activeModeID()));
         rows->insertWidget(first + int(index), item);
-        item->show();
         ordered.append(item);
         ++index;
     }
+    m_modeRows = ordered;
+    QList<QWidget*> leaving;
+    for (SidebarItem* gone : std::as_const(existing))
+        leaving.append(gone);
+    // Rows that move, come or go animate on a list on screen; otherwise they take their places at once.
+    const bool glide = ordered != before && m_list->isVisible();
+    if (glide) rows->glide(entering, leaving);
+    // Shown only now: showing a row may lay the list out at once, and the column must know it is new.
+    for (QWidget* row : std::as_const(entering))
+        row->show();
+    if (glide) return;
     // A row may be going while its own menu or drop is still on the stack.
-    for (SidebarItem* gone : std::as_const(existing)) {
+    for (QWidget* gone : std::as_const(leaving)) {
         gone->hide();
         gone->deleteLater();
     }
-    m_modeRows = ordered;
 }
 
 void EditorSidebar::refreshMarks() {

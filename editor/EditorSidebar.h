@@ -142,6 +142,8 @@ public:
     // Where the selection pill is drawn now, in the list's coordinates; empty while no row is selected.
     QRectF pillRect() const;
     bool isPillMoving() const;
+    // Whether the list's rows are gliding to new places after modes moved, came or went.
+    bool areRowsMoving() const;
 
     // The actions of the rows and the card, as a click, a menu entry or a drop runs them.
     void createMode();

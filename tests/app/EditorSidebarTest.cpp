@@ -8,9 +8,12 @@
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
+#include <QLayout>
 #include <QMimeData>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -50,6 +53,12 @@ protected:
         return all;
     }
     SidebarItem* modeRow(const DockMode& mode) { return bar().row(EditorSection::mode(mode.id)); }
+    // The list's rows where they are drawn at the start of their glide, whatever frames already ran.
+    void rowsAtGlideStart() {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bar().areRowsMoving());
+        bar().list()->widget()->layout()->findChild<SpringAnimation*>()->seek(0ms);
+    }
     int alignments() { return int(fake.haptics().patterns.count(HapticPattern::alignment)); }
 
     // A text dragged from elsewhere and dropped on `row`; whether the row took it.
@@ -412,4 +421,81 @@ TEST_F(EditorSidebarTest, ASwitchMadeElsewhereCrossFadesTheMarksAndTheCardsName)
     settle(*root);
     EXPECT_DOUBLE_EQ(s.nowCard()->nameProgress(), 1.0);
     EXPECT_DOUBLE_EQ(row->activeProgress(), 1.0);
+}
+
+TEST_F(EditorSidebarTest, TheNewModeRowHasItsExtraSpaceAbove) {
+    namespace m = Metrics::editorSidebar;
+    EditorSidebar& s = show();
+    settle(*root);
+    // Without modes the row follows the "Modos" header; with modes, the last mode row.
+    const QWidget* header = s.headers().at(1);
+    EXPECT_EQ(s.newModeRow()->y() - (header->geometry().bottom() + 1), m::listSpacing + m::newModeExtraSpace);
+
+    const DockMode a = addMode("A");
+    const DockMode b = addMode("B");
+    settle(*root);
+    QCoreApplication::processEvents();
+    settle(*root);
+    EXPECT_EQ(modeRow(b)->y() - (modeRow(a)->geometry().bottom() + 1), m::listSpacing);
+    EXPECT_EQ(s.newModeRow()->y() - (modeRow(b)->geometry().bottom() + 1),
+              m::listSpacing + m::newModeExtraSpace);
+}
+
+TEST_F(EditorSidebarTest, RowsGlideWhenModesMoveComeAndGo) {
+    const DockMode a = addMode("A");
+    const DockMode b = addMode("B");
+    const DockMode c = addMode("C");
+    EditorSidebar& s = show();
+    QCoreApplication::processEvents();
+    settle(*root);
+    const QRect placeA = modeRow(a)->geometry();
+    const QRect placeB = modeRow(b)->geometry();
+    const QRect placeC = modeRow(c)->geometry();
+    const QRect placeNew = s.newModeRow()->geometry();
+
+    // Moved: C starts from its old place and glides to A's; A and B glide down one place.
+    ASSERT_TRUE(drop(*modeRow(a), modeRow(c)->dragText()));
+    rowsAtGlideStart();
+    EXPECT_EQ(modeRow(c)->geometry(), placeC);
+    EXPECT_EQ(modeRow(a)->geometry(), placeA);
+    settle(*root);
+    EXPECT_FALSE(s.areRowsMoving());
+    EXPECT_EQ(modeRow(c)->geometry(), placeA);
+    EXPECT_EQ(modeRow(a)->geometry(), placeB);
+    EXPECT_EQ(modeRow(b)->geometry(), placeC);
+
+    // Gone: A's row fades where it was, taking no clicks, while B glides up into its place.
+    SidebarItem* leaving = modeRow(a);
+    s.deleteMode(a.id);
+    rowsAtGlideStart();
+    flushDeletes();
+    ASSERT_TRUE(s.findChildren<SidebarItem*>().contains(leaving));
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(modeRow(b)->geometry(), placeC);
+    settle(*root);
+    flushDeletes();
+    EXPECT_FALSE(s.findChildren<SidebarItem*>().contains(leaving));
+    EXPECT_EQ(modeRow(b)->geometry(), placeB);
+    const int rowPitch = placeC.y() - placeB.y();
+    EXPECT_EQ(s.newModeRow()->geometry(), placeNew.translated(0, -rowPitch));
+
+    // Come: the new row fades in at its place and the new-mode row glides down from where it was.
+    s.newModeRow()->click();
+    rowsAtGlideStart();
+    const DockMode made = store().modes().last();
+    const auto* fading = qobject_cast<QGraphicsOpacityEffect*>(modeRow(made)->graphicsEffect());
+    ASSERT_NE(fading, nullptr);
+    EXPECT_EQ(fading->opacity(), 0);
+    EXPECT_EQ(modeRow(made)->geometry(), placeC);
+    EXPECT_EQ(s.newModeRow()->geometry(), placeNew.translated(0, -rowPitch));
+    settle(*root);
+    EXPECT_EQ(modeRow(made)->graphicsEffect(), nullptr);
+    EXPECT_EQ(modeRow(made)->geometry(), placeC);
+    EXPECT_EQ(s.newModeRow()->geometry(), placeNew);
+
+    // A resize lays the list out at once.
+    root->resize(root->width(), root->height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(s.areRowsMoving());
 }
