@@ -40,12 +40,24 @@ inline constexpr qreal glowRadius = 788;
 inline constexpr qreal glowLead = 268; // the glow's centre lies this far left of the editor
 } // namespace Metrics::modeEditor
 
-// The editor's app count: a new value rolls in from below while the old one leaves upwards, the way a
-// count going up moves, whichever way it changed.
+// The editor's app count: the characters that changed roll, the new ones in from below while the old
+// ones leave upwards, the way a count going up moves whichever way it changed; the rest of the text
+// (" apps", a leading digit that stayed) holds still.
 class RollingCount : public QWidget {
     Q_OBJECT
 public:
     explicit RollingCount(QString text, QWidget* parent = nullptr);
+
+    // A change of text cut into what stays before the change, the old and new characters in between,
+    // and what stays after them.
+    struct Change {
+        QString before;
+        QString leaving;
+        QString entering;
+        QString after;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    static Change change(const QString& from, const QString& to);
 
     const QString& text() const { return m_text; }
     void setText(const QString& text);

@@ -121,6 +121,39 @@ TEST_F(ModeEditorTest, AddingAnApplicationAppendsItOnceWithAHaptic) {
     EXPECT_EQ(editor->countLabel().progress(), 1);
 }
 
+TEST(RollingCountChange, OnlyTheCharactersThatChangedRoll) {
+    using Change = RollingCount::Change;
+    const struct {
+        const char* from;
+        const char* to;
+        Change change;
+    } rows[] = {
+        {"2 apps", "3 apps", {"", "2", "3", " apps"}},    {"12 apps", "13 apps", {"1", "2", "3", " apps"}},
+        {"9 apps", "10 apps", {"", "9", "10", " apps"}},  {"10 apps", "9 apps", {"", "10", "9", " apps"}},
+        {"21 apps", "11 apps", {"", "2", "1", "1 apps"}}, {"101 apps", "11 apps", {"1", "0", "", "1 apps"}},
+        {"", "0 apps", {"", "", "0 apps", ""}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(RollingCount::change(row.from, row.to), row.change) << row.from << " → " << row.to;
+}
+
+TEST_F(ModeEditorTest, TheCountRollsItsDigitsWhileTheWordStaysPut) {
+    RollingCount count("2 apps");
+    count.setPalette(Theme::darkPalette());
+    count.resize(count.sizeHint() + QSize(20, 0));
+    count.setText("3 apps");
+    count.findChild<SpringAnimation*>()->seek(std::chrono::milliseconds(120));
+    ASSERT_GT(count.progress(), 0.1);
+    ASSERT_LT(count.progress(), 0.9);
+    const QImage rolling = widget_testing::render(count);
+    widget_testing::settle(count);
+    const QImage still = widget_testing::render(count);
+    const int digit = int(std::ceil(QFontMetricsF(count.font()).horizontalAdvance("3")));
+    const QRect word(digit + 1, 0, count.width() - digit - 1, count.height());
+    EXPECT_EQ(rolling.copy(word), still.copy(word)) << "\" apps\" does not move";
+    EXPECT_NE(rolling.copy(0, 0, digit, count.height()), still.copy(0, 0, digit, count.height()));
+}
+
 TEST_F(ModeEditorTest, RemovingTakesEveryItemWithTheIDAndNothingForAnUnknownOne) {
     DockItem mail = app("com.apple.mail", "Mail", mailPath);
     DockItem twin = app("com.apple.Safari", "Safari", safariPath);
