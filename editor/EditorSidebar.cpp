@@ -5,6 +5,7 @@
 #include "app/DefaultGlyph.h"
 #include "app/Glass.h"
 #include "app/Metrics.h"
+#include "app/OpacityFade.h"
 #include "app/PopupLook.h"
 #include "app/Theme.h"
 #include "editor/EditorNavigation.h"
@@ -16,7 +17,6 @@
 #include "platform/Platform.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -239,15 +239,6 @@ private:
         m_glide.animateTo(1);
     }
 
-    static void setOpacity(QWidget& widget, qreal opacity) {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(&widget);
-            widget.setGraphicsEffect(effect);
-        }
-        effect->setOpacity(qBound(0.0, opacity, 1.0));
-    }
-
     void step() {
         const qreal t = m_glide.value();
         // A restart passes through 0 at rest; only the end of the motion is at rest at 1.
@@ -257,11 +248,11 @@ private:
                 motion.widget->setGeometry(
                     done ? motion.to : mixRect(QRectF(motion.from), QRectF(motion.to), t).toRect());
         for (const QPointer<QWidget>& w : std::as_const(m_entering))
-            if (w) done ? w->setGraphicsEffect(nullptr) : setOpacity(*w, t);
+            if (w) showAtOpacity(*w, done ? 1 : t, done);
         for (const QPointer<QWidget>& w : std::as_const(m_leaving)) {
             if (!w) continue;
             if (!done) {
-                setOpacity(*w, 1 - t);
+                showAtOpacity(*w, 1 - t);
                 continue;
             }
             // Its own menu or drop may still be on the stack.

@@ -1,6 +1,7 @@
 #include "screens/TweakRow.h"
 
 #include "app/Glass.h"
+#include "app/OpacityFade.h"
 #include "app/QuietButtonStyle.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
@@ -13,7 +14,6 @@
 #include "screens/TweakRowSlider.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -217,39 +217,17 @@ void TweakRow::refresh() {
     sync();
 }
 
-namespace {
-
-// Draws `widget` at the animation's opacity; at full opacity and at rest it paints without the effect's
-// extra pass.
-void applyFade(QWidget& widget, const SpringAnimation& fade) {
-    const qreal opacity = qBound(0.0, fade.value(), 1.0);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
-    if (opacity >= 1 && !fade.isRunning()) {
-        if (effect) widget.setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(&widget);
-        widget.setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
-
-} // namespace
-
 void TweakRow::showFade() {
-    applyFade(*this, m_fade);
+    showAtOpacity(*this, m_fade.value(), !m_fade.isRunning());
 }
 
 void TweakRow::showResetFade() {
-    applyFade(*m_reset, m_resetFade);
+    showAtOpacity(*m_reset, m_resetFade.value(), !m_resetFade.isRunning());
     if (!m_hasOverride && !m_resetFade.isRunning()) m_reset->hide();
 }
 
 qreal TweakRow::resetOpacity() const {
-    if (m_reset->isHidden()) return 0;
-    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_reset->graphicsEffect());
-    return effect ? effect->opacity() : 1;
+    return m_reset->isHidden() ? 0 : shownOpacity(*m_reset);
 }
 
 void TweakRow::applyTextStyles() {
