@@ -202,6 +202,23 @@ void OnboardingIntro::paintBaseLine(QPainter& p, const QRectF& canvas, double t)
     }
 }
 
+QTransform OnboardingIntro::iconTransform(const IntroScene::Icon& icon, QPointF centre) {
+    QTransform turn;
+    turn.translate(centre.x(), centre.y());
+    // A turn about the vertical axis seen from `flipPerspective` away, so the card narrows in depth.
+    const qreal angle = qDegreesToRadians(icon.angle);
+    turn = QTransform(std::cos(angle), 0, -std::sin(angle) / m::flipPerspective, 0, 1, 0, 0, 0, 1) * turn;
+    turn.scale(icon.scale, icon.scale);
+    return turn;
+}
+
+QPainterPath OnboardingIntro::iconOutline(const IntroScene::Icon& icon, QPointF centre) {
+    const qreal side = m::iconSize;
+    QPainterPath square;
+    square.addRoundedRect(QRectF(-side / 2, -side / 2, side, side), side * 0.22, side * 0.22);
+    return iconTransform(icon, centre).map(square);
+}
+
 void OnboardingIntro::paintIcons(QPainter& p, const QRectF& header, double t) {
     const int n = int(m_setA.size());
     if (n == 0) return;
@@ -215,20 +232,10 @@ void OnboardingIntro::paintIcons(QPainter& p, const QRectF& header, double t) {
         const QPointF centre(left + m::iconSize / 2 + i * (m::iconSize + m::iconSpacing), cy + icon.offsetY);
         p.save();
         p.setOpacity(icon.opacity);
-        if (icon.shadowOpacity > 0.001) {
-            const qreal side = m::iconSize * icon.scale;
-            const QRectF square(centre.x() - side / 2, centre.y() - side / 2, side, side);
-            QPainterPath shape;
-            shape.addRoundedRect(square, side * 0.22, side * 0.22);
-            paintShadow(p, shape, Theme::withOpacity(Theme::deepViolet, icon.shadowOpacity),
-                        m::iconShadowRadius);
-        }
-        QTransform turn;
-        turn.translate(centre.x(), centre.y());
-        // A turn about the vertical axis seen from `flipPerspective` away, so the card narrows in depth.
-        const qreal angle = qDegreesToRadians(icon.angle);
-        turn = QTransform(std::cos(angle), 0, -std::sin(angle) / m::flipPerspective, 0, 1, 0, 0, 0, 1) * turn;
-        turn.scale(icon.scale, icon.scale);
+        const QTransform turn = iconTransform(icon, centre);
+        if (icon.shadowOpacity > 0.001)
+            paintShadow(p, iconOutline(icon, centre),
+                        Theme::withOpacity(Theme::deepViolet, icon.shadowOpacity), m::iconShadowRadius);
         p.setTransform(turn, true);
         m_images.paintCentred(p, item, m::iconSize);
         p.restore();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "onboarding/DockItemImage.h"
+#include "onboarding/IntroScene.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
 
 #include <QList>
+#include <QPainterPath>
+#include <QTransform>
 
 class BrandLockup;
 class QGraphicsOpacityEffect;
@@ -64,6 +67,12 @@ public:
     QAbstractButton* defaultButton() const override;
     // Follows the scene to the clock's time; the frame timer calls it.
     void frame();
+
+    // How `icon` is drawn about `centre`: turned about its vertical axis in perspective, then scaled.
+    static QTransform iconTransform(const IntroScene::Icon& icon, QPointF centre);
+    // The icon's rounded square as drawn, turned and scaled; its shadow is cast from it, so an icon
+    // seen edge on casts a sliver, not a square.
+    static QPainterPath iconOutline(const IntroScene::Icon& icon, QPointF centre);
 
     // The capability lines as (symbol, text).
     static const QList<std::pair<QString, QString>>& capabilityLines();

@@ -1,6 +1,7 @@
 // The walkthrough's time-driven scenes as pure functions of time, checked against worked values.
 #include "onboarding/Easing.h"
 #include "onboarding/IntroScene.h"
+#include "onboarding/OnboardingIntro.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,32 @@ TEST(IntroScene, IconsArriveAndFlipOnTheirOwnTimes) {
     EXPECT_NEAR(edge.angle, 270, 1e-9);
     EXPECT_NEAR(edge.scale, 1.18, 1e-9);
     EXPECT_NEAR(edge.shadowOpacity, 0.6, 1e-9);
+}
+
+TEST(IntroScene, AnIconsShadowIsCastFromTheIconAsTurned) {
+    const QPointF centre(200, 60);
+    const qreal side = Metrics::intro::iconSize;
+    // At rest the outline is the icon's square, about the icon's centre.
+    for (const double t : {3.2, IntroScene::finalTime}) {
+        const QRectF bounds = OnboardingIntro::iconOutline(IntroScene::icon(t, 0, 1), centre).boundingRect();
+        EXPECT_NEAR(bounds.width(), side, 1e-6) << "t = " << t;
+        EXPECT_NEAR(bounds.height(), side, 1e-6) << "t = " << t;
+        EXPECT_NEAR(bounds.center().x(), centre.x(), 1e-6) << "t = " << t;
+        EXPECT_NEAR(bounds.center().y(), centre.y(), 1e-6) << "t = " << t;
+    }
+    // Edge on, mid-flip, where the shadow is strongest, it is a vertical sliver at least as tall as the
+    // grown icon (its near edge taller in perspective), not a square floating behind it.
+    const IntroScene::Icon edge = IntroScene::icon(3.4 + 0.16, 0, 1);
+    ASSERT_NEAR(edge.shadowOpacity, 0.6, 1e-9);
+    const QRectF sliver = OnboardingIntro::iconOutline(edge, centre).boundingRect();
+    EXPECT_LT(sliver.width(), 0.5);
+    EXPECT_NEAR(sliver.center().x(), centre.x(), 0.5);
+    EXPECT_GE(sliver.height(), side * edge.scale - 0.5);
+    // A quarter of the way, the turned icon is narrower than it is tall.
+    const QRectF quarter =
+        OnboardingIntro::iconOutline(IntroScene::icon(3.4 + 0.08, 0, 1), centre).boundingRect();
+    EXPECT_LT(quarter.width(), 0.8 * quarter.height());
+    EXPECT_GT(quarter.width(), 0.5 * quarter.height());
 }
 
 TEST(IntroScene, TheFinalStateShowsEverythingInPlace) {
