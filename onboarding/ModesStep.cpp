@@ -4,6 +4,7 @@
 #include "app/Glass.h"
 #include "app/Metrics.h"
 #include "app/ModeGlyph.h"
+#include "app/OpacityFade.h"
 #include "app/QuietButtonStyle.h"
 #include "app/SpringAnimation.h"
 #include "app/SwerlButtonStyle.h"
@@ -13,7 +14,9 @@
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
+#include "platform/Platform.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +33,54 @@ qreal sprung(double from, double to, double seconds) {
     if (seconds <= 0) return from;
     return springState(Theme::bouncySpring, from, to, 0, seconds).value;
 }
+
+qreal cardHeight() {
+    return 2 * m::cardPadding + m::glyphSize + m::cardInnerSpacing + m::iconRowHeight;
+}
+
+// Room beyond the cards' place for the active card, grown about its centre, and its border.
+qreal cardOutset(qreal placeWidth) {
+    const qreal card = (placeWidth - m::cardSpacing) / 2;
+    return std::ceil(card * (m::activeScale - 1) / 2 + m::borderWidth) + 1;
+}
+
+// The footer's leading place, where the confirmation takes over from the create button: both lie at its
+// leading edge, centred, each at its own size, and the place is as large as the larger of them so the
+// footer does not move when one replaces the other.
+class SwapPlace : public QWidget {
+public:
+    SwapPlace(QWidget* first, QWidget* second) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        first->setParent(this);
+        second->setParent(this);
+    }
+
+    QSize sizeHint() const override {
+        QSize size;
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            size = size.expandedTo(child->sizeHint());
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void place() {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QSize hint = child->sizeHint();
+            child->setGeometry(0, (height() - hint.height()) / 2, hint.width(), hint.height());
+        }
+    }
+};
 
 } // namespace
 
@@ -79,25 +130,25 @@ int ModesStep::highlightAt(double seconds) {
     return int(std::floor(qMax(0.0, seconds) / m::highlightPeriod)) % 2;
 }
 
-// The two cards side by side, sharing the width.
+// The two cards side by side, sharing the width of their place, with room around it for the active card
+// to grow; it only draws and takes no pointer events.
 class ModesStep::Cards : public QWidget {
 public:
-    explicit Cards(ModesStep& page) : QWidget(&page), m_page(page) {
+    Cards(ModesStep& page, QWidget* parent) : QWidget(parent), m_page(page) {
         setAttribute(Qt::WA_TranslucentBackground);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    QSize sizeHint() const override {
-        const qreal h = 2 * m::cardPadding + m::glyphSize + m::cardInnerSpacing + m::iconRowHeight;
-        return {int(2 * 280 + m::cardSpacing), int(std::ceil(h * m::activeScale)) + 4};
+    // Lies over `place`, in the parent's coordinates, reaching `outset` beyond it on every side.
+    void cover(const QRect& place, int outset) {
+        m_outset = outset;
+        setGeometry(place.adjusted(-outset, -outset, outset, outset));
+        raise();
     }
 
     QRectF cardRect(int k) const {
-        // The active card grows about its centre; room for it stays inside the widget.
-        const qreal room = std::ceil(width() / 2 * (m::activeScale - 1)) + 1;
-        const qreal w = (width() - 2 * room - m::cardSpacing) / 2;
-        const qreal h = 2 * m::cardPadding + m::glyphSize + m::cardInnerSpacing + m::iconRowHeight;
-        return {room + k * (w + m::cardSpacing), (height() - h) / 2, w, h};
+        const qreal w = (width() - 2 * m_outset - m::cardSpacing) / 2;
+        return {m_outset + k * (w + m::cardSpacing), qreal(m_outset), w, cardHeight()};
     }
 
 protected:
@@ -187,19 +238,24 @@ private:
 
     ModesStep& m_page;
     DockItemImages m_images;
+    int m_outset = 0;
 };
 
 ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
-    : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_cards(new Cards(*this)) {
-    m_scaffold = fillWithScaffold(QStringLiteral("Un Dock para cada momento"), subtitle(0), m_cards);
+    : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_swap(Theme::bouncySpring, this, 0),
+      m_slot(new QWidget) {
+    m_slot->setFixedHeight(int(std::ceil(cardHeight())));
+    m_slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_scaffold = fillWithScaffold(QStringLiteral("Un Dock para cada momento"), subtitle(0), m_slot);
+    m_cards = new Cards(*this, m_scaffold);
+    m_slot->installEventFilter(this);
     m_create = new QuietButton(QStringLiteral("Crear estos dos modos de ejemplo"));
     m_confirmation = new GradientLabel(QStringLiteral("checkmark.circle.fill"),
                                        QStringLiteral("Tus modos de ejemplo están listos para editar"),
                                        Theme::systemFont(m::confirmationSize, QFont::Medium),
                                        QBrush(Theme::accentGradient));
     m_next = makeNextButton();
-    m_scaffold->footer()->addWidget(m_create);
-    m_scaffold->footer()->addWidget(m_confirmation);
+    m_scaffold->footer()->addWidget(new SwapPlace(m_create, m_confirmation));
     m_scaffold->footer()->addStretch(1);
     addSwerlButton(*m_scaffold->footer(), m_next);
     setDefaultButton(m_next);
@@ -212,7 +268,10 @@ ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
     connect(&catalog, &AppCatalog::appsChanged, this, &ModesStep::refreshSubtitle);
     connect(&catalog, &AppCatalog::byIDChanged, m_cards, qOverload<>(&QWidget::update));
     connect(&m_clock, &StepClock::frame, this, &ModesStep::frame);
-    refreshFooter();
+    connect(&m_swap, &SpringAnimation::valueChanged, this, &ModesStep::showSwap);
+    // The page opens with whichever the store calls for, without a fade.
+    m_swap.jumpTo(showsConfirmation() ? 1 : 0);
+    showSwap();
     refreshSubtitle();
 }
 
@@ -221,13 +280,36 @@ bool ModesStep::showsConfirmation() const {
 }
 
 void ModesStep::refreshFooter() {
-    const bool done = showsConfirmation();
-    m_create->setVisible(!done);
-    m_confirmation->setVisible(done);
+    m_swap.animateTo(showsConfirmation() ? 1 : 0);
+}
+
+void ModesStep::showSwap() {
+    const qreal t = m_swap.value();
+    const bool settled = !m_swap.isRunning();
+    const bool confirming = m_swap.target() >= 1;
+    m_create->setVisible(!(settled && confirming));
+    m_confirmation->setVisible(!settled || confirming);
+    // The button on its way out takes no clicks.
+    m_create->setAttribute(Qt::WA_TransparentForMouseEvents, confirming);
+    showAtOpacity(*m_create, 1 - t, settled);
+    showAtOpacity(*m_confirmation, t, settled);
 }
 
 void ModesStep::refreshSubtitle() {
     m_scaffold->setSubtitle(subtitle(model().services().catalog().apps().size()));
+}
+
+QRectF ModesStep::cardFrame(int k) const {
+    return m_cards->cardRect(k).translated(m_cards->pos());
+}
+
+void ModesStep::placeCards() {
+    m_cards->cover(m_slot->geometry(), int(cardOutset(m_slot->width())));
+}
+
+bool ModesStep::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_slot && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeCards();
+    return OnboardingPage::eventFilter(watched, event);
 }
 
 double ModesStep::sinceChange() const {
@@ -236,20 +318,37 @@ double ModesStep::sinceChange() const {
 }
 
 void ModesStep::onAppear() {
-    m_clock.start();
+    // Only the seconds: frames run while a change moves, not between changes. The seconds start anew,
+    // so a change from an earlier appearance is over.
+    m_clock.start(false);
+    m_changedAt.reset();
+    m_cycling = true;
+    cycle(QPointer<ModesStep>(this), ++m_run);
 }
 
 void ModesStep::onDisappear() {
+    m_cycling = false;
+    ++m_run;
     m_clock.stop();
 }
 
-void ModesStep::frame() {
-    const double now = m_clock.seconds();
-    const int due = highlightAt(now);
-    if (due != m_highlight) {
-        m_highlight = due;
-        m_changedAt = now;
+QCoro::Task<> ModesStep::cycle(QPointer<ModesStep> page, quint64 run) {
+    const auto interval = std::chrono::milliseconds(qRound(m::highlightPeriod * 1000));
+    for (;;) {
+        co_await platform::current().clock->sleep(interval);
+        if (!page || page->m_run != run) co_return;
+        page->tick();
     }
-    // Only while the springs of the last change still move.
-    if (m_changedAt && now - *m_changedAt < 1.5) m_cards->update();
+}
+
+void ModesStep::tick() {
+    m_highlight = (m_highlight + 1) % 2;
+    m_changedAt = m_clock.seconds();
+    if (!motionReduced()) m_clock.resumeFrames();
+    m_cards->update();
+}
+
+void ModesStep::frame() {
+    m_cards->update();
+    if (!m_changedAt || m_clock.seconds() - *m_changedAt >= m::changeSettle) m_clock.stop();
 }

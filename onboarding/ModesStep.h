@@ -8,10 +8,14 @@
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
 
+#include "app/SpringAnimation.h"
+
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class GradientLabel;
 class QuietButton;
@@ -42,10 +46,13 @@ inline constexpr qreal activeScale = 1.02;
 inline constexpr qreal restScale = 0.98;
 inline constexpr qreal confirmationSize = 13;
 inline constexpr std::chrono::milliseconds frameInterval{16};
+// How long the springs of a change of the active card take to come to rest, redrawn frame by frame.
+inline constexpr double changeSettle = 1.5;
 } // namespace Metrics::modesStep
 
 // The page of the example modes: what a mode is, how many applications the catalogue found, two example
-// modes previewed as cards whose highlight alternates every 1.8 s, and the button that creates them.
+// modes previewed as cards whose highlight alternates every 1.8 s, and the button that creates them,
+// which the confirmation replaces once modes exist.
 // It writes nothing itself: creating and moving on are the walkthrough model's.
 class ModesStep : public OnboardingPage {
     Q_OBJECT
@@ -69,23 +76,38 @@ public:
     ModesStep(OnboardingModel& model, QWidget* parent = nullptr);
 
     int highlight() const { return m_highlight; }
-    bool isCycling() const { return m_clock.isRunning(); }
+    // The highlight changes every 1.8 s while the page is on screen.
+    bool isCycling() const { return m_cycling; }
+    // Frames are drawn only while the springs of the last change move, not between changes.
+    bool isDrawingFrames() const { return m_clock.isRunning(); }
     bool showsConfirmation() const;
+    // How far the confirmation has replaced the create button, 0 to 1, springing.
+    qreal confirmationProgress() const { return m_swap.value(); }
     StepScaffold* scaffold() const { return m_scaffold; }
     QuietButton* createButton() const { return m_create; }
     GradientLabel* confirmation() const { return m_confirmation; }
     SwerlButton* nextButton() const { return m_next; }
+    // Card `k` at rest size, in the scaffold's coordinates: together the cards span the content's width,
+    // flush with the title and the footer.
+    QRectF cardFrame(int k) const;
 
-    // Moves the highlight when its time has come; the frame timer calls it.
+    // Redraws the cards while the springs of a change move; the frame timer calls it.
     void frame();
 
 protected:
     void onAppear() override;
     void onDisappear() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Cards;
+    // The cycle's ticks, every 1.8 s on the platform's clock, until the page goes or a new run begins.
+    static QCoro::Task<> cycle(QPointer<ModesStep> page, quint64 run);
+    void tick();
+    void placeCards();
     void refreshFooter();
+    void showSwap();
     void refreshSubtitle();
     // Seconds since the highlight last changed, as the springs see it: past every motion under reduced
     // motion and before the first change.
@@ -93,8 +115,15 @@ private:
 
     StepClock m_clock;
     int m_highlight = 0;
+    bool m_cycling = false;
+    quint64 m_run = 0;
     std::optional<double> m_changedAt;
-    Cards* m_cards;
+    // 0 shows the create button, 1 the confirmation in its place.
+    SpringAnimation m_swap;
+    // The cards' place in the scaffold; the cards themselves lie over it with room for the active card
+    // to grow beyond it.
+    QWidget* m_slot;
+    Cards* m_cards = nullptr;
     StepScaffold* m_scaffold;
     QuietButton* m_create;
     GradientLabel* m_confirmation;

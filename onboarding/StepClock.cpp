@@ -27,6 +27,10 @@ void StepClock::stop() {
     m_timer.stop();
 }
 
+void StepClock::resumeFrames() {
+    if (m_started) m_timer.start();
+}
+
 double StepClock::seconds() const {
     if (!m_started) return 0;
     return std::chrono::duration<double>(now() - m_start).count();

@@ -15,6 +15,8 @@ public:
     // Starts the seconds from zero and, unless `frames` is false, the frames.
     void start(bool frames = true);
     void stop();
+    // Frames again, from a clock already started, without starting its seconds anew.
+    void resumeFrames();
     bool isRunning() const { return m_timer.isActive(); }
     bool hasStarted() const { return m_started; }
 

@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QGraphicsEffect>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -457,8 +458,34 @@ TEST_F(Walkthrough, TheExampleModesPageCyclesItsHighlightWhileShown) {
     page.frame();
     EXPECT_EQ(page.highlight(), 1);
     EXPECT_TRUE(page.isCycling());
+    // Frames only while the change's springs move; between changes the page waits for the next tick.
+    EXPECT_TRUE(page.isDrawingFrames());
+    fake.clock().advance(1500ms);
+    page.frame();
+    EXPECT_FALSE(page.isDrawingFrames());
+    fake.clock().advance(290ms);
+    EXPECT_EQ(page.highlight(), 0) << "every 1.8 s";
     page.hide();
     EXPECT_FALSE(page.isCycling()) << "the cycle stops with the page";
+    fake.clock().advance(3600ms);
+    EXPECT_EQ(page.highlight(), 0);
+}
+
+TEST_F(Walkthrough, TheExampleCardsSpanTheContentFlushWithTheTitleAndTheFooter) {
+    loadCatalog();
+    open();
+    go(OnboardingStep::modes);
+    auto& page = this->page<ModesStep>();
+    const StepScaffold& scaffold = *page.scaffold();
+    const QRectF content = QRectF(scaffold.content()->geometry());
+    const QRectF first = page.cardFrame(0);
+    const QRectF second = page.cardFrame(1);
+    EXPECT_EQ(first.left(), scaffold.titleBlock()->x());
+    EXPECT_EQ(first.left(), page.createButton()->mapTo(&scaffold, QPoint(0, 0)).x()) << "the footer's edge";
+    EXPECT_EQ(second.right(), content.right());
+    EXPECT_EQ(second.right(), scaffold.footer()->geometry().right() + 1) << "the footer's other edge";
+    EXPECT_EQ(second.left() - first.right(), Metrics::modesStep::cardSpacing);
+    EXPECT_EQ(first.height(), content.height());
 }
 
 TEST_F(Walkthrough, TheExampleModesPageConfirmsOnceModesExist) {
@@ -467,11 +494,21 @@ TEST_F(Walkthrough, TheExampleModesPageConfirmsOnceModesExist) {
     auto& page = this->page<ModesStep>();
     EXPECT_TRUE(page.createButton()->isVisible());
     EXPECT_FALSE(page.confirmation()->isVisible());
-    // With no catalogue loaded nothing is created, and the page confirms all the same.
+    EXPECT_EQ(page.confirmationProgress(), 0);
+    // With no catalogue loaded nothing is created, and the page confirms all the same: the confirmation
+    // fades in with the pop spring where the button fades out, which takes no more clicks meanwhile.
     page.createButton()->click();
     EXPECT_TRUE(store().modes().isEmpty());
+    EXPECT_TRUE(page.confirmation()->isVisible());
+    EXPECT_LT(page.confirmationProgress(), 1);
+    EXPECT_TRUE(page.createButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(page.confirmation()->geometry().topLeft().x(), page.createButton()->geometry().x())
+        << "one takes the other's place";
+    settle(page);
+    EXPECT_EQ(page.confirmationProgress(), 1);
     EXPECT_FALSE(page.createButton()->isVisible());
     EXPECT_TRUE(page.confirmation()->isVisible());
+    EXPECT_EQ(page.confirmation()->graphicsEffect(), nullptr);
     pressReturn();
     EXPECT_EQ(model->step(), OnboardingStep::menuBar) << "Return is Siguiente, never the create button";
 }
