@@ -1,11 +1,11 @@
 #include "app/AppServices.h"
 
-#include "app/MenuPanel.h"
-#include "app/SwerlHUD.h"
 #include "app/WindowCoordinator.h"
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "hud/SwerlHUD.h"
+#include "menubar/MenuPanel.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 

@@ -1,10 +1,10 @@
 #include "app/WindowCoordinator.h"
 
 #include "app/AppServices.h"
-#include "app/MenuPanel.h"
-#include "app/MenuShowcase.h"
-#include "editor/EditorRoot.h"
+#include "app/EditorRoot.h"
 #include "engine/ModeStore.h"
+#include "menubar/MenuPanel.h"
+#include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingView.h"
 #include "platform/MainThread.h"

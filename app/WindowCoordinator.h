@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/EditorNavigation.h"
-#include "editor/EditorSection.h"
 #include "engine/DockMode.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/Clock.h"
+#include "services/EditorNavigation.h"
+#include "services/EditorSection.h"
 
 #include <QEasingCurve>
 #include <QList>

@@ -2,9 +2,9 @@
 // the library's tile size, with 1024-px icons (what real applications ship) against the same catalogue
 // with 64-px icons. Icons are kept at the size they are drawn at, so the two should stay within 1.3×.
 // Each catalogue runs in a process of its own, so that neither inherits the other's heap.
-#include "app/AppIconView.h"
 #include "editor/AppLibraryLayout.h"
 #include "engine/AppCatalog.h"
+#include "look/AppIconView.h"
 #include "platform/MacRootWorkspace.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"

@@ -1,15 +1,15 @@
 #include "editor/AppLibrary.h"
 
-#include "app/Glass.h"
-#include "app/Metrics.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
+#include "dockview/DragState.h"
 #include "editor/AppLibraryChips.h"
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryGrid.h"
 #include "editor/AppLibraryLayout.h"
-#include "editor/DragState.h"
 #include "engine/AppCatalog.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QAbstractButton>

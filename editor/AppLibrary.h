@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
 #include "editor/RemoveDropDelegate.h"
 #include "engine/InstalledApp.h"
+#include "look/SpringAnimation.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "editor/AppLibraryChips.h"
 
-#include "app/Glass.h"
-#include "app/Theme.h"
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryLayout.h"
+#include "look/Glass.h"
+#include "look/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
 #include "engine/InstalledApp.h"
+#include "look/SpringAnimation.h"
 
 #include <QRectF>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "editor/AppLibraryGrid.h"
 
-#include "app/Theme.h"
 #include "editor/AppLibraryTile.h"
+#include "look/Theme.h"
 
 #include <QResizeEvent>
 #include <cmath>

@@ -1,20 +1,20 @@
 #include "editor/EditorSidebar.h"
 
 #include "app/AppServices.h"
-#include "app/Blur.h"
-#include "app/DefaultGlyph.h"
-#include "app/Glass.h"
-#include "app/Metrics.h"
-#include "app/OpacityFade.h"
-#include "app/PopupLook.h"
-#include "app/Theme.h"
-#include "editor/EditorNavigation.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "look/Blur.h"
+#include "look/DefaultGlyph.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/OpacityFade.h"
+#include "look/PopupLook.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
+#include "services/EditorNavigation.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ProblemLine.h"
-#include "editor/EditorSection.h"
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
+#include "look/ProblemLine.h"
+#include "services/EditorSection.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,18 +1,18 @@
 #include "editor/ModeEditor.h"
 
 #include "app/AppServices.h"
-#include "app/ProblemLine.h"
-#include "app/QuietButtonStyle.h"
-#include "app/SwerlButtonStyle.h"
-#include "app/Theme.h"
+#include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
-#include "editor/SimulatedDock.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "look/ProblemLine.h"
+#include "look/QuietButtonStyle.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QBoxLayout>

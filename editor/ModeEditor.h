@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
-#include "editor/DragState.h"
+#include "dockview/DragState.h"
 #include "engine/DockMode.h"
 #include "engine/InstalledApp.h"
+#include "look/SpringAnimation.h"
 
 #include <QUuid>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "editor/RemoveDropDelegate.h"
 
-#include "app/Theme.h"
-#include "editor/DragState.h"
+#include "dockview/DragState.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QMimeData>

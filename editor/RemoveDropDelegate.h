@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Spring.h"
+#include "look/Spring.h"
 
 #include <QUuid>
 #include <functional>

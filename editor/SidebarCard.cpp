@@ -1,10 +1,10 @@
 #include "editor/SidebarCard.h"
 
-#include "app/Glass.h"
-#include "app/OlaGlyph.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
 #include "editor/EditorSidebar.h"
+#include "look/Glass.h"
+#include "look/OlaGlyph.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

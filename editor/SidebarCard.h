@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LivingOla.h"
-#include "app/PressScaleStyle.h"
-#include "app/SpringAnimation.h"
+#include "look/LivingOla.h"
+#include "look/PressScaleStyle.h"
+#include "look/SpringAnimation.h"
 
 #include <QColor>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "editor/SidebarRow.h"
 
-#include "app/Glass.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
-#include "editor/EditorNavigation.h"
 #include "editor/EditorSidebar.h"
 #include "editor/SidebarRowParts.h"
+#include "look/Glass.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "services/EditorNavigation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ModeGlyph.h"
-#include "app/PressScaleStyle.h"
-#include "app/SpringAnimation.h"
-#include "editor/EditorSection.h"
+#include "look/ModeGlyph.h"
+#include "look/PressScaleStyle.h"
+#include "look/SpringAnimation.h"
+#include "services/EditorSection.h"
 
 #include <QColor>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "editor/SidebarRowParts.h"
 
-#include "app/Blur.h"
-#include "app/Glass.h"
-#include "app/Metrics.h"
-#include "app/OlaGlyph.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
 #include "editor/EditorSidebar.h"
+#include "look/Blur.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/OlaGlyph.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "editor/SymbolPicker.h"
 
-#include "app/Glass.h"
-#include "app/Metrics.h"
-#include "app/ModeGlyph.h"
-#include "app/PressScaleStyle.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/ModeGlyph.h"
+#include "look/PressScaleStyle.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "editor/TintPicker.h"
 
-#include "app/Blur.h"
-#include "app/Theme.h"
+#include "look/Blur.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
 #include "engine/ModeTint.h"
+#include "look/SpringAnimation.h"
 
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
 #include "onboarding/DockItemImage.h"
 
-#include "app/AppIconView.h"
-#include "app/Layer.h"
-#include "app/Theme.h"
+#include "look/AppIconView.h"
+#include "look/Layer.h"
+#include "look/Theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "onboarding/GradientLabel.h"
 
-#include "app/Metrics.h"
-#include "app/Symbols.h"
+#include "look/Metrics.h"
+#include "look/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

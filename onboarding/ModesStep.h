@@ -1,14 +1,13 @@
 #pragma once
 
-#include "app/Spring.h"
 #include "engine/DockItem.h"
 #include "engine/InstalledApp.h"
 #include "engine/ModeTint.h"
+#include "look/Spring.h"
+#include "look/SpringAnimation.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
-
-#include "app/SpringAnimation.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "onboarding/OnboardingPage.h"
 
-#include "app/SwerlButtonStyle.h"
-#include "app/Theme.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Theme.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
 

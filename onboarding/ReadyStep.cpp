@@ -1,10 +1,10 @@
 #include "onboarding/ReadyStep.h"
 
-#include "app/Blur.h"
-#include "app/OlaGlyph.h"
-#include "app/QuietButtonStyle.h"
-#include "app/SwerlButtonStyle.h"
-#include "app/Theme.h"
+#include "look/Blur.h"
+#include "look/OlaGlyph.h"
+#include "look/QuietButtonStyle.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Theme.h"
 #include "onboarding/OnboardingModel.h"
 #include "platform/Platform.h"
 

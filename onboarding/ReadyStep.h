@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LivingOla.h"
+#include "look/LivingOla.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
 

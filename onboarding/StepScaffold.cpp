@@ -1,6 +1,6 @@
 #include "onboarding/StepScaffold.h"
 
-#include "app/Theme.h"
+#include "look/Theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

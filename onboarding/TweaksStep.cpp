@@ -1,9 +1,9 @@
 #include "onboarding/TweaksStep.h"
 
-#include "app/Glass.h"
-#include "app/SwerlButtonStyle.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
+#include "look/Glass.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
 

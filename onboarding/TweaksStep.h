@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
-#include "app/SymbolBounce.h"
+#include "look/SpringAnimation.h"
+#include "look/SymbolBounce.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
+#include "look/SpringAnimation.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"

@@ -1,13 +1,13 @@
 #include "screens/FloatingAppIcon.h"
 
-#include "app/AppIconView.h"
-#include "app/Blur.h"
-#include "app/Glass.h"
-#include "app/Metrics.h"
-#include "app/OlaGlyph.h"
-#include "app/SpringAnimation.h"
-#include "app/Squircle.h"
-#include "app/Theme.h"
+#include "look/AppIconView.h"
+#include "look/Blur.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/OlaGlyph.h"
+#include "look/SpringAnimation.h"
+#include "look/Squircle.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PressScaleStyle.h"
-#include "app/SpringAnimation.h"
-#include "app/SymbolBounce.h"
+#include "look/PressScaleStyle.h"
+#include "look/SpringAnimation.h"
+#include "look/SymbolBounce.h"
 
 #include <QFont>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "screens/HomeAurora.h"
 
-#include "app/Blur.h"
-#include "app/Layer.h"
-#include "app/Theme.h"
+#include "look/Blur.h"
+#include "look/Layer.h"
+#include "look/Theme.h"
 
 #include <QPainter>
 #include <cmath>

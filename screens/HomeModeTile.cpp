@@ -1,14 +1,14 @@
 #include "screens/HomeModeTile.h"
 
-#include "app/AppIconView.h"
-#include "app/Blur.h"
-#include "app/Glass.h"
-#include "app/Layer.h"
-#include "app/MenuPanelModel.h"
-#include "app/ModeTitleLines.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
 #include "engine/AppCatalog.h"
+#include "look/AppIconView.h"
+#include "look/Blur.h"
+#include "look/Glass.h"
+#include "look/Layer.h"
+#include "look/ModeTitleLines.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "menubar/MenuPanelModel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

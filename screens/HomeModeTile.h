@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ModeGlyph.h"
-#include "app/PressScaleStyle.h"
-#include "app/SpringAnimation.h"
 #include "engine/DockItem.h"
+#include "look/ModeGlyph.h"
+#include "look/PressScaleStyle.h"
+#include "look/SpringAnimation.h"
 #include "screens/HomeModeTileLook.h"
 
 #include <QColor>

@@ -1,17 +1,16 @@
 #include "screens/HomeView.h"
 
 #include "app/AppServices.h"
-#include "app/BrandLockup.h"
-#include "app/DefaultGlyph.h"
-#include "app/QuietButtonStyle.h"
-#include "app/Theme.h"
 #include "app/WindowCoordinator.h"
-#include "editor/EditorNavigation.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
+#include "look/BrandLockup.h"
+#include "look/DefaultGlyph.h"
+#include "look/QuietButtonStyle.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/GlanceCard.h"
@@ -20,6 +19,7 @@
 #include "screens/HomeModeTileGrid.h"
 #include "screens/ScreenScrollArea.h"
 #include "screens/StatusPill.h"
+#include "services/EditorNavigation.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ModeGlyph.h"
-#include "app/SpringAnimation.h"
-#include "editor/EditorSection.h"
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
+#include "look/ModeGlyph.h"
+#include "look/SpringAnimation.h"
+#include "services/EditorSection.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "screens/ScreenScrollArea.h"
 
-#include "app/Theme.h"
+#include "look/Theme.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "screens/SettingRow.h"
 
-#include "app/Glass.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
+#include "look/Glass.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "screens/StatusPill.h"
 
 #include "app/AppServices.h"
-#include "app/Glass.h"
-#include "app/Theme.h"
 #include "engine/ModeStore.h"
 #include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
+#include "look/Glass.h"
+#include "look/Theme.h"
 #include "platform/Platform.h"
 
 #include <QFontMetricsF>

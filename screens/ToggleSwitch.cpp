@@ -1,7 +1,7 @@
 #include "screens/ToggleSwitch.h"
 
-#include "app/Glass.h"
-#include "app/Theme.h"
+#include "look/Glass.h"
+#include "look/Theme.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
-#include "app/SymbolBounce.h"
 #include "engine/DockTweaks.h"
+#include "look/SpringAnimation.h"
+#include "look/SymbolBounce.h"
 
 #include <QWidget>
 #include <functional>

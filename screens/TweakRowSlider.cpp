@@ -1,7 +1,7 @@
 #include "screens/TweakRowSlider.h"
 
-#include "app/Glass.h"
-#include "app/Theme.h"
+#include "look/Glass.h"
+#include "look/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

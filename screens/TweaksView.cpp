@@ -1,10 +1,10 @@
 #include "screens/TweaksView.h"
 
 #include "app/AppServices.h"
-#include "app/Theme.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "look/Theme.h"
 #include "screens/ScreenScrollArea.h"
 #include "screens/TweakRow.h"
 

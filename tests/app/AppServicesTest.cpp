@@ -1,8 +1,8 @@
 // The shared services: what they hold once made, and that making them starts nothing.
 
-#include "AppServicesFixture.h"
+#include "support/AppServicesFixture.h"
 
-#include "editor/EditorNavigation.h"
+#include "services/EditorNavigation.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
-#include "editor/EditorRoot.h"
-#include "AppServicesFixture.h"
-#include "WidgetTesting.h"
-#include "app/SwerlButtonStyle.h"
+#include "app/EditorRoot.h"
+
+#include "app/SectionViews.h"
 #include "app/WindowCoordinator.h"
-#include "editor/EditorNavigation.h"
 #include "editor/EditorSidebar.h"
 #include "editor/ModeEditor.h"
-#include "editor/SectionViews.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
+#include "look/SwerlButtonStyle.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/HomeAurora.h"
+#include "services/EditorNavigation.h"
+#include "support/AppServicesFixture.h"
+#include "support/WidgetTesting.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>

@@ -1,16 +1,16 @@
 // The launch, reopen and quit of the application: which window opens for which flags, what is logged
 // and started, the self-test run, and the returns to the Default at termination and power-off.
 
-#include "AppServicesFixture.h"
-#include "WidgetTesting.h"
+#include "support/AppServicesFixture.h"
+#include "support/WidgetTesting.h"
 
 #include "app/AppDelegate.h"
-#include "app/MenuBarStandIn.h"
-#include "app/MenuPanel.h"
 #include "app/QuorvaneApp.h"
 #include "app/QuorvaneUpdater.h"
-#include "editor/EditorNavigation.h"
 #include "engine/EngineSelfTest.h"
+#include "menubar/MenuBarStandIn.h"
+#include "menubar/MenuPanel.h"
+#include "services/EditorNavigation.h"
 #include "support/EventLoop.h"
 #include "support/FakeShell.h"
 

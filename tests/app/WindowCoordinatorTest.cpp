@@ -1,11 +1,11 @@
 // The window coordinator: its rules, the editor kept for the run, the walkthrough faded in and shrunk
 // away on the virtual clock, the showcase, and the activation policy as windows close.
 
-#include "AppServicesFixture.h"
-#include "WidgetTesting.h"
+#include "support/AppServicesFixture.h"
+#include "support/WidgetTesting.h"
 
-#include "app/MenuShowcase.h"
-#include "editor/EditorRoot.h"
+#include "app/EditorRoot.h"
+#include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingView.h"
 

@@ -1,5 +1,5 @@
-#include "editor/DockDropDelegate.h"
-#include "editor/DragState.h"
+#include "dockview/DockDropDelegate.h"
+#include "dockview/DragState.h"
 #include "editor/RemoveDropDelegate.h"
 
 #include "platform/PropertyList.h"

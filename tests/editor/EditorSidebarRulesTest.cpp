@@ -1,5 +1,5 @@
-#include "app/Theme.h"
 #include "editor/EditorSidebar.h"
+#include "look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "editor/ModeEditor.h"
 
-#include "../app/AppServicesFixture.h"
-#include "../app/WidgetTesting.h"
-#include "app/ProblemLine.h"
-#include "app/QuietButtonStyle.h"
-#include "app/SwerlButtonStyle.h"
-#include "app/Theme.h"
+#include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
-#include "editor/SimulatedDock.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
+#include "look/ProblemLine.h"
+#include "look/QuietButtonStyle.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Theme.h"
+#include "support/AppServicesFixture.h"
 #include "support/EventLoop.h"
+#include "support/WidgetTesting.h"
 
 #include <QLabel>
 #include <QLineEdit>

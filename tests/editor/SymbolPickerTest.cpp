@@ -1,7 +1,7 @@
 #include "editor/SymbolPicker.h"
 
-#include "app/PressScaleStyle.h"
 #include "engine/DockMode.h"
+#include "look/PressScaleStyle.h"
 #include "support/FakePlatform.h"
 
 #include <QTest>

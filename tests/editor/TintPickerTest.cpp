@@ -1,7 +1,7 @@
 #include "editor/TintPicker.h"
 
-#include "../app/WidgetTesting.h"
 #include "support/FakePlatform.h"
+#include "support/WidgetTesting.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,0 +1,287 @@
+#include "hud/SwerlHUDView.h"
+
+#include "hud/Trail.h"
+#include "look/Blur.h"
+#include "look/Glass.h"
+#include "look/Metrics.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace m = Metrics::hud;
+using Phase = SwerlHUDModel::Phase;
+
+namespace {
+
+QFont titleFont() {
+    return Theme::systemFont(m::titleSize, QFont::DemiBold);
+}
+QFont statusFont() {
+    return Theme::systemFont(m::statusSize, QFont::Medium);
+}
+qreal mix(qreal a, qreal b, qreal t) {
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines) {
+    QString plain = text;
+    plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(plain, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            const QString rest = plain.mid(line.textStart()).trimmed();
+            lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(plain.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString hudStatusText(const SwerlHUDModel& model) {
+    if (model.phase() == Phase::done) return model.note().value_or(QStringLiteral("Listo"));
+    return QStringLiteral("Cambiando el Dock…");
+}
+
+QString hudGlyphSymbol(const SwerlHUDModel& model) {
+    if (model.phase() == Phase::done)
+        return model.ok() ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark");
+    return model.symbol();
+}
+
+HUDCardLayout HUDCardLayout::compute(QSizeF view, const QString& title, const QString& status) {
+    const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
+    const qreal maxText =
+        m::cardMaxWidth - m::cardPadLeading - m::glyphSize - m::cardSpacing - m::cardPadTrailing;
+    const qreal natural =
+        qMax(titleMetrics.horizontalAdvance(title), statusMetrics.horizontalAdvance(status));
+    const qreal textWidth = std::ceil(qMin(natural, maxText));
+
+    HUDCardLayout layout;
+    layout.title = titleMetrics.elidedText(title, Qt::ElideRight, textWidth);
+    layout.statusLines = wrappedLines(status, statusFont(), textWidth, m::statusMaxLines);
+    layout.titleHeight = titleMetrics.height();
+    layout.statusLineHeight = statusMetrics.height();
+    const qreal textHeight =
+        layout.titleHeight + m::textSpacing + layout.statusLines.size() * layout.statusLineHeight;
+
+    const qreal width = m::cardPadLeading + m::glyphSize + m::cardSpacing + textWidth + m::cardPadTrailing;
+    const qreal height = qMax(m::glyphSize, textHeight) + 2 * m::cardPadVertical;
+    layout.card = QRectF((view.width() - width) / 2, view.height() - m::cardBottom - height, width, height);
+    const qreal middle = layout.card.center().y();
+    layout.glyph =
+        QRectF(layout.card.left() + m::cardPadLeading, middle - m::glyphSize / 2, m::glyphSize, m::glyphSize);
+    layout.text =
+        QRectF(layout.glyph.right() + m::cardSpacing, middle - textHeight / 2, textWidth, textHeight);
+    return layout;
+}
+
+HUDCardLayout HUDCardLayout::between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t) {
+    auto rect = [t](const QRectF& a, const QRectF& b) {
+        return QRectF(mix(a.left(), b.left(), t), mix(a.top(), b.top(), t), mix(a.width(), b.width(), t),
+                      mix(a.height(), b.height(), t));
+    };
+    HUDCardLayout layout = to;
+    layout.card = rect(from.card, to.card);
+    layout.glyph = rect(from.glyph, to.glyph);
+    layout.text = rect(from.text, to.text);
+    return layout;
+}
+
+SwerlHUDView::SwerlHUDView(SwerlHUDModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_trail(new Trail(this)), m_appear(Theme::smoothSpring, this),
+      m_glyphScale(Theme::smoothSpring, this, 1.0), m_swap(Theme::smoothSpring, this, 1.0) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPalette(Theme::darkPalette());
+    for (SpringAnimation* a : {&m_appear, &m_glyphScale, &m_swap})
+        connect(a, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_appear, &SpringAnimation::valueChanged, this, &SwerlHUDView::syncTrailOpacity);
+    connect(&m_model, &SwerlHUDModel::phaseChanged, this, &SwerlHUDView::phaseChanged);
+    for (auto signal : {&SwerlHUDModel::titleChanged, &SwerlHUDModel::symbolChanged,
+                        &SwerlHUDModel::okChanged, &SwerlHUDModel::noteChanged})
+        connect(&m_model, signal, this, qOverload<>(&QWidget::update));
+    connect(&m_model, &SwerlHUDModel::tintChanged, this, &SwerlHUDView::syncTrail);
+    connect(&m_model, &SwerlHUDModel::startedAtChanged, this, &SwerlHUDView::syncTrail);
+    m_previousSymbol = m_shownSymbol = hudGlyphSymbol(m_model);
+    m_previousStatus = m_shownStatus = hudStatusText(m_model);
+    m_trail->setVisible(m_model.phase() != Phase::idle);
+    m_appear.jumpTo(m_model.phase() == Phase::idle ? 0 : 1);
+    m_glyphScale.jumpTo(m_model.phase() == Phase::done ? m::glyphDoneScale : 1.0);
+    syncTrail();
+}
+
+void SwerlHUDView::syncTrail() {
+    m_trail->setTint(m_model.tint());
+    m_trail->setStartedAt(m_model.startedAt());
+    m_trail->setDone(m_model.phase() == Phase::done);
+    m_trail->setReduceMotion(m_reduceMotion);
+    update();
+}
+
+void SwerlHUDView::phaseChanged(Phase phase, Phase from) {
+    // The setting is read as each change starts; the platform tells no changes of it.
+    m_reduceMotion = motionReduced();
+    const std::optional<Spring> spring = SwerlHUDModel::springInto(phase);
+    for (SpringAnimation* a : {&m_appear, &m_glyphScale, &m_swap})
+        if (spring) a->setSpring(*spring);
+    const bool animated = spring.has_value();
+
+    if (phase == Phase::idle) {
+        m_appear.jumpTo(0);
+        m_glyphScale.jumpTo(1.0);
+    } else {
+        if (from == Phase::idle) {
+            m_appear.jumpTo(0);
+            m_swap.jumpTo(1);
+            m_previousSymbol = hudGlyphSymbol(m_model);
+            m_previousStatus = hudStatusText(m_model);
+        } else {
+            m_previousSymbol = m_shownSymbol;
+            m_previousStatus = m_shownStatus;
+            m_swap.jumpTo(0);
+            m_swap.animateTo(1, animated);
+        }
+        m_appear.animateTo(1, animated);
+        m_glyphScale.animateTo(phase == Phase::done ? m::glyphDoneScale : 1.0, animated);
+    }
+    m_shownSymbol = hudGlyphSymbol(m_model);
+    m_shownStatus = hudStatusText(m_model);
+    m_trail->setVisible(phase != Phase::idle);
+    syncTrailOpacity();
+    syncTrail();
+}
+
+void SwerlHUDView::setAlpha(qreal alpha) {
+    if (m_alpha == alpha) return;
+    m_alpha = alpha;
+    syncTrailOpacity();
+    update();
+}
+
+void SwerlHUDView::syncTrailOpacity() {
+    m_trail->setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));
+}
+
+HUDCardLayout SwerlHUDView::cardLayout() const {
+    return HUDCardLayout::compute(size(), m_model.title(), hudStatusText(m_model));
+}
+
+HUDCardLayout SwerlHUDView::shownCardLayout() const {
+    HUDCardLayout now = cardLayout();
+    if (m_swap.value() == 1 || m_previousStatus == hudStatusText(m_model)) return now;
+    const HUDCardLayout before = HUDCardLayout::compute(size(), m_model.title(), m_previousStatus);
+    HUDCardLayout shown = HUDCardLayout::between(before, now, m_swap.value());
+    // Cut no more than at either end: the bounce into the new size dips below it for a moment, well inside
+    // the card's trailing padding, and the title would lose its last letters to it.
+    shown.title = QFontMetricsF(titleFont())
+                      .elidedText(m_model.title(), Qt::ElideRight,
+                                  qMax(shown.text.width(), qMin(before.text.width(), now.text.width())));
+    return shown;
+}
+
+void SwerlHUDView::resizeEvent(QResizeEvent*) {
+    m_trail->setGeometry(0, int(height() - m::trailBottom - m::trailHeight), width(), int(m::trailHeight));
+}
+
+void SwerlHUDView::paintEvent(QPaintEvent*) {
+    if (m_model.phase() == Phase::idle || m_alpha <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintCard(p, shownCardLayout());
+}
+
+void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
+    const qreal a = m_appear.value();
+    p.save();
+    p.setOpacity(m_alpha * qBound(0.0, a, 1.0));
+    const QPointF c = layout.card.center();
+    p.translate(0, m::cardEnterOffset * (1 - a));
+    p.translate(c);
+    const qreal scale = mix(m::cardEnterScale, 1.0, a);
+    p.scale(scale, scale);
+    p.translate(-c);
+
+    const QList<QColor>& tint = m_model.tint();
+    const QPainterPath shape = capsule(layout.card);
+    paintShadow(p, shape, Theme::withOpacity(tint.back(), m::cardShadowOpacity), m::cardShadowRadius,
+                QPointF(0, m::cardShadowOffsetY));
+    p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
+    paintGlass(p, shape, tint.front(), m::cardTintOpacity);
+    paintGlyph(p, layout.glyph);
+    // While the card narrows, the old text fades at its own width, and the capsule keeps it inside.
+    p.setClipPath(shape, Qt::IntersectClip);
+    paintTexts(p, layout);
+    p.restore();
+}
+
+void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) {
+    p.save();
+    const QPointF c = glyph.center();
+    p.translate(c);
+    p.scale(m_glyphScale.value(), m_glyphScale.value());
+    p.translate(-c);
+    QPainterPath circle;
+    circle.addEllipse(glyph);
+    p.fillPath(circle, Theme::topLeadingToBottomTrailing(m_model.tint()));
+
+    const qreal swap = qBound(0.0, m_swap.value(), 1.0);
+    const QString current = hudGlyphSymbol(m_model);
+    auto symbol = [&](const QString& name, qreal opacity, qreal scale) {
+        if (opacity <= 0) return;
+        p.save();
+        p.setOpacity(p.opacity() * opacity);
+        p.translate(c);
+        p.scale(scale, scale);
+        Symbols::paint(p, QPointF(0, 0), name, m::glyphSymbolSize, QFont::Bold, QBrush(Qt::white));
+        p.restore();
+    };
+    if (swap < 1 && m_previousSymbol != current)
+        symbol(m_previousSymbol, 1 - swap, mix(1.0, m::symbolSwapScale, swap));
+    symbol(current, m_previousSymbol != current ? swap : 1.0,
+           m_previousSymbol != current ? mix(m::symbolSwapScale, 1.0, swap) : 1.0);
+    p.restore();
+}
+
+void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
+    const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
+    p.setPen(Theme::primary(palette()));
+    p.setFont(titleFont());
+    p.drawText(QPointF(layout.text.left(), layout.text.top() + titleMetrics.ascent()), layout.title);
+
+    const qreal statusTop = layout.text.top() + layout.titleHeight + m::textSpacing;
+    const QColor statusColor = Theme::withOpacity(Qt::white, m::statusOpacity);
+    const qreal swap = qBound(0.0, m_swap.value(), 1.0);
+    const QString current = hudStatusText(m_model);
+    auto lines = [&](const QStringList& text, qreal opacity) {
+        if (opacity <= 0) return;
+        p.save();
+        p.setOpacity(p.opacity() * opacity);
+        p.setFont(statusFont());
+        p.setPen(statusColor);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            p.drawText(
+                QPointF(layout.text.left(), statusTop + i * layout.statusLineHeight + statusMetrics.ascent()),
+                text[i]);
+        p.restore();
+    };
+    if (swap < 1 && m_previousStatus != current) {
+        // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
+        lines(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap);
+        lines(cardLayout().statusLines, swap);
+    } else {
+        lines(layout.statusLines, 1);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "hud/SwerlHUDModel.h"
+#include "look/SpringAnimation.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class Trail;
+
+// Where the card's parts lie inside a view of a given size, for a title and a status line.
+struct HUDCardLayout {
+    QRectF card;
+    QRectF glyph;
+    QRectF text;   // the text column
+    QString title; // elided to the column
+    QStringList statusLines;
+    qreal titleHeight;
+    qreal statusLineHeight;
+
+    static HUDCardLayout compute(QSizeF view, const QString& title, const QString& status);
+    // The frame on its way from `from` to `to` at progress `t` (a spring's, so it may overshoot): the
+    // rectangles move, the title is cut to the moving column, and the lines stay those of `to`.
+    static HUDCardLayout between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t);
+};
+
+// `text` wrapped into `width`, at most `maxLines` lines, the last one cut with an ellipsis if the text
+// goes on.
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
+
+// What the display says and shows for the model's state.
+QString hudStatusText(const SwerlHUDModel& model);
+QString hudGlyphSymbol(const SwerlHUDModel& model);
+
+// The switch display's content, in the dark scheme: the line across the Dock and, above it, a glass
+// capsule with the tinted glyph, the title and the status line. Aligned to the bottom of the view;
+// shows nothing while the model is idle.
+class SwerlHUDView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SwerlHUDView(SwerlHUDModel& model, QWidget* parent = nullptr);
+
+    Trail* trail() const { return m_trail; }
+    // Where the card settles for what the model says now.
+    HUDCardLayout cardLayout() const;
+    // Where the card is drawn now: while the status changes, its frame follows the change's spring
+    // from the old text's size to the new one's.
+    HUDCardLayout shownCardLayout() const;
+    // The card's entrance from 0 to 1, and the glyph's scale.
+    qreal cardAppearance() const { return m_appear.value(); }
+    qreal glyphScale() const { return m_glyphScale.value(); }
+
+    // The whole display's opacity, which its fade-out takes down: painted, so it fades on every desktop,
+    // whether or not it can make windows translucent.
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+
+    QSize sizeHint() const override { return m_model.size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void phaseChanged(SwerlHUDModel::Phase phase, SwerlHUDModel::Phase from);
+    void syncTrail();
+    void syncTrailOpacity();
+    void paintCard(QPainter& p, const HUDCardLayout& layout);
+    void paintGlyph(QPainter& p, const QRectF& glyph);
+    void paintTexts(QPainter& p, const HUDCardLayout& layout);
+
+    SwerlHUDModel& m_model;
+    Trail* m_trail;
+    bool m_reduceMotion = false;
+    qreal m_alpha = 1;
+    SpringAnimation m_appear;
+    SpringAnimation m_glyphScale;
+    // The change of symbol and status: the old ones fade out as the new ones come in.
+    SpringAnimation m_swap;
+    QString m_previousSymbol;
+    QString m_previousStatus;
+    // What the last phase change brought in, the previous ones of the next change.
+    QString m_shownSymbol;
+    QString m_shownStatus;
+};

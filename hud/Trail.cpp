@@ -1,0 +1,156 @@
+#include "hud/Trail.h"
+
+#include "look/Blur.h"
+#include "look/Metrics.h"
+#include "look/Theme.h"
+#include "platform/Platform.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <numbers>
+
+namespace m = Metrics::trail;
+
+TrailGeometry TrailGeometry::at(QSizeF canvas, double t, bool done, bool reduceMotion) {
+    const qreal w = canvas.width(), h = canvas.height();
+    const qreal grown = std::min(std::max(t, 0.0) / m::growSeconds, 1.0);
+    const qreal length = std::min(m::lengthFactor * w, m::maxLength);
+    const qreal half = reduceMotion ? 0.5 : 0.5 * grown;
+    const qreal x0 = (w - length) / 2;
+    TrailGeometry g{m::lineY * h,
+                    x0,
+                    length,
+                    x0 + length * (0.5 - half),
+                    x0 + length * (0.5 + half),
+                    std::nullopt,
+                    done ? m::outerDoneOpacity : m::outerOpacity};
+    if (!done && !reduceMotion) {
+        const double swing = (std::sin(m::lightSpeed * t - std::numbers::pi / 2) + 1) / 2;
+        g.lightX = x0 + length * (m::lightStart + m::lightSpan * swing);
+    }
+    return g;
+}
+
+Trail::Trail(QWidget* parent) : QWidget(parent), m_tint(Theme::brandPair) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer.setInterval(m::frameInterval);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        update();
+        updateTimer();
+    });
+}
+
+void Trail::setTint(const QList<QColor>& tint) {
+    if (m_tint == tint || tint.isEmpty()) return;
+    m_tint = tint;
+    update();
+}
+
+void Trail::setStartedAt(std::chrono::nanoseconds startedAt) {
+    if (m_startedAt == startedAt) return;
+    m_startedAt = startedAt;
+    update();
+    updateTimer();
+}
+
+void Trail::setDone(bool done) {
+    if (m_done == done) return;
+    m_done = done;
+    update();
+    updateTimer();
+}
+
+void Trail::setReduceMotion(bool reduceMotion) {
+    if (m_reduceMotion == reduceMotion) return;
+    m_reduceMotion = reduceMotion;
+    update();
+    updateTimer();
+}
+
+void Trail::setOpacity(qreal opacity) {
+    if (m_opacity == opacity) return;
+    m_opacity = opacity;
+    update();
+}
+
+double Trail::elapsed() const {
+    const auto now = platform::installed() ? platform::current().clock->now() : m_startedAt;
+    return std::chrono::duration<double>(now - m_startedAt).count();
+}
+
+bool Trail::moves() const {
+    if (m_reduceMotion) return false;
+    // Once the line has grown, only the light moves, and it stops when the work is done.
+    return !m_done || elapsed() < m::growSeconds;
+}
+
+void Trail::updateTimer() {
+    if (isVisible() && moves()) {
+        if (!m_timer.isActive()) m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void Trail::showEvent(QShowEvent*) {
+    updateTimer();
+}
+void Trail::hideEvent(QHideEvent*) {
+    m_timer.stop();
+}
+
+void Trail::paintEvent(QPaintEvent*) {
+    const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
+    if (g.to <= g.from || m_opacity <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient shading(QPointF(g.x0, g.y), QPointF(g.x0 + g.length, g.y));
+    QList<QColor> colors{Theme::clear(m_tint.front())};
+    colors.append(m_tint);
+    colors.append(Theme::clear(m_tint.back()));
+    shading.setStops(Theme::evenStops(colors));
+    QPainterPath line;
+    line.moveTo(g.from, g.y);
+    line.lineTo(g.to, g.y);
+
+    QStringList tintNames;
+    for (const QColor& c : m_tint)
+        tintNames.append(c.name(QColor::HexArgb));
+    auto glow = [&](qreal width, qreal blur, qreal opacity) {
+        const QRectF bounds(g.from - width / 2, g.y - width / 2, g.to - g.from + width, width);
+        // What the drawing depends on, relative to its bounds: the segment within the full line.
+        const QString key = QStringLiteral("trail|%1|w%2|L%3|s%4")
+                                .arg(tintNames.join(','))
+                                .arg(width)
+                                .arg(g.length, 0, 'f', 1)
+                                .arg(g.from - g.x0, 0, 'f', 1);
+        p.setOpacity(m_opacity * opacity);
+        paintBlurred(p, key, bounds, blur, [&](QPainter& layer) {
+            layer.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::RoundCap));
+            layer.drawPath(line);
+        });
+    };
+    glow(m::outerWidth, m::outerBlur, g.outerOpacity);
+    glow(m::innerWidth, m::innerBlur, m::innerOpacity);
+
+    p.setOpacity(m_opacity);
+    QPen core(QBrush(shading), m::coreWidth, Qt::SolidLine, Qt::RoundCap);
+    core.setMiterLimit(m::coreMiterLimit);
+    p.setPen(core);
+    p.drawPath(line);
+
+    if (g.lightX) {
+        const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
+        paintBlurred(p, QStringLiteral("trail-halo"), halo, m::haloBlur, [&](QPainter& layer) {
+            layer.setPen(Qt::NoPen);
+            layer.setBrush(Theme::withOpacity(Qt::white, m::haloOpacity));
+            layer.drawEllipse(halo);
+        });
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(*g.lightX - m::dotSize / 2, g.y - m::dotSize / 2, m::dotSize, m::dotSize));
+    }
+}

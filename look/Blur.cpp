@@ -1,0 +1,148 @@
+#include "look/Blur.h"
+
+#include "look/Layer.h"
+#include "look/Metrics.h"
+
+#include <QCache>
+#include <QPaintDevice>
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Widths of three box filters whose succession approximates a Gaussian of `sigma`.
+std::array<int, 3> boxWidths(qreal sigma) {
+    constexpr int passes = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const int upper = lower + 2;
+    const double m =
+        (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4.0 * lower - 4);
+    const int lowerCount = int(std::lround(m));
+    std::array<int, 3> widths{};
+    for (int i = 0; i < passes; ++i)
+        widths[size_t(i)] = i < lowerCount ? lower : upper;
+    return widths;
+}
+
+// One box pass over `count` pixels of four channels, `stride` pixels apart, from `in` to `out`.
+void boxPass(const quint32* in, quint32* out, int count, int stride, int radius) {
+    if (radius <= 0) {
+        for (int i = 0; i < count; ++i)
+            out[i * stride] = in[i * stride];
+        return;
+    }
+    const int width = 2 * radius + 1;
+    std::array<int, 4> sum{};
+    auto add = [&](int index, int sign) {
+        if (index < 0 || index >= count) return;
+        const quint32 p = in[index * stride];
+        sum[0] += sign * int(p >> 24);
+        sum[1] += sign * int((p >> 16) & 0xff);
+        sum[2] += sign * int((p >> 8) & 0xff);
+        sum[3] += sign * int(p & 0xff);
+    };
+    for (int i = -radius; i < radius; ++i)
+        add(i, 1);
+    for (int i = 0; i < count; ++i) {
+        add(i + radius, 1);
+        auto channel = [&](int s) { return quint32((s + width / 2) / width) & 0xff; };
+        out[i * stride] =
+            channel(sum[0]) << 24 | channel(sum[1]) << 16 | channel(sum[2]) << 8 | channel(sum[3]);
+        add(i - radius, -1);
+    }
+}
+
+QCache<QString, QImage>& blurCache() {
+    // Cost in kilobytes; enough for every soft layer of the open windows at twice their size.
+    static QCache<QString, QImage> cache(48 * 1024);
+    return cache;
+}
+
+} // namespace
+
+void gaussianBlur(QImage& image, qreal sigma) {
+    if (sigma <= 0 || image.isNull()) return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width(), h = image.height();
+    std::vector<quint32> scratch(size_t(w) * size_t(h));
+    auto* pixels = reinterpret_cast<quint32*>(image.bits());
+    Q_ASSERT(image.bytesPerLine() == w * 4);
+    for (int width : boxWidths(sigma)) {
+        const int radius = (width - 1) / 2;
+        for (int y = 0; y < h; ++y)
+            boxPass(pixels + size_t(y) * size_t(w), scratch.data() + size_t(y) * size_t(w), w, 1, radius);
+        for (int x = 0; x < w; ++x)
+            boxPass(scratch.data() + x, pixels + x, h, w, radius);
+    }
+}
+
+qreal blurMargin(qreal radius) {
+    return std::ceil(3 * radius * Metrics::blurSigmaPerRadius) + 1;
+}
+
+void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, qreal radius,
+                  const std::function<void(QPainter&)>& paint) {
+    if (bounds.isEmpty()) return;
+    const qreal dpr = targetPixelRatio(painter);
+    const qreal margin = blurMargin(radius);
+    const QString fullKey = QStringLiteral("%1|%2x%3|r%4|d%5")
+                                .arg(key)
+                                .arg(bounds.width(), 0, 'f', 2)
+                                .arg(bounds.height(), 0, 'f', 2)
+                                .arg(radius)
+                                .arg(dpr);
+    QImage* image = blurCache().object(fullKey);
+    if (!image) {
+        const QSize pixels(
+            (QSizeF(bounds.width() + 2 * margin, bounds.height() + 2 * margin) * dpr).toSize() + QSize(1, 1));
+        auto made = std::make_unique<QImage>(pixels, QImage::Format_ARGB32_Premultiplied);
+        made->fill(Qt::transparent);
+        {
+            QPainter p(made.get());
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            p.translate(margin - bounds.left(), margin - bounds.top());
+            paint(p);
+        }
+        gaussianBlur(*made, radius * Metrics::blurSigmaPerRadius * dpr);
+        made->setDevicePixelRatio(dpr);
+        image = made.get();
+        const int cost = qMax(1, int(made->sizeInBytes() / 1024));
+        if (!blurCache().insert(fullKey, made.release(), cost))
+            return; // larger than the whole cache: nothing sensible to draw
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(bounds.left() - margin, bounds.top() - margin), *image);
+    painter.restore();
+}
+
+QString shapeKey(const QPainterPath& shape) {
+    const QPointF origin = shape.boundingRect().topLeft();
+    QString key;
+    key.reserve(shape.elementCount() * 16);
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        key += QStringLiteral("%1%2,%3;")
+                   .arg(int(e.type))
+                   .arg(e.x - origin.x(), 0, 'f', 2)
+                   .arg(e.y - origin.y(), 0, 'f', 2);
+    }
+    return key;
+}
+
+void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
+                 QPointF offset) {
+    const QRectF bounds = shape.boundingRect().translated(offset);
+    const QString key = QStringLiteral("shadow|%1|%2").arg(color.name(QColor::HexArgb), shapeKey(shape));
+    paintBlurred(painter, key, bounds, radius, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(shape.translated(offset));
+    });
+}

@@ -1,0 +1,30 @@
+#include "look/Layer.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+qreal targetPixelRatio(QPainter& painter) {
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    return target ? target->devicePixelRatioF() : 1.0;
+}
+
+void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
+                  const std::function<void(QPainter&)>& paint) {
+    if (opacity >= 1) {
+        paint(painter);
+        return;
+    }
+    const qreal devicePixelRatio = targetPixelRatio(painter);
+    QImage layer((QSizeF(size) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        paint(layerPainter);
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(QPointF(0, 0), layer);
+    painter.restore();
+}

@@ -1,0 +1,384 @@
+#include "menubar/MenuPanel.h"
+
+#include "engine/ModeStore.h"
+#include "engine/SwerlController.h"
+#include "look/DefaultGlyph.h"
+#include "look/Glass.h"
+#include "look/IconButton.h"
+#include "look/Metrics.h"
+#include "look/OlaGlyph.h"
+#include "look/QuietButtonStyle.h"
+#include "look/SwerlButtonStyle.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "menubar/ModeCard.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QtMath>
+#include <algorithm>
+
+namespace m = Metrics::menuPanel;
+
+namespace {
+
+// The card list's key for a card's target: the null id stands for the Default.
+QUuid cardKey(const std::optional<QUuid>& target) {
+    return target.value_or(QUuid());
+}
+
+ModeCard::Content cardContent(const MenuPanelModel::Card& card) {
+    ModeCard::Content content;
+    if (card.isDefault()) {
+        content.glyph = DefaultGlyph::disc();
+        content.tint = {Theme::lavender, Theme::deepViolet};
+    } else {
+        const QList<QColor> colors = ModeTints::colors(*card.tint);
+        content.glyph = GlyphDisc{card.symbol, Metrics::modeGlyph::symbolFactor, colors, colors.front()};
+        content.tint = colors;
+    }
+    content.title = card.title;
+    content.subtitle = card.subtitle;
+    content.items = card.items;
+    content.active = card.active;
+    content.busy = card.busy;
+    content.shortcut = card.shortcut;
+    return content;
+}
+
+QFont titleFont() {
+    return Theme::systemFont(m::titleSize, QFont::Bold);
+}
+QFont stateFont() {
+    return Theme::systemFont(m::stateLineSize, QFont::Normal);
+}
+QFont footerFont() {
+    return Theme::systemFont(m::footerTextSize, QFont::Normal);
+}
+
+constexpr qreal contentWidth = m::width - 2 * m::margin;
+
+} // namespace
+
+MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_forceHover(forceHover),
+      m_stateFade(Theme::smoothSpring, this, 1) {
+    if (!parent) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::NoDropShadowWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    setPalette(Theme::darkPalette());
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_tweaks = new IconButton(
+        QStringLiteral("wand.and.stars"), MenuPanelModel::tweaksHelp, m::headerButtonSize,
+        [this] {
+            if (m_services.openEditor) m_services.openEditor(EditorSection::tweaks());
+        },
+        this);
+    m_editor = new IconButton(
+        QStringLiteral("slider.horizontal.3"), MenuPanelModel::editorHelp, m::headerButtonSize,
+        [this] {
+            if (m_services.openEditor) m_services.openEditor(EditorSection::home());
+        },
+        this);
+    m_firstMode = new SwerlButton(MenuPanelModel::firstModeTitle,
+                                  SwerlButtonStyle{std::nullopt, {Theme::violet, Theme::deepViolet}}, this);
+    m_firstMode->setLabelSymbol(QStringLiteral("plus"));
+    connect(m_firstMode, &QAbstractButton::clicked, this, &MenuPanel::createFirstMode);
+    m_quit = new QuietButton(MenuPanelModel::quitTitle, this);
+    connect(m_quit, &QAbstractButton::clicked, this, [this] {
+        if (m_services.quit) m_services.quit();
+    });
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_tweaks), static_cast<QAbstractButton*>(m_editor),
+          static_cast<QAbstractButton*>(m_firstMode), static_cast<QAbstractButton*>(m_quit)})
+        button->setFocusPolicy(Qt::NoFocus);
+
+    connect(&m_stateFade, &SpringAnimation::valueChanged, this,
+            [this] { update(headerTextRect().toAlignedRect()); });
+
+    ModeStore& store = m_services.store;
+    connect(&store, &ModeStore::modesChanged, this, &MenuPanel::refresh);
+    connect(&store, &ModeStore::activeModeIDChanged, this, &MenuPanel::refresh);
+    connect(&store, &ModeStore::defaultItemsChanged, this, &MenuPanel::refresh);
+    connect(&store, &ModeStore::restoreOnQuitChanged, this, &MenuPanel::refresh);
+    connect(&m_services.swerler, &SwerlController::isSwerlingChanged, this, &MenuPanel::refresh);
+
+    m_inputs = MenuPanelModel::Inputs::read(store, m_services.swerler);
+    m_stateLine = MenuPanelModel::stateLine(m_inputs);
+    refresh();
+}
+
+MenuPanel::~MenuPanel() = default;
+
+void MenuPanel::setKeysEnabled(bool enabled) {
+    m_keysEnabled = enabled;
+}
+
+QList<ModeCard*> MenuPanel::cards() const {
+    return m_order;
+}
+
+ModeCard* MenuPanel::card(const std::optional<QUuid>& target) const {
+    return m_cards.value(cardKey(target));
+}
+
+void MenuPanel::refresh() {
+    const MenuPanelModel::Inputs inputs = MenuPanelModel::Inputs::read(m_services.store, m_services.swerler);
+    const bool activeChanged = inputs.activeModeID != m_inputs.activeModeID;
+    m_inputs = inputs;
+    m_cardValues = MenuPanelModel::cards(inputs);
+
+    // The state line fades from the old text to the new when the active mode changes; a renamed mode
+    // only swaps its text.
+    const QString line = MenuPanelModel::stateLine(inputs);
+    if (line != m_stateLine) {
+        if (activeChanged) {
+            m_previousStateLine = m_stateLine;
+            m_stateFade.jumpTo(0);
+            m_stateFade.animateTo(1);
+        }
+        m_stateLine = line;
+    }
+
+    // Cards are kept by target, so a mode's card keeps its hover and motion however the list changes.
+    QHash<QUuid, ModeCard*> kept;
+    QList<ModeCard*> order;
+    for (const MenuPanelModel::Card& value : m_cardValues) {
+        const QUuid key = cardKey(value.target);
+        ModeCard* card = m_cards.take(key);
+        if (card) {
+            card->setContent(cardContent(value));
+        } else {
+            const std::optional<QUuid> target = value.target;
+            card = new ModeCard(
+                cardContent(value), m_forceHover, [this, target] { startSwitch(target); }, this);
+            connect(card, &ModeCard::shadowChanged, this, [this] { update(); });
+            card->show();
+        }
+        kept.insert(key, card);
+        order.append(card);
+    }
+    // A card may be gone while its own press is being handled; deleting it later lets that return.
+    for (ModeCard* gone : std::as_const(m_cards)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_cards = kept;
+    m_order = order;
+
+    m_firstMode->setVisible(MenuPanelModel::showsFirstModeButton(inputs));
+    m_quit->setToolTip(MenuPanelModel::quitHelp(inputs));
+    layoutContent();
+    update();
+}
+
+qreal MenuPanel::headerHeight() const {
+    const qreal text = QFontMetricsF(titleFont()).height() + QFontMetricsF(stateFont()).height();
+    return std::max({m::headerGlyphHeight, m::headerButtonSize, text});
+}
+
+qreal MenuPanel::footerHeight() const {
+    return std::max(qreal(m_quit->sizeHint().height()), QFontMetricsF(footerFont()).height());
+}
+
+void MenuPanel::layoutContent() {
+    qreal y = m::margin;
+    const qreal header = headerHeight();
+    const QPointF editorAt(m::width - m::margin - m::headerButtonSize,
+                           y + (header - m::headerButtonSize) / 2);
+    m_editor->setGeometry(QRectF(editorAt, QSizeF(m::headerButtonSize, m::headerButtonSize)).toRect());
+    m_tweaks->setGeometry(QRectF(editorAt - QPointF(m::headerSpacing + m::headerButtonSize, 0),
+                                 QSizeF(m::headerButtonSize, m::headerButtonSize))
+                              .toRect());
+    y += header + m::spacing;
+
+    for (qsizetype i = 0; i < m_order.size(); ++i) {
+        if (i > 0) y += m::cardSpacing;
+        m_order.at(i)->setGeometry(QRectF(m::margin, y, contentWidth, Metrics::modeCard::height).toRect());
+        m_order.at(i)->raise();
+        y += Metrics::modeCard::height;
+    }
+    y += m::spacing;
+
+    if (m_firstMode->isVisibleTo(this)) {
+        const qreal capsule = m_firstMode->capsuleSizeHint().height();
+        m_firstMode->setCapsuleGeometry(QRectF(m::margin, y, contentWidth, capsule).toRect());
+        // Its shadow's room reaches over the cards; the cards stay on top for the pointer.
+        m_firstMode->lower();
+        y += capsule + m::spacing;
+    }
+
+    m_dividerY = y;
+    y += 1 + m::spacing;
+
+    m_footerY = y;
+    const QSize quit = m_quit->sizeHint();
+    const qreal footer = footerHeight();
+    m_quit->setGeometry(QRectF(m::width - m::margin - quit.width(), y + (footer - quit.height()) / 2,
+                               quit.width(), quit.height())
+                            .toRect());
+    y += footer + m::margin;
+
+    const int height = qCeil(y);
+    if (height != m_height) {
+        m_height = height;
+        setFixedSize(m::width, m_height);
+        updateGeometry();
+    }
+}
+
+QSize MenuPanel::sizeHint() const {
+    return {m::width, m_height};
+}
+
+QRectF MenuPanel::headerGlyphRect() const {
+    const qreal header = headerHeight();
+    return {m::margin, m::margin + (header - m::headerGlyphHeight) / 2, m::headerGlyphWidth,
+            m::headerGlyphHeight};
+}
+
+QRectF MenuPanel::headerTextRect() const {
+    const qreal left = headerGlyphRect().right() + m::headerSpacing;
+    const qreal right = m_tweaks->geometry().left() - m::headerTextTrailingRoom;
+    return {left, m::margin, qMax(0.0, right - left), headerHeight()};
+}
+
+QRectF MenuPanel::footerHintRect() const {
+    return {m::margin + m::footerInset, m_footerY,
+            qreal(m_quit->geometry().left()) - m::margin - m::footerInset, footerHeight()};
+}
+
+void MenuPanel::startSwitch(std::optional<QUuid> target) {
+    // Started after the press that asked for it has returned, as a task of its own: the switch reshapes
+    // the cards, one of which is still handling that press. Nothing waits for it or cancels it; the
+    // cards follow the controller's busy flag and the store's active mode.
+    QTimer::singleShot(0, &m_services.swerler,
+                       [swerler = &m_services.swerler, target] { swerler->swerl(target); });
+}
+
+void MenuPanel::createFirstMode() {
+    const DockMode created = m_services.store.createMode();
+    if (m_services.openEditor) m_services.openEditor(EditorSection::mode(created.id));
+}
+
+void MenuPanel::keyPressEvent(QKeyEvent* event) {
+    if (!m_keysEnabled) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (MenuPanelModel::isQuitKey(event->key(), event->modifiers())) {
+        event->accept();
+        if (m_services.quit) m_services.quit();
+        return;
+    }
+    if (const auto index = MenuPanelModel::cardForKey(m_cardValues, event->key(), event->modifiers())) {
+        event->accept();
+        if (*index < m_order.size()) m_order.at(*index)->press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MenuPanel::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && isWindow()) hide();
+    return QWidget::event(event);
+}
+
+QPoint MenuPanel::placement(const QRect& anchor, const QSize& size, const QRect& available) {
+    int x = anchor.x() + (anchor.width() - size.width()) / 2;
+    int y = anchor.bottom() + 1 + m::anchorGap;
+    if (y + size.height() > available.bottom() + 1 &&
+        anchor.top() - m::anchorGap - size.height() >= available.top())
+        y = anchor.top() - m::anchorGap - size.height();
+    x = qBound(available.left(), x, qMax(available.left(), available.right() + 1 - size.width()));
+    y = qBound(available.top(), y, qMax(available.top(), available.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+void MenuPanel::popUp(const QRect& anchor) {
+    layoutContent();
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+    move(placement(anchor, size(), available));
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void MenuPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBackdrop(p);
+    for (const ModeCard* card : std::as_const(m_order))
+        card->paintShadow(p, QRectF(card->geometry()));
+    paintHeader(p);
+    p.fillRect(QRectF(m::margin, m_dividerY, contentWidth, 1),
+               Theme::withOpacity(Theme::secondary(palette()), m::dividerOpacity));
+    paintFooter(p);
+}
+
+void MenuPanel::paintBackdrop(QPainter& painter) const {
+    const QPainterPath shape = roundedRect(QRectF(rect()), m::cornerRadius);
+    painter.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::materialOpacity));
+    paintGlass(painter, shape, std::nullopt, 0);
+}
+
+void MenuPanel::paintHeader(QPainter& painter) const {
+    const QRectF glyphRect = headerGlyphRect();
+    const OlaGlyph glyph =
+        m_inputs.isSwerling
+            ? OlaGlyph{QList<qreal>(m::headerBusyLift.begin(), m::headerBusyLift.end()), std::nullopt}
+            : OlaGlyph{QList<qreal>(Metrics::ola::tiles, 0.0), Metrics::ola::brandRaisedTile};
+    QLinearGradient fill(glyphRect.left(), glyphRect.center().y(), glyphRect.right(), glyphRect.center().y());
+    fill.setColorAt(0, Theme::lilac);
+    fill.setColorAt(1, Theme::violet);
+    painter.fillPath(glyph.path(glyphRect), fill);
+
+    const QRectF text = headerTextRect();
+    const QFontMetricsF titleMetrics(titleFont());
+    const QFontMetricsF stateMetrics(stateFont());
+    const qreal block = titleMetrics.height() + stateMetrics.height();
+    const QRectF titleLine(text.left(), text.center().y() - block / 2, text.width(), titleMetrics.height());
+    const QRectF stateLine(text.left(), titleLine.bottom(), text.width(), stateMetrics.height());
+
+    painter.save();
+    painter.setFont(titleFont());
+    painter.setPen(Theme::primary(palette()));
+    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvane"));
+    painter.setFont(stateFont());
+    painter.setPen(Theme::secondary(palette()));
+    const qreal fade = qBound(0.0, m_stateFade.value(), 1.0);
+    if (fade < 1) {
+        painter.setOpacity(1 - fade);
+        painter.drawText(stateLine, Qt::AlignLeft | Qt::AlignVCenter,
+                         stateMetrics.elidedText(m_previousStateLine, Qt::ElideRight, text.width()));
+    }
+    painter.setOpacity(fade);
+    painter.drawText(stateLine, Qt::AlignLeft | Qt::AlignVCenter,
+                     stateMetrics.elidedText(m_stateLine, Qt::ElideRight, text.width()));
+    painter.restore();
+}
+
+void MenuPanel::paintFooter(QPainter& painter) const {
+    const QRectF hint = footerHintRect();
+    const QColor tertiary = Theme::tertiary(palette());
+    const QFont font = footerFont();
+    Symbols::paint(painter, QPointF(hint.left() + m::footerTextSize / 2, hint.center().y()), u"keyboard",
+                   m::footerTextSize, QFont::Normal, tertiary);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(tertiary);
+    const QRectF text = hint.adjusted(m::footerTextSize + m::footerSymbolSpacing, 0, 0, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, MenuPanelModel::keyHint);
+    painter.restore();
+}

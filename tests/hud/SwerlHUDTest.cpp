@@ -1,0 +1,304 @@
+#include "hud/SwerlHUD.h"
+#include "engine/ModeTint.h"
+#include "hud/SwerlHUDView.h"
+#include "hud/Trail.h"
+#include "look/Theme.h"
+#include "support/FakePlatform.h"
+#include "support/WidgetTesting.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Phase = SwerlHUDModel::Phase;
+
+TEST(SwerlHUDPlacement, TakesTheFirstScreenThatKeepsABandAtItsBottom) {
+    const QRect laptop(0, 0, 1440, 900), monitor(1440, 0, 1920, 1080);
+    struct Row {
+        const char* name;
+        QList<ScreenFrames> screens;
+        std::optional<qsizetype> expected;
+    };
+    const Row rows[] = {
+        {"no screens", {}, std::nullopt},
+        {"Dock at the bottom", {{laptop, QRect(0, 25, 1440, 800)}}, 0},
+        {"Dock on the left: the first screen", {{laptop, QRect(80, 25, 1360, 875)}, {monitor, monitor}}, 0},
+        {"Dock at the bottom of the second screen",
+         {{laptop, QRect(0, 25, 1440, 875)}, {monitor, QRect(1440, 0, 1920, 1000)}},
+         1},
+        {"hidden Dock leaves one point: no band",
+         {{laptop, QRect(0, 25, 1440, 875)}, {monitor, QRect(1440, 0, 1920, 1079)}},
+         0},
+        {"two points are a band",
+         {{laptop, QRect(0, 25, 1440, 875)}, {monitor, QRect(1440, 0, 1920, 1078)}},
+         1},
+        {"both keep one: the first",
+         {{laptop, QRect(0, 25, 1440, 800)}, {monitor, QRect(1440, 0, 1920, 1000)}},
+         0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(dockScreenIndex(row.screens), row.expected) << row.name;
+}
+
+TEST(SwerlHUDPlacement, TheBandSpansTheScreenOnItsBottomEdge) {
+    EXPECT_EQ(hudBand(QRect(1440, 0, 1920, 1080)), QRect(1440, 890, 1920, 190));
+    EXPECT_EQ(hudBand(QRect(0, -900, 1440, 900)), QRect(0, -190, 1440, 190));
+}
+
+TEST(SwerlHUDTiming, PausesLongerForANoteAndFadesLinearly) {
+    EXPECT_EQ(hideDelay(false), 1100ms);
+    EXPECT_EQ(hideDelay(true), 2600ms);
+    EXPECT_DOUBLE_EQ(fadeOpacity(0ms), 1.0);
+    EXPECT_DOUBLE_EQ(fadeOpacity(175ms), 0.5);
+    EXPECT_DOUBLE_EQ(fadeOpacity(350ms), 0.0);
+    EXPECT_DOUBLE_EQ(fadeOpacity(900ms), 0.0);
+}
+
+TEST(SwerlHUDModelTest, NotifiesOnlyChangesAndBeginStartsAFreshLine) {
+    testing_support::FakePlatform fake;
+    SwerlHUDModel model;
+    EXPECT_EQ(model.phase(), Phase::idle);
+    EXPECT_EQ(model.symbol(), "dock.rectangle");
+    EXPECT_EQ(model.tint(), Theme::brandPair);
+    EXPECT_TRUE(model.ok());
+    EXPECT_EQ(model.size(), QSize(800, 190));
+
+    int tints = 0, phases = 0, notes = 0;
+    QObject::connect(&model, &SwerlHUDModel::tintChanged, [&] { ++tints; });
+    QObject::connect(&model, &SwerlHUDModel::phaseChanged, [&] { ++phases; });
+    QObject::connect(&model, &SwerlHUDModel::noteChanged, [&] { ++notes; });
+    model.setTint({Theme::lilac, Theme::deepViolet});
+    EXPECT_EQ(tints, 0);
+    model.setTint({Theme::lilac, Theme::violet});
+    EXPECT_EQ(tints, 1);
+
+    model.end(false, QStringLiteral("No encontré: Xcode."));
+    EXPECT_EQ(phases, 1);
+    EXPECT_EQ(notes, 1);
+    fake.clock().advance(3s);
+    model.begin(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"), {Theme::lilac, Theme::violet});
+    EXPECT_EQ(model.phase(), Phase::swerling);
+    EXPECT_TRUE(model.ok());
+    EXPECT_EQ(model.note(), std::nullopt);
+    EXPECT_EQ(model.startedAt(), fake.clock().now());
+    EXPECT_EQ(phases, 2);
+    model.begin(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"), {Theme::lilac, Theme::violet});
+    EXPECT_EQ(phases, 2);
+    EXPECT_EQ(tints, 1);
+}
+
+TEST(SwerlHUDModelTest, PhasesAnimateWithTheirSprings) {
+    EXPECT_EQ(SwerlHUDModel::springInto(Phase::swerling)->response, Theme::smoothSpring.response);
+    EXPECT_EQ(SwerlHUDModel::springInto(Phase::done)->dampingFraction, Theme::bouncySpring.dampingFraction);
+    EXPECT_FALSE(SwerlHUDModel::springInto(Phase::idle).has_value());
+}
+
+class SwerlHUDTest : public ::testing::Test {
+protected:
+    ~SwerlHUDTest() override {
+        // Pending hides run out before the clock goes, so no coroutine is left asleep on it.
+        fake.clock().runAll();
+    }
+
+    void show() {
+        hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
+                 ModeTints::colors(ModeTint::aurora));
+    }
+    bool visible() const { return hud.panel() && hud.panel()->isVisible(); }
+    double alpha() const { return hud.alpha(); }
+
+    testing_support::FakePlatform fake;
+    SwerlHUD hud;
+};
+
+TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
+    EXPECT_EQ(hud.panel(), nullptr);
+    show();
+    QWidget* panel = hud.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(visible());
+    EXPECT_DOUBLE_EQ(alpha(), 1.0);
+    EXPECT_EQ(hud.model().phase(), Phase::swerling);
+    EXPECT_EQ(hud.model().title(), "Trabajo");
+
+    const Qt::WindowFlags flags = panel->windowFlags();
+    for (Qt::WindowType flag :
+         {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus, Qt::FramelessWindowHint,
+          Qt::WindowStaysOnTopHint, Qt::NoDropShadowWindowHint})
+        EXPECT_TRUE(flags.testFlag(flag)) << int(flag);
+    EXPECT_EQ(panel->windowType(), Qt::Tool);
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_TranslucentBackground));
+
+    QScreen* screen = SwerlHUD::dockScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(panel->geometry(), hudBand(screen->geometry()));
+    EXPECT_EQ(hud.model().size(), QSize(screen->geometry().width(), 190));
+
+    hud.finish(true, QString());
+    fake.clock().runAll();
+    show();
+    EXPECT_EQ(hud.panel(), panel);
+}
+
+TEST_F(SwerlHUDTest, WithoutANoteTheFadeStartsAfter1100msAndTheHideAfter350More) {
+    show();
+    hud.finish(true, QString());
+    EXPECT_EQ(hud.model().phase(), Phase::done);
+    EXPECT_EQ(hud.model().note(), std::nullopt);
+    fake.clock().advance(1099ms);
+    EXPECT_TRUE(visible());
+    EXPECT_DOUBLE_EQ(alpha(), 1.0);
+    fake.clock().advance(1ms + 170ms);
+    EXPECT_TRUE(visible());
+    EXPECT_NEAR(alpha(), 0.51, 0.01);
+    fake.clock().advance(179ms);
+    EXPECT_TRUE(visible());
+    EXPECT_EQ(hud.model().phase(), Phase::done);
+    fake.clock().advance(1ms);
+    EXPECT_FALSE(visible());
+    EXPECT_DOUBLE_EQ(alpha(), 0.0);
+    EXPECT_EQ(hud.model().phase(), Phase::idle);
+}
+
+TEST_F(SwerlHUDTest, WithANoteThePauseIs2600ms) {
+    show();
+    hud.finish(true, QStringLiteral("No encontré: Xcode."));
+    EXPECT_EQ(hud.model().note(), QStringLiteral("No encontré: Xcode."));
+    fake.clock().advance(2599ms);
+    EXPECT_DOUBLE_EQ(alpha(), 1.0);
+    fake.clock().advance(1ms + 349ms);
+    EXPECT_TRUE(visible());
+    fake.clock().advance(1ms);
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(hud.model().phase(), Phase::idle);
+}
+
+TEST_F(SwerlHUDTest, AShowDuringThePauseOrTheFadeKeepsThePanelUp) {
+    struct Row {
+        const char* name;
+        platform::Millis showAfter;
+    };
+    const Row rows[] = {{"in the pause", 500ms}, {"in the fade", 1250ms}};
+    for (const Row& row : rows) {
+        show();
+        hud.finish(true, QString());
+        fake.clock().advance(row.showAfter);
+        hud.show(QStringLiteral("Default"), QStringLiteral("dock.rectangle"), Theme::brandPair);
+        EXPECT_DOUBLE_EQ(alpha(), 1.0) << row.name;
+        fake.clock().advance(10s);
+        EXPECT_TRUE(visible()) << row.name;
+        EXPECT_DOUBLE_EQ(alpha(), 1.0) << row.name;
+        EXPECT_EQ(hud.model().phase(), Phase::swerling) << row.name;
+        EXPECT_EQ(hud.model().title(), "Default") << row.name;
+        // Its own finish hides it as usual.
+        hud.finish(true, QString());
+        fake.clock().advance(1450ms);
+        EXPECT_FALSE(visible()) << row.name;
+    }
+}
+
+TEST_F(SwerlHUDTest, AFailedSwitchShowsTheExclamationMarkScaledAndTheNote) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    EXPECT_EQ(hudGlyphSymbol(hud.model()), "briefcase.fill");
+    EXPECT_EQ(hudStatusText(hud.model()), "Cambiando el Dock…");
+    EXPECT_DOUBLE_EQ(view.cardAppearance(), 1.0);
+
+    const QString note = QStringLiteral("El Dock tardó en tomar el cambio. Revisa que se vea bien.");
+    hud.finish(false, note);
+    widget_testing::settle(view);
+    EXPECT_EQ(hudGlyphSymbol(hud.model()), "exclamationmark");
+    EXPECT_EQ(hudStatusText(hud.model()), note);
+    EXPECT_DOUBLE_EQ(view.glyphScale(), 1.12);
+
+    hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
+             ModeTints::colors(ModeTint::aurora));
+    widget_testing::settle(view);
+    EXPECT_DOUBLE_EQ(view.glyphScale(), 1.0);
+    hud.finish(true, QString());
+    EXPECT_EQ(hudGlyphSymbol(hud.model()), "checkmark");
+    EXPECT_EQ(hudStatusText(hud.model()), "Listo");
+}
+
+TEST_F(SwerlHUDTest, TheStatusCrossFadesAtItsOwnWidthWhileTheCardFollowsTheSpring) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    const QRectF working = view.cardLayout().card;
+    hud.finish(true, QString());
+    const QRectF done = view.cardLayout().card;
+    ASSERT_LT(done.width(), working.width()) << "\"Listo\" takes less room";
+    EXPECT_EQ(view.shownCardLayout().card, working) << "the change starts from the old size";
+
+    for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+        spring->seek(60ms);
+    const QRectF mid = view.shownCardLayout().card;
+    EXPECT_LT(mid.width(), working.width());
+    EXPECT_GT(mid.width(), done.width());
+    const QImage image = widget_testing::render(view, 1, Qt::black).convertToFormat(QImage::Format_RGB32);
+    image.copy(working.adjusted(-40, -30, 40, 30).toAlignedRect())
+        .save(widget_testing::shotsFolder() + "/hud-mid-change.png");
+    // Text is white; the shadow around the capsule is tinted. Outside the capsule nothing white-ish shows:
+    // neither the old text running past the narrowing edge nor a line of it wrapped below.
+    const QRect capsule = mid.toAlignedRect();
+    int whiteOutside = 0;
+    for (int y = int(working.top()) - 20; y < int(working.bottom()) + 20; ++y)
+        for (int x = int(working.left()) - 20; x < int(working.right()) + 20; ++x) {
+            if (capsule.adjusted(-1, -1, 1, 1).contains(x, y)) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 90) ++whiteOutside;
+        }
+    EXPECT_EQ(whiteOutside, 0);
+
+    // The bounce into the new size dips below it; the title keeps its letters throughout.
+    for (auto at = 0ms; at <= 900ms; at += 20ms) {
+        for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+            spring->seek(at);
+        EXPECT_EQ(view.shownCardLayout().title, view.cardLayout().title) << at.count() << " ms";
+    }
+
+    widget_testing::settle(view);
+    EXPECT_EQ(view.shownCardLayout().card, done);
+}
+
+TEST_F(SwerlHUDTest, ReducedMotionDrawsTheWholeLineAtOnceWithoutTimeline) {
+    fake.workspace().reduceMotionOn = true;
+    show();
+    EXPECT_DOUBLE_EQ(hud.view()->cardAppearance(), 1.0);
+    Trail* trail = hud.view()->trail();
+    EXPECT_TRUE(trail->isVisible());
+    EXPECT_FALSE(trail->isAnimating());
+    const TrailGeometry g = TrailGeometry::at(trail->size(), trail->elapsed(), false, true);
+    EXPECT_DOUBLE_EQ(g.to - g.from, g.length);
+    EXPECT_FALSE(g.lightX.has_value());
+}
+
+TEST(HUDCardLayoutTest, ALongNoteIsCutToTwoLinesAndTheCardStaysNarrow) {
+    const QString longNote = QStringLiteral(
+        "No encontré: Xcode, Terminal, Safari Technology Preview, Final Cut Pro, Logic Pro, Pixelmator Pro, "
+        "Affinity Designer, Affinity Photo, Sketch, Figma, Blender, Visual Studio Code.");
+    const HUDCardLayout layout =
+        HUDCardLayout::compute(QSizeF(1440, 190), QStringLiteral("Trabajo"), longNote);
+    EXPECT_LE(layout.card.width(), 460);
+    ASSERT_EQ(layout.statusLines.size(), 2);
+    EXPECT_TRUE(layout.statusLines.back().endsWith(QChar(0x2026)));
+    EXPECT_NEAR(layout.card.bottom(), 190 - 116, 1e-9);
+    EXPECT_NEAR(layout.card.center().x(), 720, 1e-9);
+
+    const HUDCardLayout shortOne =
+        HUDCardLayout::compute(QSizeF(800, 190), QStringLiteral("Trabajo"), "Listo");
+    EXPECT_EQ(shortOne.statusLines, QStringList{"Listo"});
+    EXPECT_LT(shortOne.card.width(), 200);
+    EXPECT_NEAR(shortOne.glyph.width(), 28, 1e-9);
+    EXPECT_NEAR(shortOne.glyph.left() - shortOne.card.left(), 8, 1e-9);
+    EXPECT_NEAR(shortOne.card.right() - shortOne.text.right(), 18, 1e-9);
+
+    // A title too long for the card is cut with an ellipsis, never wider than the card allows.
+    const HUDCardLayout longTitle =
+        HUDCardLayout::compute(QSizeF(800, 190), QString(80, QLatin1Char('M')), QStringLiteral("Listo"));
+    EXPECT_LE(longTitle.card.width(), 460);
+    EXPECT_TRUE(longTitle.title.endsWith(QChar(0x2026)));
+}

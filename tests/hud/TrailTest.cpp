@@ -1,0 +1,79 @@
+#include "hud/Trail.h"
+#include "support/FakePlatform.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace std::chrono_literals;
+
+namespace {
+// Where the light is along its line at `t`, as a fraction of the line.
+double swing(double t) {
+    return 0.08 + 0.84 * (std::sin(3.2 * t - std::numbers::pi / 2) + 1) / 2;
+}
+} // namespace
+
+TEST(TrailGeometry, GrowsFromTheCentreAndCarriesItsLightUntilDone) {
+    struct Row {
+        const char* name;
+        double width, t;
+        bool done, reduceMotion;
+        double x0, length; // the full line
+        double from, to;
+        bool light;
+        double outer;
+    };
+    // 800 wide: the line is 62 % of it, 496 long from 152; 3000 wide: capped at 1100, from 950.
+    const Row rows[] = {
+        {"at its start: nothing drawn yet", 800, 0, false, false, 152, 496, 400, 400, true, 0.55},
+        {"halfway grown", 800, 0.175, false, false, 152, 496, 400 - 124, 400 + 124, true, 0.55},
+        {"grown", 800, 0.35, false, false, 152, 496, 152, 648, true, 0.55},
+        {"the light at its far end", 800, std::numbers::pi / 3.2, false, false, 152, 496, 152, 648, true,
+         0.55},
+        {"done: no light, full glow", 800, 2, true, false, 152, 496, 152, 648, false, 1.0},
+        {"reduced motion: full length at once, no light", 800, 0, false, true, 152, 496, 152, 648, false,
+         0.55},
+        {"wide screen", 3000, 1, false, false, 950, 1100, 950, 2050, true, 0.55},
+    };
+    for (const Row& row : rows) {
+        const TrailGeometry g = TrailGeometry::at(QSizeF(row.width, 90), row.t, row.done, row.reduceMotion);
+        EXPECT_NEAR(g.y, 0.62 * 90, 1e-9) << row.name;
+        EXPECT_NEAR(g.x0, row.x0, 1e-9) << row.name;
+        EXPECT_NEAR(g.length, row.length, 1e-9) << row.name;
+        EXPECT_NEAR(g.from, row.from, 1e-9) << row.name;
+        EXPECT_NEAR(g.to, row.to, 1e-9) << row.name;
+        EXPECT_DOUBLE_EQ(g.outerOpacity, row.outer) << row.name;
+        ASSERT_EQ(g.lightX.has_value(), row.light) << row.name;
+        if (row.light) {
+            EXPECT_NEAR(*g.lightX, row.x0 + row.length * swing(row.t), 1e-9) << row.name;
+        }
+    }
+    // The light swings between 8 % and 92 % of the line.
+    EXPECT_NEAR(*TrailGeometry::at({800, 90}, 0, false, false).lightX, 152 + 496 * 0.08, 1e-9);
+    EXPECT_NEAR(*TrailGeometry::at({800, 90}, std::numbers::pi / 3.2, false, false).lightX, 152 + 496 * 0.92,
+                1e-9);
+}
+
+TEST(TrailWidget, RedrawsOnlyWhileSomethingOnItMoves) {
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(800, 90);
+    trail.setStartedAt(fake.clock().now());
+    trail.show();
+    EXPECT_TRUE(trail.isAnimating());
+    // Done while still growing: it goes on until the line is whole.
+    trail.setDone(true);
+    EXPECT_TRUE(trail.isAnimating());
+
+    trail.setStartedAt(fake.clock().now() - 1s);
+    EXPECT_FALSE(trail.isAnimating());
+    trail.setDone(false);
+    EXPECT_TRUE(trail.isAnimating());
+    trail.setReduceMotion(true);
+    EXPECT_FALSE(trail.isAnimating());
+    trail.setReduceMotion(false);
+    trail.hide();
+    EXPECT_FALSE(trail.isAnimating());
+}

@@ -1,0 +1,272 @@
+// The menu-bar panel on a fake Mac: its cards, buttons and keys, and the switches they start.
+
+#include "MenuPanelFixture.h"
+#include "support/WidgetTesting.h"
+
+#include "look/IconButton.h"
+#include "look/QuietButtonStyle.h"
+#include "look/SwerlButtonStyle.h"
+#include "menubar/MenuShowcase.h"
+#include "menubar/ModeCard.h"
+
+#include <QKeyEvent>
+
+using platform::HapticPattern;
+
+namespace {
+
+void key(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QString text =
+        key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0)) : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+}
+
+QStringList titles(const MenuPanel& panel) {
+    QStringList list;
+    for (const ModeCard* card : panel.cards())
+        list.append(card->content().title);
+    return list;
+}
+
+} // namespace
+
+using MenuPanelTest = MenuPanelFixture;
+
+TEST_F(MenuPanelTest, WithoutModesTheFirstModeButtonMakesOneAndOpensIt) {
+    MenuPanel panel(services(), false);
+    ASSERT_EQ(titles(panel), QStringList{"Default"});
+    EXPECT_EQ(panel.cards().first()->content().shortcut, "0");
+    EXPECT_TRUE(panel.cards().first()->content().active);
+    ASSERT_TRUE(panel.firstModeButton()->isVisibleTo(&panel));
+    const int heightWithButton = panel.height();
+
+    // Around the capsule (the gap above it, the divider below, the side margins) a click makes nothing.
+    SwerlButton* button = panel.firstModeButton();
+    const QRectF capsule = button->capsuleRect();
+    EXPECT_EQ(button->capsuleRect().translated(button->pos()).left(), 14) << "the panel's margin";
+    for (const QPointF at : {QPointF(capsule.center().x(), capsule.top() - 5),
+                             QPointF(capsule.center().x(), capsule.bottom() + 7),
+                             QPointF(capsule.left() - 8, capsule.center().y()),
+                             QPointF(capsule.right() + 8, capsule.center().y())}) {
+        widget_testing::click(button, at);
+        EXPECT_TRUE(store->modes().isEmpty()) << at.x() << "," << at.y();
+    }
+
+    panel.firstModeButton()->click();
+
+    ASSERT_EQ(store->modes().size(), 1);
+    EXPECT_EQ(store->modes().first().name, "Modo 1");
+    EXPECT_TRUE(store->modes().first().items.isEmpty());
+    EXPECT_EQ(opened, QList{EditorSection::mode(store->modes().first().id)});
+    EXPECT_FALSE(panel.firstModeButton()->isVisibleTo(&panel));
+    EXPECT_EQ(titles(panel), (QStringList{"Default", "Modo 1"}));
+    EXPECT_EQ(panel.cards().at(1)->content().subtitle, "0 apps");
+    EXPECT_NE(panel.height(), heightWithButton);
+}
+
+TEST_F(MenuPanelTest, CardsFollowTheStoreAndKeepTheirWidgets) {
+    const DockMode work = store->createMode(QString("Trabajo"), {mail(), safari()});
+    const DockMode home = store->createMode(QString("Casa"), {notes()});
+    MenuPanel panel(services(), false);
+    ModeCard* homeCard = panel.card(home.id);
+    ASSERT_TRUE(homeCard);
+    EXPECT_EQ(titles(panel), (QStringList{"Default", "Trabajo", "Casa"}));
+    EXPECT_EQ(panel.stateLine(), "Default");
+
+    store->setActiveModeID(home.id);
+    EXPECT_TRUE(panel.card(home.id)->content().active);
+    EXPECT_FALSE(panel.card(std::nullopt)->content().active);
+    EXPECT_EQ(panel.stateLine(), "Modo Casa");
+
+    store->moveModes({1}, 0);
+    EXPECT_EQ(titles(panel), (QStringList{"Default", "Casa", "Trabajo"}));
+    EXPECT_EQ(panel.card(home.id), homeCard) << "a moved mode keeps its card";
+    EXPECT_EQ(homeCard->content().shortcut, "1");
+    EXPECT_EQ(panel.card(work.id)->content().shortcut, "2");
+
+    store->deleteMode(home.id);
+    EXPECT_EQ(titles(panel), (QStringList{"Default", "Trabajo"}));
+    EXPECT_FALSE(panel.card(home.id));
+    // The deleted mode was active: no card is, and the header says Default.
+    for (const ModeCard* card : panel.cards())
+        EXPECT_FALSE(card->content().active) << card->content().title.toStdString();
+    EXPECT_EQ(panel.stateLine(), "Default");
+}
+
+TEST_F(MenuPanelTest, ADigitStartsTheSwitchOfItsCard) {
+    const DockMode work = store->createMode(QString("Trabajo"), {mail(), notes()});
+    store->createMode(QString("Casa"), {safari()});
+    MenuPanel panel(services(), false);
+
+    key(panel, Qt::Key_1);
+    EXPECT_EQ(fake.haptics().patterns, QList{HapticPattern::alignment}) << "the press feedback comes first";
+    startPending();
+    ASSERT_TRUE(swerler->isSwerling());
+
+    // While the switch runs every card is disabled and only the target keeps full opacity.
+    for (const ModeCard* card : panel.cards()) {
+        EXPECT_FALSE(card->isEnabled()) << card->content().title.toStdString();
+        EXPECT_DOUBLE_EQ(card->look().opacity, card->content().title == "Trabajo" ? 1.0 : 0.6)
+            << card->content().title.toStdString();
+    }
+    key(panel, Qt::Key_2);
+    startPending();
+    EXPECT_EQ(fake.haptics().patterns.count(HapticPattern::alignment), 1)
+        << "a disabled card gives no feedback";
+
+    fake.clock().runAll(std::chrono::seconds(30));
+    EXPECT_FALSE(swerler->isSwerling());
+    EXPECT_EQ(store->activeModeID(), work.id);
+    EXPECT_TRUE(panel.card(work.id)->content().active);
+    EXPECT_TRUE(panel.card(work.id)->isEnabled());
+    EXPECT_EQ(panel.stateLine(), "Modo Trabajo");
+}
+
+TEST_F(MenuPanelTest, TheActiveCardIgnoresItsDigitAndItsClick) {
+    MenuPanel panel(services(), false);
+    key(panel, Qt::Key_0);
+    panel.cards().first()->click();
+    startPending();
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty());
+    EXPECT_FALSE(swerler->isSwerling());
+}
+
+TEST_F(MenuPanelTest, ZeroSwitchesToTheDefaultWhenTheActiveIdNamesNoMode) {
+    store->createMode(QString("Trabajo"), {mail()});
+    store->setActiveModeID(QUuid::createUuid());
+    MenuPanel panel(services(), false);
+    EXPECT_FALSE(panel.cards().first()->content().active);
+    EXPECT_EQ(panel.quitButton()->toolTip(), "Tu Dock vuelve al Default al salir");
+
+    key(panel, Qt::Key_0);
+    startPending();
+    EXPECT_TRUE(swerler->isSwerling());
+    fake.clock().runAll(std::chrono::seconds(30));
+    EXPECT_EQ(store->activeModeID(), std::nullopt);
+    EXPECT_TRUE(panel.quitButton()->toolTip().isEmpty());
+}
+
+TEST_F(MenuPanelTest, KeysThatPickNoCardDoNothing) {
+    for (int i = 0; i < 11; ++i)
+        store->createMode();
+    MenuPanel panel(services(), false);
+    EXPECT_EQ(panel.cards().at(10)->content().shortcut, "");
+    EXPECT_EQ(panel.cards().at(11)->content().shortcut, "");
+    key(panel, Qt::Key_1, Qt::ControlModifier);
+    key(panel, Qt::Key_A);
+    startPending();
+    EXPECT_TRUE(fake.haptics().patterns.isEmpty());
+    EXPECT_FALSE(swerler->isSwerling());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(MenuPanelTest, QuitByButtonAndByCtrlQ) {
+    MenuPanel panel(services(), false);
+    panel.quitButton()->click();
+    EXPECT_EQ(quits, 1);
+    key(panel, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 2);
+    key(panel, Qt::Key_Q);
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(MenuPanelTest, QuitHelpFollowsTheActiveModeAndTheSetting) {
+    const DockMode work = store->createMode(QString("Trabajo"), {mail()});
+    MenuPanel panel(services(), false);
+    EXPECT_TRUE(panel.quitButton()->toolTip().isEmpty());
+    store->setActiveModeID(work.id);
+    EXPECT_EQ(panel.quitButton()->toolTip(), "Tu Dock vuelve al Default al salir");
+    store->setRestoreOnQuit(false);
+    EXPECT_TRUE(panel.quitButton()->toolTip().isEmpty());
+}
+
+TEST_F(MenuPanelTest, HeaderButtonsOpenTheEditor) {
+    MenuPanel panel(services(), false);
+    EXPECT_EQ(panel.tweaksButton()->toolTip(), "Trucos del Dock");
+    EXPECT_EQ(panel.editorButton()->toolTip(), "Abrir Quorvane: modos, trucos y ajustes");
+    panel.tweaksButton()->click();
+    panel.editorButton()->click();
+    EXPECT_EQ(opened, (QList{EditorSection::tweaks(), EditorSection::home()}));
+    EXPECT_EQ(fake.haptics().patterns, (QList{HapticPattern::alignment, HapticPattern::alignment}));
+}
+
+TEST_F(MenuPanelTest, TheHeaderRowKeepsItsGapsAndTheSpaceBeforeItsButtons) {
+    MenuPanel panel(services(), false);
+    const QRectF glyph = panel.headerGlyphRect();
+    const QRectF text = panel.headerTextRect();
+    const QRectF tweaks(panel.tweaksButton()->geometry());
+    const QRectF editor(panel.editorButton()->geometry());
+    EXPECT_DOUBLE_EQ(glyph.left(), 14);
+    EXPECT_DOUBLE_EQ(text.left() - glyph.right(), 10);
+    // The gap after the text, the least flexible space of 8, and the gap before the first button.
+    EXPECT_DOUBLE_EQ(tweaks.left() - text.right(), 10 + 8 + 10);
+    EXPECT_DOUBLE_EQ(editor.left() - tweaks.right(), 10);
+    EXPECT_DOUBLE_EQ(editor.right(), 380 - 14);
+    EXPECT_EQ(tweaks.size(), QSizeF(28, 28));
+}
+
+TEST_F(MenuPanelTest, TheShowcaseAnswersNoKey) {
+    store->createMode(QString("Trabajo"), {mail()});
+    MenuShowcase showcase(services());
+    for (MenuPanel* panel : {showcase.restingPanel(), showcase.hoveredPanel()}) {
+        key(*panel, Qt::Key_1);
+        key(*panel, Qt::Key_Q, Qt::ControlModifier);
+    }
+    startPending();
+    EXPECT_FALSE(swerler->isSwerling());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(showcase.restingPanel()->cards().at(1)->isHoveredLook());
+    EXPECT_TRUE(showcase.hoveredPanel()->cards().at(1)->isHoveredLook());
+}
+
+TEST_F(MenuPanelTest, ThePanelWindowClosesWhenItLosesFocus) {
+    MenuPanel panel(services(), false);
+    ASSERT_TRUE(panel.isWindow());
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_TranslucentBackground));
+    panel.popUp(QRect(900, 0, 30, 22));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.width(), 380);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&panel, &deactivate);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(MenuPanelTest, Shots) {
+    const QString folder = widget_testing::shotsFolder();
+    paintIcons();
+    const auto shoot = [&](QWidget& widget, const QString& name) {
+        widget_testing::settle(widget);
+        const QImage image = widget_testing::render(widget, 2, QColor(58, 66, 92));
+        EXPECT_TRUE(image.save(folder + "/" + name)) << name.toStdString();
+    };
+
+    {
+        MenuPanel panel(services(), false);
+        shoot(panel, "menu-panel-no-modes.png");
+    }
+    const DockMode work = store->createMode(QString("Trabajo"), {mail(), safari(), notes()});
+    QList<DockItem> many;
+    for (int i = 0; i < 4; ++i)
+        many << mail() << safari();
+    store->createMode(QString("Juegos y cosas con un nombre muy largo"), many);
+    store->createMode(QString("Casa"),
+                      {notes(), DockItem{QUuid::createUuid(), DockItem::Kind::spacer, {}, {}, {}}});
+    store->setActiveModeID(work.id);
+    {
+        MenuPanel panel(services(), false);
+        shoot(panel, "menu-panel-three-modes.png");
+        MenuShowcase showcase(services());
+        showcase.resize(832, 560);
+        shoot(showcase, "menu-showcase.png");
+    }
+    {
+        MenuPanel panel(services(), false);
+        panel.cards().at(2)->click();
+        startPending();
+        ASSERT_TRUE(swerler->isSwerling());
+        shoot(panel, "menu-panel-busy.png");
+    }
+}

@@ -1,0 +1,108 @@
+// The status pill following the store and the switch controller, and the floating icon's clock.
+#include "support/AppServicesFixture.h"
+#include "support/WidgetTesting.h"
+
+#include "look/Theme.h"
+#include "screens/FloatingAppIcon.h"
+#include "screens/StatusPill.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class HomeStatusPillTest : public AppServicesFixture {
+protected:
+    static void startPending() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QString text(const StatusPill& pill) const { return StatusPillText::plainText(pill.runs()); }
+};
+
+} // namespace
+
+TEST_F(HomeStatusPillTest, FollowsTheSwitchFromTheDefaultToAModeAndCountsFromIt) {
+    ASSERT_TRUE(store().captureDefault());
+    const DockMode web = store().createMode(QString("Web"), {app("com.apple.Safari", "Safari", safariPath)});
+    store().updateMode([&] {
+        DockMode m = web;
+        m.tint = ModeTint::ember;
+        return m;
+    }());
+    StatusPill pill(make());
+    EXPECT_EQ(text(pill), "Ahora: tu Dock Default");
+    EXPECT_FALSE(pill.suffix()) << "no switch has happened yet";
+
+    QTimer::singleShot(0, &make().swerler(), [s = &make().swerler(), id = web.id] { s->swerl(id); });
+    startPending();
+    ASSERT_TRUE(make().swerler().isSwerling());
+    EXPECT_EQ(text(pill), "Cambiando el Dock…");
+    EXPECT_FALSE(pill.suffix());
+
+    finishAnimations();
+    ASSERT_FALSE(make().swerler().isSwerling());
+    ASSERT_EQ(store().activeModeID(), web.id);
+    EXPECT_EQ(text(pill), "Ahora: Modo Web");
+    widget_testing::settle(pill);
+    EXPECT_EQ(pill.color(), ModeTints::colors(ModeTint::ember).first());
+    ASSERT_TRUE(pill.suffix());
+    EXPECT_TRUE(pill.suffix()->startsWith("· hace ")) << pill.suffix()->toStdString();
+    EXPECT_EQ(pill.accessibleName(), "Ahora: Modo Web");
+
+    // A stale active id reads as the Default, in the Default's colour.
+    store().setActiveModeID(QUuid::createUuid());
+    widget_testing::settle(pill);
+    EXPECT_EQ(text(pill), "Ahora: tu Dock Default");
+    EXPECT_EQ(pill.color(), Theme::lilac);
+}
+
+TEST_F(HomeStatusPillTest, TheRingPulsesWhileShownAlsoUnderReducedMotion) {
+    fake.workspace().reduceMotionOn = true;
+    StatusPill pill(make());
+    EXPECT_FALSE(pill.isPulsing());
+    pill.show();
+    EXPECT_TRUE(pill.isPulsing());
+    pill.hide();
+    EXPECT_FALSE(pill.isPulsing());
+}
+
+TEST_F(HomeStatusPillTest, TheFloatingIconMovesWithTimeSinceItAppearedAndStopsWhenHidden) {
+    FloatingAppIcon icon;
+    icon.setFrame(QRect(0, 0, 132, 132));
+    EXPECT_FALSE(icon.clock().isRunning());
+    icon.show();
+    ASSERT_TRUE(icon.clock().isRunning());
+    fake.clock().advance(1300ms);
+    EXPECT_NEAR(icon.pose().lift, FloatingIconPose::at(1.3, false).lift, 1e-6);
+    EXPECT_NE(icon.pose().tilt, 0);
+    icon.hide();
+    EXPECT_FALSE(icon.clock().isRunning());
+}
+
+TEST_F(HomeStatusPillTest, TheFloatingIconStandsStillUnderReducedMotion) {
+    fake.workspace().reduceMotionOn = true;
+    FloatingAppIcon icon;
+    icon.setFrame(QRect(0, 0, 132, 132));
+    icon.show();
+    EXPECT_FALSE(icon.clock().isRunning());
+    fake.clock().advance(2s);
+    EXPECT_EQ(icon.pose().lift, 0);
+    EXPECT_EQ(icon.pose().tilt, 0);
+    EXPECT_EQ(
+        icon.iconRect(),
+        QRectF(0, 0, 132, 132).translated(FloatingAppIcon::shadowRoom(), FloatingAppIcon::shadowRoom()));
+
+    // With the setting off, shown anew, it moves; the setting turned on stands it upright at once.
+    fake.workspace().reduceMotionOn = false;
+    icon.hide();
+    icon.show();
+    EXPECT_TRUE(icon.clock().isRunning());
+    fake.clock().advance(700ms);
+    EXPECT_NE(icon.pose().tilt, 0);
+    fake.workspace().reduceMotionOn = true;
+    EXPECT_EQ(icon.pose().tilt, 0);
+    EXPECT_EQ(icon.pose().lift, 0);
+}

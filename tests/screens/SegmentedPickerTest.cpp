@@ -1,0 +1,54 @@
+#include "screens/SegmentedPicker.h"
+#include "look/Theme.h"
+#include "support/FakePlatform.h"
+#include "support/WidgetTesting.h"
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace widget_testing;
+
+namespace {
+
+class SegmentedPickerTest : public ::testing::Test {
+protected:
+    testing_support::FakePlatform fake;
+    SegmentedPicker picker{
+        {QStringLiteral("Normal"), QStringLiteral("Rápida"), QStringLiteral("Sin animación")}};
+};
+
+} // namespace
+
+// At its hint the segments share the widest label's width; in a row short of room they narrow down to
+// their own labels, still tiling the picker edge to edge, each wide enough for its label, and a click
+// lands on the segment drawn under it.
+TEST_F(SegmentedPickerTest, SegmentsShareOneWidthAtTheHintAndNarrowToTheirLabelsBelowIt) {
+    const QFontMetricsF metrics(Theme::systemFont(Metrics::segmentedPicker::textSize, QFont::Medium));
+    const int hint = picker.sizeHint().width();
+    const int least = picker.minimumSizeHint().width();
+    ASSERT_LT(least, hint);
+    for (const int width : {hint, (hint + least) / 2, least}) {
+        SCOPED_TRACE(width);
+        picker.resize(width, picker.sizeHint().height());
+        qreal x = 0;
+        for (int i = 0; i < picker.labels().size(); ++i) {
+            const QRectF segment = picker.segmentRect(i);
+            EXPECT_NEAR(segment.left(), x, 1e-9);
+            EXPECT_GE(segment.width(), metrics.horizontalAdvance(picker.labels()[i]));
+            if (width == hint) {
+                EXPECT_DOUBLE_EQ(segment.width(), picker.segmentRect(0).width());
+            }
+            x = segment.right();
+        }
+        EXPECT_LE(x, width);
+        EXPECT_GE(x, width - 1);
+    }
+    // Narrowed, the long label's segment is wider than the short ones'.
+    EXPECT_GT(picker.segmentRect(2).width(), picker.segmentRect(0).width());
+
+    QSignalSpy activated(&picker, &SegmentedPicker::activated);
+    click(&picker, picker.segmentRect(1).center());
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.front().front().toInt(), 1);
+}
