@@ -1,7 +1,7 @@
 #include "look/ModeTitleLines.h"
 
+#include "look/ModeTile.h"
 #include "look/Theme.h"
-#include "menubar/MenuPanelModel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,7 +35,7 @@ void ModeTitleLines::paint(QPainter& painter, const QPalette& palette, qreal lef
         painter.setOpacity(base * a);
         painter.setFont(activeFont);
         painter.setPen(activeColour);
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, MenuPanelModel::activeText);
+        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, ModeTile::activeText);
     }
     painter.restore();
 }

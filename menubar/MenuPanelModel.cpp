@@ -2,8 +2,6 @@
 
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
-#include "platform/Haptics.h"
-#include "platform/Platform.h"
 
 #include <QtMath>
 
@@ -79,10 +77,6 @@ bool showsFirstModeButton(const Inputs& inputs) {
     return inputs.modes.isEmpty();
 }
 
-QString accessibleText(const QString& title, const QString& subtitle, bool active) {
-    return title + QStringLiteral(", ") + (active ? QStringLiteral("activo") : subtitle);
-}
-
 std::optional<qsizetype> cardForKey(const QList<Card>& cards, int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -97,18 +91,6 @@ bool isQuitKey(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return key == Qt::Key_Q && held == Qt::ControlModifier;
-}
-
-bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action) {
-    if (active || !enabled) return false;
-    if (haptics) haptics->perform(platform::HapticPattern::alignment);
-    if (action) action();
-    return true;
-}
-
-bool press(bool active, bool enabled, const std::function<void()>& action) {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return press(active, enabled, haptics, action);
 }
 
 QString MiniDockLayout::badgeText() const {

@@ -8,16 +8,12 @@
 #include <QString>
 #include <QUuid>
 #include <Qt>
-#include <functional>
 #include <optional>
 
 class ModeStore;
 class SwerlController;
-namespace platform {
-class Haptics;
-}
 
-// What the menu-bar panel shows and what its keys and presses do, worked out from the model alone so it
+// What the menu-bar panel shows and what its keys do, worked out from the model alone so it
 // can be checked without a window. The widgets draw these values and call these rules.
 namespace MenuPanelModel {
 
@@ -62,7 +58,6 @@ inline const QString keyHint = QStringLiteral("0–9 cambia de modo");
 inline const QString quitTitle = QStringLiteral("Salir");
 inline const QString tweaksHelp = QStringLiteral("Trucos del Dock");
 inline const QString editorHelp = QStringLiteral("Abrir Quorvane: modos, trucos y ajustes");
-inline const QString activeText = QStringLiteral("Activo");
 
 QList<Card> cards(const Inputs& inputs);
 // "Default", or "Modo " and the active mode's name.
@@ -73,20 +68,12 @@ QString menuBarLabelText(const Inputs& inputs);
 QString quitHelp(const Inputs& inputs);
 // The button that makes the first mode stands only in an empty store.
 bool showsFirstModeButton(const Inputs& inputs);
-// A card's accessible text: its title, ", ", then "activo" or its subtitle.
-QString accessibleText(const QString& title, const QString& subtitle, bool active);
 
 // The card a key press stands for: a digit without modifier keys (keypad digits count) whose text is a
 // card's shortcut. Index into `cards`, or none.
 std::optional<qsizetype> cardForKey(const QList<Card>& cards, int key, Qt::KeyboardModifiers modifiers);
 // The panel's quit key, Ctrl+Q (the platform's Command-Q).
 bool isQuitKey(int key, Qt::KeyboardModifiers modifiers);
-
-// A press on a card, by click or by its key. The active card and a card disabled while a switch runs do
-// nothing; any other plays the alignment haptic, then calls `action`. True when the action ran.
-bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action);
-// The same with the installed platform's haptics, or none while no platform is installed.
-bool press(bool active, bool enabled, const std::function<void()>& action);
 
 // The strip of icons on a card: applications only, six at most, or five and a badge for the rest.
 struct MiniDockLayout {

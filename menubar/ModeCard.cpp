@@ -3,9 +3,9 @@
 #include "look/Blur.h"
 #include "look/Glass.h"
 #include "look/Layer.h"
+#include "look/ModeTile.h"
 #include "look/ModeTitleLines.h"
 #include "look/Theme.h"
-#include "menubar/MenuPanelModel.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -82,7 +82,7 @@ ModeCardLook ModeCard::look() const {
 }
 
 bool ModeCard::press() {
-    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
+    return ModeTile::press(m_content.active, isEnabled(), m_action);
 }
 
 void ModeCard::hoverChanged(bool) {
@@ -94,7 +94,7 @@ bool ModeCard::hitButton(const QPoint& pos) const {
 }
 
 void ModeCard::updateAccessibleName() {
-    setAccessibleName(MenuPanelModel::accessibleText(m_content.title, m_content.subtitle, m_content.active));
+    setAccessibleName(ModeTile::accessibleText(m_content.title, m_content.subtitle, m_content.active));
 }
 
 namespace {

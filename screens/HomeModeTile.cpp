@@ -5,10 +5,10 @@
 #include "look/Blur.h"
 #include "look/Glass.h"
 #include "look/Layer.h"
+#include "look/ModeTile.h"
 #include "look/ModeTitleLines.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "menubar/MenuPanelModel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,7 +47,7 @@ HomeModeTile::HomeModeTile(Content content, std::function<void()> action, QWidge
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(0, liftRoom, 0, 0);
     setEnabled(!m_content.busy);
-    setAccessibleName(MenuPanelModel::accessibleText(m_content.title, m_content.subtitle, m_content.active));
+    setAccessibleName(ModeTile::accessibleText(m_content.title, m_content.subtitle, m_content.active));
     rebuildIcons();
     connect(&m_activeProgress, &SpringAnimation::valueChanged, this, [this] {
         update();
@@ -68,7 +68,7 @@ void HomeModeTile::setContent(const Content& content, bool animated) {
     if (!sameCount) rebuildIcons();
     if (activeChanged) m_activeProgress.animateTo(content.active ? 1 : 0, animated);
     setEnabled(!content.busy);
-    setAccessibleName(MenuPanelModel::accessibleText(content.title, content.subtitle, content.active));
+    setAccessibleName(ModeTile::accessibleText(content.title, content.subtitle, content.active));
     update();
     emit shadowChanged();
 }
@@ -118,7 +118,7 @@ HomeModeTileLook::Look HomeModeTile::look() const {
 }
 
 bool HomeModeTile::press() {
-    return MenuPanelModel::press(m_content.active, isEnabled(), m_action);
+    return ModeTile::press(m_content.active, isEnabled(), m_action);
 }
 
 QRectF HomeModeTile::cardRect() const {

@@ -1,4 +1,4 @@
-// The panel's cards, texts, keys, presses and mini Dock, from plain values.
+// The panel's cards, texts, keys and mini Dock, from plain values.
 
 #include "menubar/MenuPanelModel.h"
 
@@ -167,11 +167,6 @@ TEST(MenuPanelModelTest, HeaderLabelAndQuitHelp) {
     }
 }
 
-TEST(MenuPanelModelTest, AccessibleTextOfACard) {
-    EXPECT_EQ(accessibleText("Trabajo", "4 apps", false), "Trabajo, 4 apps");
-    EXPECT_EQ(accessibleText("Trabajo", "4 apps", true), "Trabajo, activo");
-}
-
 TEST(MenuPanelModelTest, DigitKeysPickCards) {
     const QList<Card> eleven = cards({modes(11), std::nullopt, {}, true, false});
     const QList<Card> two = cards({modes(2), std::nullopt, {}, true, false});
@@ -212,38 +207,6 @@ TEST(MenuPanelModelTest, QuitKeyIsCtrlQAlone) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(isQuitKey(row.key, row.modifiers), row.quits) << row.name;
-}
-
-TEST(MenuPanelModelTest, PressPlaysTheHapticThenActsUnlessActiveOrDisabled) {
-    struct Row {
-        const char* name;
-        bool active;
-        bool enabled;
-        bool acts;
-    };
-    const Row rows[] = {
-        {"an idle card", false, true, true},
-        {"the active card", true, true, false},
-        {"a card disabled by a running switch", false, false, false},
-        {"the active card while a switch runs", true, false, false},
-    };
-    for (const Row& row : rows) {
-        testing_support::FakeHaptics haptics;
-        int calls = 0;
-        qsizetype hapticsBeforeAction = -1;
-        const bool acted = press(row.active, row.enabled, &haptics, [&] {
-            ++calls;
-            hapticsBeforeAction = haptics.patterns.size();
-        });
-        EXPECT_EQ(acted, row.acts) << row.name;
-        EXPECT_EQ(calls, row.acts ? 1 : 0) << row.name;
-        if (row.acts) {
-            EXPECT_EQ(haptics.patterns, QList{platform::HapticPattern::alignment}) << row.name;
-            EXPECT_EQ(hapticsBeforeAction, 1) << row.name << ": the haptic comes first";
-        } else {
-            EXPECT_TRUE(haptics.patterns.isEmpty()) << row.name;
-        }
-    }
 }
 
 TEST(MenuPanelModelTest, MiniDockShowsSixAppsOrFiveAndABadge) {

@@ -1,0 +1,24 @@
+#include "look/ModeTile.h"
+
+#include "platform/Haptics.h"
+#include "platform/Platform.h"
+
+namespace ModeTile {
+
+QString accessibleText(const QString& title, const QString& subtitle, bool active) {
+    return title + QStringLiteral(", ") + (active ? QStringLiteral("activo") : subtitle);
+}
+
+bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action) {
+    if (active || !enabled) return false;
+    if (haptics) haptics->perform(platform::HapticPattern::alignment);
+    if (action) action();
+    return true;
+}
+
+bool press(bool active, bool enabled, const std::function<void()>& action) {
+    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
+    return press(active, enabled, haptics, action);
+}
+
+} // namespace ModeTile

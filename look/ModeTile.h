@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+class Haptics;
+}
+
+// What a mode's tile does wherever it stands, the menu-bar panel's cards and the home screen's tiles
+// alike: the words it is read out with and what a press on it does.
+namespace ModeTile {
+
+// The second line of the active tile.
+inline const QString activeText = QStringLiteral("Activo");
+
+// A tile's accessible text: its title, ", ", then "activo" or its subtitle.
+QString accessibleText(const QString& title, const QString& subtitle, bool active);
+
+// A press on a tile, by click or by its key. The active tile and a tile disabled while a switch runs do
+// nothing; any other plays the alignment haptic, then calls `action`. True when the action ran.
+bool press(bool active, bool enabled, platform::Haptics* haptics, const std::function<void()>& action);
+// The same with the installed platform's haptics, or none while no platform is installed.
+bool press(bool active, bool enabled, const std::function<void()>& action);
+
+} // namespace ModeTile
