@@ -42,7 +42,7 @@ MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent) : QWidget(p
 
 QSize MenuBarStandIn::sizeHint() const {
     const int text = QFontMetrics(textFont()).horizontalAdvance(m_label.text());
-    return {m::padding + qCeil(Metrics::menuBarLabel::width) + m::glyphSpacing + text + m::padding,
+    return {m::padding + qCeil(Metrics::menuBarGlyph::width) + m::glyphSpacing + text + m::padding,
             m::height};
 }
 
@@ -64,13 +64,12 @@ void MenuBarStandIn::paintEvent(QPaintEvent*) {
     p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::backgroundOpacity));
     paintGlass(p, shape, std::nullopt, 0);
 
-    const qreal glyphTop = (height() - Metrics::menuBarLabel::height) / 2;
-    p.drawImage(
-        QPointF(m::padding, glyphTop),
-        MenuBarLabel::glyphImage(m_label.isSwitching(), devicePixelRatioF(), Theme::primary(palette())));
+    const qreal glyphTop = (height() - Metrics::menuBarGlyph::height) / 2;
+    p.drawImage(QPointF(m::padding, glyphTop),
+                MenuBarGlyph::image(m_label.isSwitching(), devicePixelRatioF(), Theme::primary(palette())));
     p.setFont(textFont());
     p.setPen(Theme::primary(palette()));
-    const qreal textLeft = m::padding + Metrics::menuBarLabel::width + m::glyphSpacing;
+    const qreal textLeft = m::padding + Metrics::menuBarGlyph::width + m::glyphSpacing;
     p.drawText(QRectF(textLeft, 0, width() - textLeft - m::padding, height()),
                Qt::AlignVCenter | Qt::AlignLeft, m_label.text());
 }

@@ -5,12 +5,12 @@
 #include "look/DefaultGlyph.h"
 #include "look/Glass.h"
 #include "look/Layer.h"
+#include "look/MenuBarGlyph.h"
 #include "look/Metrics.h"
 #include "look/ModeGlyph.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "menubar/MenuBarLabel.h"
 #include "onboarding/Easing.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
@@ -106,7 +106,7 @@ private:
         p.drawText(QRectF(x, bar.top(), metrics.horizontalAdvance(clock) + 1, bar.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, clock);
 
-        namespace g = Metrics::menuBarLabel;
+        namespace g = Metrics::menuBarGlyph;
         const QSizeF box(g::width + 2 * m::glyphPadding, g::height + 2 * m::glyphPadding);
         x -= m::barSpacing + box.width();
         const QRectF glyphBox(x, bar.center().y() - box.height() / 2, box.width(), box.height());
@@ -114,7 +114,7 @@ private:
             p.fillPath(roundedRect(glyphBox, m::glyphRadius), Theme::withOpacity(Qt::white, s.iconHighlight));
         p.drawImage(
             QRectF(glyphBox.left() + m::glyphPadding, glyphBox.top() + m::glyphPadding, g::width, g::height),
-            glyph(s.glyphSwitching, targetPixelRatio(p)));
+            MenuBarGlyph::image(s.glyphSwitching, targetPixelRatio(p), Qt::white));
 
         for (const char* symbol : {"battery.75percent", "wifi"}) {
             x -= m::barSpacing + m::barTextSize;
@@ -124,21 +124,6 @@ private:
                            m::barTextSize, QFont::Medium, Qt::white);
             p.restore();
         }
-    }
-
-    // The program's own glyph, drawn as a template and rendered in white.
-    static QImage glyph(bool switching, qreal dpr) {
-        namespace g = Metrics::menuBarLabel;
-        QImage image(QSize(qCeil(g::width * dpr), qCeil(g::height * dpr)),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        MenuBarLabel::drawGlyph(painter, switching);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(0, 0, g::width, g::height), Qt::white);
-        return image;
     }
 
     void paintPanel(QPainter& p, const StageState& s) {
