@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/WindowCoordinator.h"
 #include "engine/SwerlDisplay.h"
+#include "services/ScreenServices.h"
 
 #include <QObject>
 #include <memory>
@@ -8,13 +10,12 @@
 class AppCatalog;
 class ModeStore;
 class SwerlController;
-class WindowCoordinator;
 struct MenuPanelServices;
 
 // The long-lived model of the program: every screen reaches the store, the catalogue, the switch
 // controller and the windows through one of these. The program has one, shared(), for its whole run;
 // tests make their own on a fake platform. Main thread only.
-class AppServices : public QObject {
+class AppServices : public QObject, public ScreenServices {
     Q_OBJECT
 public:
     // The program's instance, made on first use (with the floating switch display as the controller's
@@ -27,18 +28,16 @@ public:
     explicit AppServices(std::unique_ptr<SwerlDisplay> display = nullptr, QObject* parent = nullptr);
     ~AppServices() override;
 
-    ModeStore& store() const { return *m_store; }
-    AppCatalog& catalog() const { return *m_catalog; }
-    SwerlController& swerler() const { return *m_swerler; }
-    WindowCoordinator& windows() const { return *m_windows; }
+    ModeStore& store() const override { return *m_store; }
+    AppCatalog& catalog() const override { return *m_catalog; }
+    SwerlController& swerler() const override { return *m_swerler; }
+    WindowCoordinator& windows() const override { return *m_windows; }
 
     // What a menu panel works with: this store and controller, the editor through the windows, and the
     // application's orderly quit.
     MenuPanelServices menuPanelServices();
 
-    // Registers the program to open at login, or unregisters it. A failure is written to the log and
-    // otherwise ignored; the caller reads the login item's status itself.
-    static void setOpensAtLogin(bool enabled);
+    void setOpensAtLogin(bool enabled) override;
 
 private:
     // Declared so that they go in reverse: the windows (whose content shows the others) first, the

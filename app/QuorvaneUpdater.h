@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UpdateFramework.h"
+#include "services/UpdateChecks.h"
 
 #include <QObject>
 #include <memory>
@@ -9,7 +10,7 @@
 // delegate, logs failed update cycles, and gives the settings screen the framework's controller.
 // Without a framework (none serves on this platform) the controller stays absent for the whole run.
 // Main thread only; needs no widgets.
-class QuorvaneUpdater final : public QObject, public platform::UpdateDelegate {
+class QuorvaneUpdater final : public QObject, public platform::UpdateDelegate, public UpdateChecks {
     Q_OBJECT
 public:
     explicit QuorvaneUpdater(QObject* parent = nullptr);
@@ -27,10 +28,10 @@ public:
 
     // What the settings screen shows and changes: automatic checks read as off, and a change is
     // dropped, while there is no controller.
-    bool automaticallyChecksForUpdates() const;
-    void setAutomaticallyChecksForUpdates(bool on);
+    bool automaticallyChecksForUpdates() const override;
+    void setAutomaticallyChecksForUpdates(bool on) override;
     // "Buscar ahora": activates the application, then asks the controller, when there is one, to check.
-    void checkForUpdates();
+    void checkForUpdates() override;
 
     std::optional<QString> feedURL() const override;
     void updateCycleFinished(platform::UpdateCheck check,

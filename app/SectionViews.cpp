@@ -1,5 +1,7 @@
 #include "app/SectionViews.h"
 
+#include "app/AppServices.h"
+#include "app/QuorvaneUpdater.h"
 #include "editor/ModeEditor.h"
 #include "screens/DefaultDockView.h"
 #include "screens/HomeView.h"
@@ -18,7 +20,7 @@ QWidget* makeSectionView(AppServices& services, EditorNavigation& navigation, co
     case EditorSection::Kind::tweaks:
         return new TweaksView(services);
     case EditorSection::Kind::settings:
-        return new SettingsView(services);
+        return new SettingsView(services, QuorvaneUpdater::shared());
     }
     Q_UNREACHABLE();
     return nullptr;

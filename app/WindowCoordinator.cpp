@@ -191,7 +191,7 @@ struct WindowCoordinator::Motion {
 };
 
 WindowCoordinator::WindowCoordinator(AppServices& services, QObject* parent)
-    : QObject(parent), m_services(services) {
+    : WindowOpener(parent), m_services(services) {
     QUORVANE_ASSERT_MAIN_THREAD();
     // The close observer: every window of the application that closes passes here first.
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);

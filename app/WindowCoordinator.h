@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "services/EditorNavigation.h"
 #include "services/EditorSection.h"
+#include "services/WindowOpener.h"
 
 #include <QEasingCurve>
 #include <QList>
@@ -91,7 +92,7 @@ std::optional<QRect> screenHolding(const QRect& frame, const QList<QRect>& scree
 //
 // Animations run on the platform clock, so they end in virtual time in tests whether or not the
 // windowing system can fade a window. Main thread only. Owns its windows; `services` outlives it.
-class WindowCoordinator : public QObject {
+class WindowCoordinator : public WindowOpener {
     Q_OBJECT
 public:
     explicit WindowCoordinator(AppServices& services, QObject* parent = nullptr);
@@ -100,7 +101,7 @@ public:
     // Shows the editor on `section`, or on the section it shows already, and brings it to the front.
     void openEditor(const std::optional<EditorSection>& section = std::nullopt);
     // Brings the walkthrough to the front, making a new window and model unless one is on screen.
-    void openOnboarding();
+    void openOnboarding() override;
     // A new showcase window with the panel's two looks; an earlier one stays open.
     void openShowcase();
     // Shrinks the walkthrough away (fades it in place under reduced motion), then opens the editor on

@@ -1,6 +1,5 @@
 #include "editor/EditorSidebar.h"
 
-#include "app/AppServices.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
@@ -15,6 +14,7 @@
 #include "look/Theme.h"
 #include "platform/Platform.h"
 #include "services/EditorNavigation.h"
+#include "services/ScreenServices.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -340,7 +340,7 @@ private:
     SpringAnimation m_glide;
 };
 
-EditorSidebar::EditorSidebar(AppServices& services, EditorNavigation& navigation, QWidget* parent)
+EditorSidebar::EditorSidebar(ScreenServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation) {
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(Theme::darkPalette());

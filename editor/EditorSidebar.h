@@ -17,7 +17,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class AppServices;
+class ScreenServices;
 class EditorNavigation;
 class ModeStore;
 class NewModeRow;
@@ -125,7 +125,7 @@ NowCardContent nowCard(const std::optional<QUuid>& activeModeID, const QList<Doc
 class EditorSidebar : public QWidget {
     Q_OBJECT
 public:
-    EditorSidebar(AppServices& services, EditorNavigation& navigation, QWidget* parent = nullptr);
+    EditorSidebar(ScreenServices& services, EditorNavigation& navigation, QWidget* parent = nullptr);
     ~EditorSidebar() override;
 
     // The rows in list order, and the row that selects `section` (none when the list has no such row).
@@ -182,7 +182,7 @@ private:
     void navigate(const EditorSection& section);
     SidebarItem* makeModeRow(const DockMode& mode);
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     EditorNavigation& m_navigation;
     QWidget* m_dragStrip;
     QScrollArea* m_scroll;

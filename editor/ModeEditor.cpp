@@ -1,6 +1,5 @@
 #include "editor/ModeEditor.h"
 
-#include "app/AppServices.h"
 #include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
 #include "editor/SymbolPicker.h"
@@ -14,6 +13,7 @@
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
+#include "services/ScreenServices.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -129,7 +129,7 @@ void RollingCount::paintEvent(QPaintEvent*) {
     draw(c.after, start + oldWidth + (newWidth - oldWidth) * std::clamp(t, 0.0, 1.0), 0, 1);
 }
 
-ModeEditor::ModeEditor(AppServices& services, QUuid modeID, QWidget* parent)
+ModeEditor::ModeEditor(ScreenServices& services, QUuid modeID, QWidget* parent)
     : QWidget(parent), m_services(services), m_modeID(modeID),
       m_draft(services.store().mode(modeID).value_or(placeholderMode())) {
     setAttribute(Qt::WA_TranslucentBackground);

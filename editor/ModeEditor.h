@@ -10,9 +10,9 @@
 
 class AppLibrary;
 class ProblemLine;
-class AppServices;
 class QLineEdit;
 class QuietButton;
+class ScreenServices;
 class SimulatedDock;
 class SwerlButton;
 class SymbolPicker;
@@ -85,7 +85,7 @@ private:
 class ModeEditor : public QWidget {
     Q_OBJECT
 public:
-    ModeEditor(AppServices& services, QUuid modeID, QWidget* parent = nullptr);
+    ModeEditor(ScreenServices& services, QUuid modeID, QWidget* parent = nullptr);
     ~ModeEditor() override;
 
     const QUuid& modeID() const { return m_modeID; }
@@ -142,7 +142,7 @@ private:
     QWidget* makeDockArea();
     QWidget* makeCountRow();
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     QUuid m_modeID;
     DockMode m_draft;
     DragState m_drag;

@@ -1,6 +1,5 @@
 #include "onboarding/ModesStep.h"
 
-#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
 #include "look/Glass.h"
@@ -15,6 +14,7 @@
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
 #include "platform/Platform.h"
+#include "services/ScreenServices.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

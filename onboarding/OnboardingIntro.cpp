@@ -1,6 +1,5 @@
 #include "onboarding/OnboardingIntro.h"
 
-#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "look/Blur.h"
@@ -11,6 +10,7 @@
 #include "look/Theme.h"
 #include "onboarding/IntroScene.h"
 #include "onboarding/OnboardingModel.h"
+#include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>

@@ -1,11 +1,11 @@
 #include "onboarding/OnboardingModel.h"
 
-#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "services/ScreenServices.h"
 
 namespace {
 void playHaptic(platform::HapticPattern pattern) {
@@ -13,7 +13,7 @@ void playHaptic(platform::HapticPattern pattern) {
 }
 } // namespace
 
-OnboardingModel::OnboardingModel(AppServices& services, QObject* parent)
+OnboardingModel::OnboardingModel(ScreenServices& services, QObject* parent)
     : QObject(parent), m_services(services) {
     QUORVANE_ASSERT_MAIN_THREAD();
     m_defaultCaptured = !m_services.store().defaultTiles().isEmpty();

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-class AppServices;
+class ScreenServices;
 
 // One run of the first-run walkthrough: the page showing, whether the Default and the example modes were
 // made, and the callback through which the walkthrough window is told to close. Lasting effects go to the
@@ -23,9 +23,9 @@ public:
 
     // Works with the services' store and catalogue; the services must outlive the model.
     // defaultCaptured starts true when the store already holds Default tiles.
-    explicit OnboardingModel(AppServices& services, QObject* parent = nullptr);
+    explicit OnboardingModel(ScreenServices& services, QObject* parent = nullptr);
 
-    AppServices& services() const { return m_services; }
+    ScreenServices& services() const { return m_services; }
 
     OnboardingStep step() const { return m_step; }
     bool defaultCaptured() const { return m_defaultCaptured; }
@@ -64,7 +64,7 @@ private:
     void setExamplesCreated(bool created);
     void setCaptureFailed(bool failed);
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     OnboardingStep m_step = OnboardingStep::intro;
     bool m_defaultCaptured = false;
     bool m_examplesCreated = false;

@@ -1,6 +1,5 @@
 #include "onboarding/YourDockStep.h"
 
-#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
@@ -16,6 +15,7 @@
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
 #include "platform/Platform.h"
+#include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

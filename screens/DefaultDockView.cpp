@@ -1,6 +1,5 @@
 #include "screens/DefaultDockView.h"
 
-#include "app/AppServices.h"
 #include "dockview/DragState.h"
 #include "dockview/SimulatedDock.h"
 #include "engine/ModeStore.h"
@@ -13,6 +12,7 @@
 #include "look/Theme.h"
 #include "platform/Platform.h"
 #include "screens/ScreenScrollArea.h"
+#include "services/ScreenServices.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ void paintSecondary(QLabel* label, const QPalette& palette) {
 
 } // namespace
 
-DefaultDockView::DefaultDockView(AppServices& services, QWidget* parent)
+DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_drag(new DragState(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-class AppServices;
+class ScreenServices;
 class DefaultGlyph;
 class DragState;
 class ProblemLine;
@@ -42,7 +42,7 @@ inline constexpr qreal maxIconSize = 54;
 class DefaultDockView : public QWidget {
     Q_OBJECT
 public:
-    explicit DefaultDockView(AppServices& services, QWidget* parent = nullptr);
+    explicit DefaultDockView(ScreenServices& services, QWidget* parent = nullptr);
     ~DefaultDockView() override;
 
     static inline const QString title = QStringLiteral("Default");
@@ -84,7 +84,7 @@ private:
     void updateState();
     void applyTextStyles();
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     DragState* m_drag;
     QList<DockItem> m_previewItems;
     DefaultGlyph* m_glyph = nullptr;

@@ -1,7 +1,5 @@
 #include "screens/HomeView.h"
 
-#include "app/AppServices.h"
-#include "app/WindowCoordinator.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
@@ -20,6 +18,8 @@
 #include "screens/ScreenScrollArea.h"
 #include "screens/StatusPill.h"
 #include "services/EditorNavigation.h"
+#include "services/ScreenServices.h"
+#include "services/WindowOpener.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,7 +37,7 @@ namespace m = Metrics::home;
 
 namespace HomeScreen {
 
-Inputs Inputs::read(const AppServices& services) {
+Inputs Inputs::read(const ScreenServices& services) {
     const ModeStore& store = services.store();
     return {store.modes(), store.activeModeID(), store.defaultItems(), services.swerler().isSwerling(),
             int(services.catalog().apps().size())};
@@ -194,7 +194,7 @@ private:
 
 } // namespace
 
-HomeView::HomeView(AppServices& services, EditorNavigation& navigation, QWidget* parent)
+HomeView::HomeView(ScreenServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation),
       m_appear(Theme::smoothSpring, this, 0) {
     // The aurora first, so the scrolling page lies over it.

@@ -17,7 +17,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class AppServices;
+class ScreenServices;
 class EditorNavigation;
 class FloatingAppIcon;
 class GlanceCard;
@@ -67,7 +67,7 @@ struct Inputs {
     bool isSwerling = false;
     int appCount = 0;
 
-    static Inputs read(const AppServices& services);
+    static Inputs read(const ScreenServices& services);
 };
 
 // One tile of the grid before the new-mode tile: the Default first, then one per mode in order.
@@ -119,7 +119,7 @@ inline const QString settingsButton = QStringLiteral("Ajustes");
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    HomeView(AppServices& services, EditorNavigation& navigation, QWidget* parent = nullptr);
+    HomeView(ScreenServices& services, EditorNavigation& navigation, QWidget* parent = nullptr);
     ~HomeView() override;
 
     // The Default's tile, then the modes' in order.
@@ -156,7 +156,7 @@ private:
     void createMode();
     void go(const std::optional<EditorSection>& section);
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     EditorNavigation& m_navigation;
     HomeAurora* m_aurora = nullptr;
     QScrollArea* m_scroll = nullptr;

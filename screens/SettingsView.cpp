@@ -1,8 +1,5 @@
 #include "screens/SettingsView.h"
 
-#include "app/AppServices.h"
-#include "app/QuorvaneUpdater.h"
-#include "app/WindowCoordinator.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/QuietButtonStyle.h"
@@ -11,6 +8,9 @@
 #include "screens/ScreenScrollArea.h"
 #include "screens/SettingRow.h"
 #include "screens/ToggleSwitch.h"
+#include "services/ScreenServices.h"
+#include "services/UpdateChecks.h"
+#include "services/WindowOpener.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,10 +30,7 @@ bool opensAtLogin() {
 
 } // namespace
 
-SettingsView::SettingsView(AppServices& services, QWidget* parent)
-    : SettingsView(services, QuorvaneUpdater::shared(), parent) {}
-
-SettingsView::SettingsView(AppServices& services, QuorvaneUpdater& updater, QWidget* parent)
+SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWidget* parent)
     : QWidget(parent), m_services(services), m_updater(updater), m_scroll(new ScreenScrollArea(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +132,7 @@ void SettingsView::restoreOnQuitChanged(bool on) {
 }
 
 void SettingsView::loginItemChanged(bool on) {
-    AppServices::setOpensAtLogin(on);
+    m_services.setOpensAtLogin(on);
     readLoginItem();
 }
 

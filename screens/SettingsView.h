@@ -4,13 +4,13 @@
 #include <QVariant>
 #include <QWidget>
 
-class AppServices;
 class QLabel;
 class QScrollArea;
 class QuietButton;
-class QuorvaneUpdater;
+class ScreenServices;
 class SettingRow;
 class ToggleSwitch;
+class UpdateChecks;
 
 namespace Metrics::settingsView {
 inline constexpr int inset = 28;
@@ -29,8 +29,7 @@ inline constexpr int controlSpacing = 8;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsView(AppServices& services, QWidget* parent = nullptr);
-    SettingsView(AppServices& services, QuorvaneUpdater& updater, QWidget* parent = nullptr);
+    SettingsView(ScreenServices& services, UpdateChecks& updater, QWidget* parent = nullptr);
 
     static inline const QString title = QStringLiteral("Ajustes");
     static inline const QString author = QStringLiteral("el equipo de Quorvane");
@@ -61,8 +60,8 @@ private:
     void updateRestoreEnabled();
     void applyTextStyles();
 
-    AppServices& m_services;
-    QuorvaneUpdater& m_updater;
+    ScreenServices& m_services;
+    UpdateChecks& m_updater;
     QScrollArea* m_scroll;
     QList<SettingRow*> m_rows;
     ToggleSwitch* m_restoreOnQuit;

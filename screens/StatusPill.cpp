@@ -1,12 +1,12 @@
 #include "screens/StatusPill.h"
 
-#include "app/AppServices.h"
 #include "engine/ModeStore.h"
 #include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
 #include "look/Glass.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
+#include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -86,7 +86,7 @@ QFont suffixFont() {
 
 } // namespace
 
-StatusPill::StatusPill(AppServices& services, QWidget* parent)
+StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_change(Theme::smoothSpring, this, 1) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

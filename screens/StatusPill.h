@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <optional>
 
-class AppServices;
+class ScreenServices;
 
 namespace Metrics::statusPill {
 inline constexpr qreal textSize = 13;
@@ -62,7 +62,7 @@ QString elapsed(qint64 seconds);
 class StatusPill : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusPill(AppServices& services, QWidget* parent = nullptr);
+    explicit StatusPill(ScreenServices& services, QWidget* parent = nullptr);
 
     const QList<StatusPillText::Run>& runs() const { return m_runs; }
     const std::optional<QString>& suffix() const { return m_suffix; }
@@ -86,7 +86,7 @@ private:
     void paintRow(QPainter& painter, const QList<StatusPillText::Run>& runs,
                   const std::optional<QString>& suffix, qreal opacity) const;
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     QList<StatusPillText::Run> m_runs;
     std::optional<QString> m_suffix;
     QColor m_color;

@@ -1,12 +1,12 @@
 #include "screens/TweaksView.h"
 
-#include "app/AppServices.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/Theme.h"
 #include "screens/ScreenScrollArea.h"
 #include "screens/TweakRow.h"
+#include "services/ScreenServices.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 namespace m = Metrics::tweaksView;
 
-TweaksView::TweaksView(AppServices& services, QWidget* parent)
+TweaksView::TweaksView(ScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_scroll(new ScreenScrollArea(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

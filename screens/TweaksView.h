@@ -6,7 +6,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-class AppServices;
+class ScreenServices;
 class QLabel;
 class QScrollArea;
 class SwerlController;
@@ -27,7 +27,7 @@ inline constexpr qreal subtitleSize = 13;
 class TweaksView : public QWidget {
     Q_OBJECT
 public:
-    explicit TweaksView(AppServices& services, QWidget* parent = nullptr);
+    explicit TweaksView(ScreenServices& services, QWidget* parent = nullptr);
 
     // How many changes have come back from the controller since the screen was made.
     int refresh() const { return m_refresh; }
@@ -54,7 +54,7 @@ private:
                                    std::function<void()> write, QString title);
     void changeReturned();
 
-    AppServices& m_services;
+    ScreenServices& m_services;
     QScrollArea* m_scroll;
     QList<TweakRow*> m_rows;
     QLabel* m_subtitle = nullptr;

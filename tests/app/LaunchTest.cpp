@@ -344,13 +344,14 @@ TEST_F(LaunchTest, ChangingTheLoginItemLogsOnlyAFailure) {
          platform::LoginItemStatus::notRegistered,
          {"Quorvane: no se pudo cambiar el inicio de sesión: sin permiso"}},
     };
+    AppServices& shell = make();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fake.log().lines.clear();
         fake.loginItem().currentStatus =
             row.enable ? platform::LoginItemStatus::notRegistered : platform::LoginItemStatus::enabled;
         fake.loginItem().failure = row.failure;
-        AppServices::setOpensAtLogin(row.enable);
+        shell.setOpensAtLogin(row.enable);
         EXPECT_EQ(fake.loginItem().currentStatus, row.status);
         EXPECT_EQ(logLines(), row.log);
     }
