@@ -7,6 +7,9 @@
 #include <QJsonValue>
 
 namespace {
+
+using StateJson::fail;
+
 struct KindRow {
     DockItem::Kind kind;
     const char* raw;
@@ -17,11 +20,6 @@ constexpr KindRow kinds[] = {
     {DockItem::Kind::spacer, "spacer", "spacer-tile"},
     {DockItem::Kind::smallSpacer, "smallSpacer", "small-spacer-tile"},
 };
-
-bool fail(QString* error, const QString& why) {
-    if (error) *error = why;
-    return false;
-}
 
 // An optional text field: absent (or null) is no value, present must be text.
 bool readOptional(const QJsonObject& object, const char* key, std::optional<QString>& out, QString* error) {

@@ -9,10 +9,7 @@
 
 namespace {
 
-bool fail(QString* error, const QString& why) {
-    if (error) *error = why;
-    return false;
-}
+using StateJson::fail;
 
 bool readText(const QJsonObject& object, const char* key, QString& out, QString* error) {
     const QJsonValue value = object.value(QLatin1String(key));

@@ -19,6 +19,8 @@
 
 namespace {
 
+using StateJson::fail;
+
 std::optional<QByteArray> readWhole(const QString& path) {
     return platform::readRegularFile(path, platform::ReadLimit::storeFile);
 }
@@ -39,11 +41,6 @@ std::optional<DockEngine::TileList> readTileFile(const QString& path) {
 
 void writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
     if (const auto bytes = DockEngine::binaryPlist(tiles)) platform::writeFileAtomically(path, *bytes);
-}
-
-bool fail(QString* error, const QString& why) {
-    if (error) *error = why;
-    return false;
 }
 
 bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error) {

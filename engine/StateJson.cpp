@@ -164,4 +164,9 @@ std::optional<QUuid> parseUuid(const QString& text) {
     return QUuid::fromString(text);
 }
 
+bool fail(QString* error, const QString& why) {
+    if (error) *error = why;
+    return false;
+}
+
 } // namespace StateJson

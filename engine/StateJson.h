@@ -28,4 +28,8 @@ QString uuidText(const QUuid& id);
 // Every UUID the store reads (modes, their items, the active mode) goes through here.
 std::optional<QUuid> parseUuid(const QString& text);
 
+// A reader's refusal: stores `why` in `error` when the caller asked for a reason, and gives false so that
+// a check can end with `return fail(error, …)`.
+bool fail(QString* error, const QString& why);
+
 } // namespace StateJson
