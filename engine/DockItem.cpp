@@ -67,7 +67,7 @@ std::optional<DockItem> DockItem::fromTile(const QVariantMap& tile) {
 }
 
 QJsonObject DockItem::toJson() const {
-    QJsonObject json{{"id", id.toString(QUuid::WithoutBraces).toUpper()}, {"kind", rawValue(kind)}};
+    QJsonObject json{{"id", StateJson::uuidText(id)}, {"kind", rawValue(kind)}};
     if (bundleID) json.insert("bundleID", *bundleID);
     if (path) json.insert("path", *path);
     if (name) json.insert("name", *name);

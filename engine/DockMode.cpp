@@ -31,7 +31,7 @@ QJsonObject DockMode::toJson() const {
     for (const DockItem& item : items)
         itemArray.append(item.toJson());
     return QJsonObject{
-        {"id", id.toString(QUuid::WithoutBraces).toUpper()},
+        {"id", StateJson::uuidText(id)},
         {"name", name},
         {"symbol", symbol},
         {"tint", ModeTints::rawValue(tint)},
