@@ -1,6 +1,7 @@
 #include "engine/DockItem.h"
 
 #include "engine/DockEngine.h"
+#include "engine/InstalledApp.h"
 #include "engine/StateJson.h"
 
 #include <QHash>
@@ -64,6 +65,10 @@ std::optional<DockItem> DockItem::fromTile(const QVariantMap& tile) {
     const QVariant label = data.value(QStringLiteral("file-label"));
     const QString name = label.typeId() == QMetaType::QString ? label.toString() : bundleID;
     return DockItem{QUuid::createUuid(), Kind::app, bundleID, std::move(path), name};
+}
+
+DockItem DockItem::fromApp(const InstalledApp& app) {
+    return DockItem{QUuid::createUuid(), Kind::app, app.id, app.path, app.name};
 }
 
 QJsonObject DockItem::toJson() const {

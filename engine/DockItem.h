@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+struct InstalledApp;
+
 // One entry of a mode: an application, a spacer or a small spacer.
 struct DockItem {
     enum class Kind { app, spacer, smallSpacer };
@@ -18,6 +20,8 @@ struct DockItem {
 
     // The item a Dock tile stands for, with a fresh id; none for a tile that gives no item.
     static std::optional<DockItem> fromTile(const QVariantMap& tile);
+    // The application item for an installed application (its identifier, path and name), with a fresh id.
+    static DockItem fromApp(const InstalledApp& app);
 
     // "id" and "kind" always, the optional fields only when present.
     QJsonObject toJson() const;

@@ -40,12 +40,7 @@ QList<DockItem> sampleItems(const AppCatalog& catalog, const QStringList& bundle
     for (const QString& bundleID : bundleIDs) {
         const auto app = catalog.byID().constFind(bundleID);
         if (app == catalog.byID().cend()) continue;
-        DockItem item;
-        item.kind = DockItem::Kind::app;
-        item.bundleID = app->id;
-        item.path = app->path;
-        item.name = app->name;
-        items.append(item);
+        items.append(DockItem::fromApp(*app));
     }
     return items;
 }

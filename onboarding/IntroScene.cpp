@@ -7,19 +7,6 @@
 
 namespace IntroScene {
 
-namespace {
-
-DockItem itemFor(const InstalledApp& app) {
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = app.id;
-    item.path = app.path;
-    item.name = app.name;
-    return item;
-}
-
-} // namespace
-
 const QStringList& sampleBundleIDs() {
     static const QStringList ids{
         "com.apple.dt.Xcode", "com.apple.Terminal",     "com.anthropic.claudefordesktop",
@@ -85,7 +72,7 @@ QList<DockItem> appleApps(const QList<InstalledApp>& catalog, const QSet<QString
     for (const InstalledApp& app : catalog) {
         if (items.size() == appleAppsLimit) break;
         if (app.source == InstalledApp::Source::apple && !excluded.contains(app.id))
-            items.append(itemFor(app));
+            items.append(DockItem::fromApp(app));
     }
     return items;
 }
@@ -109,7 +96,7 @@ QList<DockItem> secondSet(const InstalledAppsByID& byID, const QList<InstalledAp
     for (const QString& id : sampleBundleIDs()) {
         const auto app = byID.constFind(id);
         if (app == byID.constEnd()) continue;
-        set.append(itemFor(*app));
+        set.append(DockItem::fromApp(*app));
         found.insert(app->id);
     }
     set.append(appleApps(catalog, found));

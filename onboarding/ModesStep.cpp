@@ -105,12 +105,7 @@ QList<DockItem> ModesStep::previewItems(const SampleCard& card, const InstalledA
     for (const QString& id : card.bundleIDs) {
         const auto app = byID.constFind(id);
         if (app == byID.constEnd()) continue;
-        DockItem item;
-        item.kind = DockItem::Kind::app;
-        item.bundleID = app->id;
-        item.path = app->path;
-        item.name = app->name;
-        items.append(item);
+        items.append(DockItem::fromApp(*app));
     }
     return items;
 }
