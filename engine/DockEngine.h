@@ -44,6 +44,10 @@ inline constexpr qint64 maximumGUID = 2000000000;
 
 // --- Items and tiles -------------------------------------------------------------------------------
 
+// The tiles as the property-list array the Dock stores them in.
+QVariantList toVariantList(const TileList& tiles);
+// The tiles of a property-list array whose every element is a dictionary; nothing for any other value.
+std::optional<TileList> tileList(const QVariant& value);
 // The items the tiles give, in tile order; tiles that give none are left out.
 QList<DockItem> dockItems(const TileList& tiles);
 // "tile-data" → "bundle-identifier" when it is text; "tile-type" is not looked at.
@@ -68,6 +72,8 @@ const QString& dockDomain();
 platform::PreferencesDomain& domain();
 // Sets a value of the Dock's domain; an invalid value removes the key. Does not synchronise.
 void setValue(const QVariant& value, const QString& key);
+// Sets the Dock's tiles, "persistent-apps". Does not synchronise.
+void setPersistentApps(const TileList& tiles);
 // False when the domain could not be read or written; its pending writes are then dropped.
 bool synchronize();
 // How many synchronisations through synchronize() have failed so far in this run, so that code running

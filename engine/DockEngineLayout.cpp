@@ -32,14 +32,6 @@ platform::Clock& clock() {
     return *platform::current().clock;
 }
 
-QVariantList asVariantList(const TileList& tiles) {
-    QVariantList list;
-    list.reserve(tiles.size());
-    for (const Tile& tile : tiles)
-        list.append(tile);
-    return list;
-}
-
 void notifySettled() {
     // Copied first: the observer may replace itself.
     const SettleObserver observer = state().observer;
@@ -77,7 +69,7 @@ QCoro::Task<> watchSettle(std::shared_ptr<WatchToken> token, QSet<QString> pendi
 }
 
 QCoro::Task<bool> writeAndConfirm(TileList tiles) {
-    setValue(asVariantList(tiles), QStringLiteral("persistent-apps"));
+    setPersistentApps(tiles);
     // A list that never reached the Dock's preferences leaves the Dock as it was: nothing to restart,
     // nothing to settle, nothing confirmed.
     if (!synchronize()) co_return false;

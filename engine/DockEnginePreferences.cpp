@@ -10,19 +10,6 @@ namespace DockEngine {
 namespace {
 const QString persistentAppsKey = QStringLiteral("persistent-apps");
 const QString dockBundleID = QStringLiteral("com.apple.dock");
-
-// A list whose every element is a dictionary; nothing for any other value.
-std::optional<TileList> tilesFrom(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
-    TileList tiles;
-    const QVariantList list = value.toList();
-    tiles.reserve(list.size());
-    for (const QVariant& element : list) {
-        if (element.typeId() != QMetaType::QVariantMap) return std::nullopt;
-        tiles.append(element.toMap());
-    }
-    return tiles;
-}
 } // namespace
 
 const QString& dockDomain() {
@@ -36,6 +23,10 @@ platform::PreferencesDomain& domain() {
 
 void setValue(const QVariant& value, const QString& key) {
     domain().setValue(key, value);
+}
+
+void setPersistentApps(const TileList& tiles) {
+    setValue(toVariantList(tiles), persistentAppsKey);
 }
 
 namespace {
@@ -58,20 +49,16 @@ int synchronizeFailures() {
 TileList readPersistentApps() {
     // A failed synchronisation still leaves the last values this process saw.
     synchronize();
-    return tilesFrom(domain().copyValue(persistentAppsKey)).value_or(TileList{});
+    return tileList(domain().copyValue(persistentAppsKey)).value_or(TileList{});
 }
 
 std::optional<TileList> readPersistentAppsIfReadable() {
     if (!synchronize()) return std::nullopt;
-    return tilesFrom(domain().copyValue(persistentAppsKey));
+    return tileList(domain().copyValue(persistentAppsKey));
 }
 
 std::optional<QByteArray> binaryPlist(const TileList& tiles) {
-    QVariantList list;
-    list.reserve(tiles.size());
-    for (const Tile& tile : tiles)
-        list.append(tile);
-    return platform::PropertyList::encodeBinary(list);
+    return platform::PropertyList::encodeBinary(toVariantList(tiles));
 }
 
 std::optional<qint32> dockPID() {

@@ -24,6 +24,26 @@ std::optional<QString> textAt(const QVariantMap& map, const QString& key) {
 }
 } // namespace
 
+QVariantList toVariantList(const TileList& tiles) {
+    QVariantList list;
+    list.reserve(tiles.size());
+    for (const Tile& tile : tiles)
+        list.append(tile);
+    return list;
+}
+
+std::optional<TileList> tileList(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+    TileList tiles;
+    const QVariantList list = value.toList();
+    tiles.reserve(list.size());
+    for (const QVariant& element : list) {
+        if (element.typeId() != QMetaType::QVariantMap) return std::nullopt;
+        tiles.append(element.toMap());
+    }
+    return tiles;
+}
+
 QList<DockItem> dockItems(const TileList& tiles) {
     QList<DockItem> items;
     for (const Tile& tile : tiles)

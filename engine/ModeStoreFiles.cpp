@@ -30,13 +30,8 @@ std::optional<DockEngine::TileList> readTileFile(const QString& path) {
     const auto bytes = readWhole(path);
     if (!bytes) return std::nullopt;
     const auto value = platform::PropertyList::decode(*bytes);
-    if (!value || value->typeId() != QMetaType::QVariantList) return std::nullopt;
-    DockEngine::TileList tiles;
-    for (const QVariant& element : value->toList()) {
-        if (element.typeId() != QMetaType::QVariantMap) return std::nullopt;
-        tiles.append(element.toMap());
-    }
-    return tiles;
+    if (!value) return std::nullopt;
+    return DockEngine::tileList(*value);
 }
 
 void writeTileFile(const QString& path, const DockEngine::TileList& tiles) {

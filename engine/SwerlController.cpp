@@ -12,14 +12,6 @@ void haptic(platform::HapticPattern pattern) {
     if (auto& haptics = platform::current().haptics) haptics->perform(pattern);
 }
 
-QVariantList asPropertyListArray(const DockEngine::TileList& tiles) {
-    QVariantList list;
-    list.reserve(tiles.size());
-    for (const DockEngine::Tile& tile : tiles)
-        list.append(tile);
-    return list;
-}
-
 } // namespace
 
 SwerlController::SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent)
@@ -180,7 +172,7 @@ void SwerlController::restoreDefault() {
     ModeStore* store = m_store;
     if (!store || !store->restoreOnQuit() || !store->activeModeID() || !store->hasDefault()) return;
     DockEngine::waitForSettleBlocking();
-    DockEngine::setValue(asPropertyListArray(store->defaultTiles()), QStringLiteral("persistent-apps"));
+    DockEngine::setPersistentApps(store->defaultTiles());
     // The Dock still shows the mode; the store says so, so the next run can still return to the Default.
     if (!DockEngine::synchronize()) return;
     DockEngine::killDock();
