@@ -166,11 +166,7 @@ void startSettleWatch(const TileList& tiles) {
 void waitForSettleBlocking() {
     for (;;) {
         if (!isSettling()) return;
-        const TileList tiles = readPersistentApps();
-        const QSet<QString> pending = state().pending;
-        const bool settled = std::all_of(tiles.cbegin(), tiles.cend(),
-                                         [&](const Tile& tile) { return tileIsSettled(tile, pending); });
-        if (settled) {
+        if (allTilesSettled(state().pending)) {
             clock().block(Timing::watchFinalPause);
             state().deadline.reset();
             return;
