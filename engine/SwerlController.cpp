@@ -1,5 +1,6 @@
 #include "engine/SwerlController.h"
 
+#include "engine/Brand.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlDisplay.h"
@@ -73,7 +74,7 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
     if (mode)
         show(mode->name, mode->symbol, ModeTints::colors(mode->tint));
     else
-        show(defaultTitle, defaultSymbol, brandPair);
+        show(defaultTitle, Brand::defaultSymbol, Brand::pair);
     haptic(platform::HapticPattern::levelChange);
 
     if (!store->hasDefault()) {
@@ -147,7 +148,7 @@ QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString t
     QUORVANE_ASSERT_MAIN_THREAD();
     if (m_isSwerling) co_return;
     setSwerling(true);
-    show(title, tweakSymbol, brandPair);
+    show(title, tweakSymbol, Brand::pair);
 
     const QPointer<SwerlController> self(this);
     co_await DockEngine::waitForQuiet();

@@ -24,12 +24,7 @@ class SwerlController : public QObject {
     Q_PROPERTY(std::optional<QString> lastProblem READ lastProblem NOTIFY lastProblemChanged)
 
 public:
-    // The colours the display shows for the Default and for a hidden preference.
-    static inline const QList<QColor> brandPair{QColor::fromRgbF(0.757f, 0.647f, 1.0f),
-                                                QColor::fromRgbF(0.42f, 0.22f, 0.827f)};
-
     static inline const QString defaultTitle = QStringLiteral("Default");
-    static inline const QString defaultSymbol = QStringLiteral("dock.rectangle");
     static inline const QString tweakSymbol = QStringLiteral("slider.horizontal.3");
     static inline const QString missingPrefix = QStringLiteral("No encontré: ");
     static inline const QString unconfirmedProblem =

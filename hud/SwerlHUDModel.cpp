@@ -2,6 +2,7 @@
 
 #include "look/Metrics.h"
 #include "look/Theme.h"
+#include "engine/Brand.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 
@@ -12,8 +13,8 @@ std::chrono::nanoseconds now() {
 } // namespace
 
 SwerlHUDModel::SwerlHUDModel(QObject* parent)
-    : QObject(parent), m_symbol(QStringLiteral("dock.rectangle")), m_tint(Theme::brandPair),
-      m_startedAt(now()), m_size(Metrics::hud::initialWidth, Metrics::hud::height) {}
+    : QObject(parent), m_symbol(Brand::defaultSymbol), m_tint(Theme::brandPair), m_startedAt(now()),
+      m_size(Metrics::hud::initialWidth, Metrics::hud::height) {}
 
 void SwerlHUDModel::setPhase(Phase phase) {
     if (m_phase == phase) return;

@@ -2,9 +2,10 @@
 
 #include "look/Metrics.h"
 #include "look/Theme.h"
+#include "engine/Brand.h"
 
 GlyphDisc DefaultGlyph::disc() {
-    return {QStringLiteral("dock.rectangle"), Metrics::modeGlyph::defaultSymbolFactor, Theme::brandPair,
+    return {Brand::defaultSymbol, Metrics::modeGlyph::defaultSymbolFactor, Theme::brandPair,
             Theme::deepViolet};
 }
 

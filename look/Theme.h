@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/Spring.h"
+#include "engine/Brand.h"
 
 #include <QColor>
 #include <QFont>
@@ -35,7 +36,7 @@ QColor withOpacity(QColor color, qreal opacity);
 QColor clear(QColor color);
 
 // The colours of the Default and of the brand wherever a tint pair is asked for.
-inline const QList<QColor> brandPair{lilac, deepViolet};
+inline const QList<QColor>& brandPair = Brand::pair;
 
 inline const QLinearGradient accentGradient = leadingToTrailing({violet, deepViolet});
 inline const QLinearGradient brandGradient = leadingToTrailing({lilac, violet, deepViolet});

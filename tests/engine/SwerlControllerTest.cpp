@@ -2,6 +2,7 @@
 
 #include "engine/SwerlController.h"
 
+#include "engine/Brand.h"
 #include "engine/DockEngine.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
@@ -235,7 +236,7 @@ TEST_F(SwerlControllerTest, BackToTheDefaultWritesTheCapturedTilesTileForTile) {
     ASSERT_EQ(display.events.size(), 2);
     EXPECT_EQ(display.events[0].title, "Default");
     EXPECT_EQ(display.events[0].symbol, "dock.rectangle");
-    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_EQ(display.events[0].tint, Brand::pair);
     EXPECT_TRUE(display.events[1].ok);
 }
 
@@ -258,7 +259,7 @@ TEST_F(SwerlControllerTest, AnUnknownTargetIsShownAsTheDefaultAndRecorded) {
     ASSERT_EQ(display.events.size(), 2);
     EXPECT_EQ(display.events[0].title, "Default");
     EXPECT_EQ(display.events[0].symbol, "dock.rectangle");
-    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_EQ(display.events[0].tint, Brand::pair);
     EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
     EXPECT_EQ(store->activeModeID(), unknown);
 }
@@ -385,7 +386,7 @@ TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDoc
     ASSERT_EQ(display.events.size(), 2);
     EXPECT_EQ(display.events[0].title, "Ocultar el Dock");
     EXPECT_EQ(display.events[0].symbol, "slider.horizontal.3");
-    EXPECT_EQ(display.events[0].tint, SwerlController::brandPair);
+    EXPECT_EQ(display.events[0].tint, Brand::pair);
     EXPECT_TRUE(display.events[1].ok);
     EXPECT_EQ(display.events[1].note, QString());
     EXPECT_TRUE(fake.haptics().patterns.isEmpty());
