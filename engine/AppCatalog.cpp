@@ -1,78 +1,33 @@
 #include "engine/AppCatalog.h"
 
+#include "platform/ApplicationBundles.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
-#include "platform/PropertyList.h"
-#include "platform/RegularFile.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
 #include <coroutine>
-#include <dirent.h>
 
 namespace {
 
 const QString appSuffix = QStringLiteral(".app");
 const QString fallbackSymbol = QStringLiteral("app.dashed");
 
-// One entry of a folder, with what the directory entry tells of its type (no stat needed).
-struct Entry {
-    QString name;
-    unsigned char type; // DT_DIR, DT_LNK, DT_REG, … or DT_UNKNOWN
-};
-
-// A folder's entries, "." and ".." left out, in the order the file system gives them; nothing when the
-// folder cannot be listed. Plain readdir: the scan lists thousands of folders and needs no file
-// information for most entries.
-std::optional<QList<Entry>> listFolder(const QString& folder) {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return std::nullopt;
-    QList<Entry> entries;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        entries.append({QFile::decodeName(name), entry->d_type});
-    }
-    ::closedir(dir);
-    return entries;
-}
-
-// Symbolic links followed.
-bool isFolder(const Entry& entry, const QString& path) {
-    if (entry.type == DT_DIR) return true;
-    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN) return false;
-    return QFileInfo(path).isDir();
-}
-
-// The entry's path with links resolved, from its folder's resolved path: only a link (or an entry of
-// unknown type) needs the file system, since the folder is resolved already.
-QString resolvedPath(const Entry& entry, const QString& path, const QString& resolvedFolder) {
-    if (entry.type == DT_LNK || entry.type == DT_UNKNOWN || resolvedFolder.isEmpty())
-        return QFileInfo(path).canonicalFilePath();
-    return resolvedFolder + QLatin1Char('/') + entry.name;
-}
-
 // The bundle at a path whose links are resolved already (an empty path is none).
 std::optional<InstalledApp> readBundle(const QString& resolved) {
     if (resolved.isEmpty()) return std::nullopt;
     // Reading Contents/Info.plist also tells that the path is a folder.
-    const auto bytes = platform::readRegularFile(resolved + QStringLiteral("/Contents/Info.plist"),
-                                                 platform::ReadLimit::infoPlist);
-    if (!bytes) return std::nullopt;
-    const auto decoded = platform::PropertyList::decode(*bytes);
-    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
-    const QVariantMap infoDictionary = decoded->toMap();
+    const std::optional<QVariantMap> info = platform::infoDictionary(resolved);
+    if (!info) return std::nullopt;
 
-    const QVariant identifier = infoDictionary.value(QStringLiteral("CFBundleIdentifier"));
+    const QVariant identifier = info->value(QStringLiteral("CFBundleIdentifier"));
     if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
-    const QVariant background = infoDictionary.value(QStringLiteral("LSBackgroundOnly"));
+    const QVariant background = info->value(QStringLiteral("LSBackgroundOnly"));
     if (background.typeId() == QMetaType::Bool && background.toBool()) return std::nullopt;
 
     InstalledApp app;
@@ -158,16 +113,7 @@ struct ScanOffMainThread {
 AppCatalog::AppCatalog(QObject* parent) : QObject(parent) {}
 
 QStringList AppCatalog::searchFolders() {
-    const platform::MacPaths& paths = platform::current().paths;
-    return {
-        paths.resolve("/Applications"),
-        paths.resolve("/System/Applications"),
-        paths.resolve("/System/Applications/Utilities"),
-        paths.resolve("/System/Volumes/Preboot/Cryptexes/App/System/Applications"),
-        paths.resolve("/Applications/Utilities"),
-        paths.userApplications(),
-        paths.resolve("/Applications/Xcode.app/Contents/Applications"),
-    };
+    return platform::current().paths.applicationFolders();
 }
 
 const QSet<QString>& AppCatalog::excludedBundleIDs() {
@@ -179,28 +125,8 @@ const QSet<QString>& AppCatalog::excludedBundleIDs() {
 
 QList<InstalledApp> AppCatalog::scan(const QStringList& folders) {
     ScanState state;
-    for (const QString& folder : folders) {
-        auto entries = listFolder(folder);
-        if (!entries) continue;
-        // Code-unit order, independent of the locale: it decides which copy of a duplicate wins.
-        std::sort(entries->begin(), entries->end(),
-                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
-        const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
-        for (const Entry& entry : *entries) {
-            if (entry.name.startsWith(QLatin1Char('.'))) continue;
-            const QString path = folder + QLatin1Char('/') + entry.name;
-            if (entry.name.endsWith(appSuffix)) {
-                consider(resolvedPath(entry, path, resolvedFolder), state);
-                continue;
-            }
-            if (!isFolder(entry, path)) continue;
-            // One level down only, in the file system's order, dot entries included.
-            const QString resolvedSub = resolvedPath(entry, path, resolvedFolder);
-            for (const Entry& inner : listFolder(path).value_or(QList<Entry>{}))
-                if (inner.name.endsWith(appSuffix))
-                    consider(resolvedPath(inner, path + QLatin1Char('/') + inner.name, resolvedSub), state);
-        }
-    }
+    for (const QString& bundle : platform::candidateBundles(folders))
+        consider(bundle, state);
     sortByName(state.result);
     return std::move(state.result);
 }

@@ -63,6 +63,18 @@ QString MacPaths::dockBundle() const { return coreServices() + "/Dock.app"; }
 QString MacPaths::dockExecutable() const { return dockBundle() + "/Contents/MacOS/Dock"; }
 QString MacPaths::finderBundle() const { return coreServices() + "/Finder.app"; }
 
+QStringList MacPaths::applicationFolders() const {
+    return {
+        resolve("/Applications"),
+        resolve("/System/Applications"),
+        resolve("/System/Applications/Utilities"),
+        resolve("/System/Volumes/Preboot/Cryptexes/App/System/Applications"),
+        resolve("/Applications/Utilities"),
+        userApplications(),
+        resolve("/Applications/Xcode.app/Contents/Applications"),
+    };
+}
+
 bool MacPaths::contains(const QString& hostPath) const {
     const QString clean = QDir::cleanPath(hostPath);
     return clean == m_root || clean.startsWith(m_root + "/");

@@ -32,6 +32,9 @@ public:
     QString dockBundle() const;            // /System/Library/CoreServices/Dock.app
     QString dockExecutable() const;        // Dock.app/Contents/MacOS/Dock
     QString finderBundle() const;          // /System/Library/CoreServices/Finder.app
+    // The seven folders applications are installed in, in search order: the first copy of an identifier
+    // found there wins.
+    QStringList applicationFolders() const;
 
     // Whether a host path lies inside this Mac root.
     bool contains(const QString& hostPath) const;

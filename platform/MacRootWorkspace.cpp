@@ -1,10 +1,8 @@
 #include "platform/MacRootWorkspace.h"
 
-#include "platform/PropertyList.h"
-#include "platform/RegularFile.h"
+#include "platform/ApplicationBundles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -14,37 +12,6 @@
 namespace platform {
 
 namespace {
-
-QVariantMap infoDictionary(const QString& bundlePath) {
-    const std::optional<QByteArray> bytes =
-        readRegularFile(bundlePath + "/Contents/Info.plist", ReadLimit::infoPlist);
-    if (!bytes) return {};
-    return PropertyList::decode(*bytes).value_or(QVariant()).toMap();
-}
-
-QStringList entryNames(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Unsorted);
-}
-
-// Bundles as the catalogue of installed applications lists them: a folder's entries in code-point order,
-// hidden ones skipped, and the ".app" entries of each other sub-folder, in the order the file system gives.
-QStringList bundlesIn(const QString& folder) {
-    QStringList names = entryNames(folder);
-    std::sort(names.begin(), names.end());
-    QStringList bundles;
-    for (const QString& name : std::as_const(names)) {
-        if (name.startsWith('.')) continue;
-        const QString path = folder + "/" + name;
-        if (name.endsWith(QLatin1String(".app"))) {
-            bundles.append(path);
-        } else if (QFileInfo(path).isDir()) {
-            for (const QString& inner : entryNames(path))
-                if (inner.endsWith(QLatin1String(".app"))) bundles.append(path + "/" + inner);
-        }
-    }
-    return bundles;
-}
 
 int longestSide(const QSize& size) {
     return std::max(size.width(), size.height());
@@ -186,34 +153,19 @@ QImage genericApplicationIcon(int wanted) {
 MacRootWorkspace::MacRootWorkspace(MacPaths paths) : m_paths(std::move(paths)) {}
 
 QStringList MacRootWorkspace::searchFolders() const {
-    const QStringList macFolders{
-        "/Applications",
-        "/System/Applications",
-        "/System/Applications/Utilities",
-        "/System/Volumes/Preboot/Cryptexes/App/System/Applications",
-        "/Applications/Utilities",
-    };
-    QStringList folders;
-    for (const QString& folder : macFolders)
-        folders.append(m_paths.resolve(folder));
-    folders.append(m_paths.userApplications());
-    folders.append(m_paths.resolve("/Applications/Xcode.app/Contents/Applications"));
-    folders.append(m_paths.coreServices());
-    return folders;
+    // The Finder and the Dock live among the system's services, which the catalogue does not list.
+    return m_paths.applicationFolders() << m_paths.coreServices();
 }
 
 void MacRootWorkspace::rebuildIndex() const {
     m_index.clear();
     m_indexBuilt = true;
     ++m_indexBuilds;
-    for (const QString& folder : searchFolders()) {
-        for (const QString& bundle : bundlesIn(folder)) {
-            const QString resolved = QFileInfo(bundle).canonicalFilePath();
-            if (resolved.isEmpty()) continue;
-            const QVariant identifier = infoDictionary(resolved).value("CFBundleIdentifier");
-            if (identifier.typeId() == QMetaType::QString && !m_index.contains(identifier.toString()))
-                m_index.insert(identifier.toString(), resolved);
-        }
+    for (const QString& bundle : candidateBundles(searchFolders())) {
+        const QVariant identifier =
+            infoDictionary(bundle).value_or(QVariantMap{}).value("CFBundleIdentifier");
+        if (identifier.typeId() == QMetaType::QString && !m_index.contains(identifier.toString()))
+            m_index.insert(identifier.toString(), bundle);
     }
 }
 
@@ -241,7 +193,7 @@ QString MacRootWorkspace::displayName(const QString& path) const {
 QImage MacRootWorkspace::icon(const QString& bundlePath, int longestSide) const {
     const QString bundle = QDir::cleanPath(bundlePath);
     if (!isBundle(bundle)) return {};
-    const QVariant iconFile = infoDictionary(bundle).value("CFBundleIconFile");
+    const QVariant iconFile = infoDictionary(bundle).value_or(QVariantMap{}).value("CFBundleIconFile");
     if (iconFile.typeId() != QMetaType::QString || iconFile.toString().isEmpty())
         return genericApplicationIcon(longestSide);
     const QString name = iconFile.toString();

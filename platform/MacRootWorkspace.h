@@ -13,8 +13,8 @@ class MacRootWorkspace final : public Workspace {
 public:
     explicit MacRootWorkspace(MacPaths paths);
 
-    // The first bundle with this identifier, in the order of searchFolders(), each folder's entries in
-    // name order with one level of sub-folders; symbolic links resolved. The index is built on the first
+    // The first bundle with this identifier among candidateBundles(searchFolders()), symbolic links
+    // resolved; the Info.plist's identifier is all that is read. The index is built on the first
     // call and kept: built again when a bundle it names has gone (so a moved application is found) and
     // after applicationsRescanned(), never for an identifier it does not hold, which costs only a lookup.
     std::optional<QString> applicationPath(const QString& bundleID) const override;
@@ -29,7 +29,8 @@ public:
     QImage icon(const QString& bundlePath, int longestSide) const override;
     bool reduceMotion() const override;
 
-    // The host folders searched for applications, in search order.
+    // The host folders searched for applications, in search order: the Mac's application folders, then
+    // CoreServices.
     QStringList searchFolders() const;
     // How often the index was built, each a walk of every application folder.
     int indexBuilds() const { return m_indexBuilds; }
