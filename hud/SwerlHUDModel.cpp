@@ -1,8 +1,8 @@
 #include "hud/SwerlHUDModel.h"
 
+#include "engine/Brand.h"
 #include "look/Metrics.h"
 #include "look/Theme.h"
-#include "engine/Brand.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 

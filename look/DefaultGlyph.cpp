@@ -1,8 +1,8 @@
 #include "look/DefaultGlyph.h"
 
+#include "engine/Brand.h"
 #include "look/Metrics.h"
 #include "look/Theme.h"
-#include "engine/Brand.h"
 
 GlyphDisc DefaultGlyph::disc() {
     return {Brand::defaultSymbol, Metrics::modeGlyph::defaultSymbolFactor, Theme::brandPair,

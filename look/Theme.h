@@ -1,7 +1,7 @@
 #pragma once
 
-#include "look/Spring.h"
 #include "engine/Brand.h"
+#include "look/Spring.h"
 
 #include <QColor>
 #include <QFont>
