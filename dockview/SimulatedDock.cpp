@@ -7,6 +7,7 @@
 #include "look/Blur.h"
 #include "look/FitScale.h"
 #include "look/Glass.h"
+#include "look/Mix.h"
 #include "look/PopupLook.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -35,12 +36,6 @@ const QString finderID = QStringLiteral("com.apple.finder");
 
 QString endHelp(const QString& name) {
     return name + QStringLiteral(" siempre está en el Dock");
-}
-
-QRectF lerp(const QRectF& from, const QRectF& to, qreal t) {
-    const auto mix = [t](qreal a, qreal b) { return a + (b - a) * t; };
-    return {mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
-            mix(from.height(), to.height())};
 }
 
 QRectF scaledAboutCentre(const QRectF& rect, qreal scale) {
@@ -374,7 +369,7 @@ QList<SimulatedDock::Shown> SimulatedDock::shownElements() const {
             QRectF(at.origin + element.rect.topLeft() * at.scale, element.rect.size() * at.scale);
         if (moving) {
             if (const auto from = m_rowFrom.constFind(key); from != m_rowFrom.cend()) {
-                s.element.rect = lerp(from->element.rect, s.element.rect, t);
+                s.element.rect = mix(from->element.rect, s.element.rect, t);
                 s.opacity = from->opacity + (1 - from->opacity) * std::clamp(t, 0.0, 1.0);
             } else {
                 s.opacity = std::clamp(t, 0.0, 1.0);
@@ -654,11 +649,11 @@ void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row, qreal scale) c
     const QRectF rect(row.left(), row.bottom() - height, row.width(), height);
     const qreal radius = m::backdropRadius * scale;
     const QPainterPath shape = roundedRect(rect, radius);
-    const auto mix = [look](qreal a, qreal b) { return a + (b - a) * look; };
 
-    paintShadow(p, shape, Theme::withOpacity(m_tint.last(), mix(m::shadowOpacity, m::shadowDragOpacity)),
+    paintShadow(p, shape,
+                Theme::withOpacity(m_tint.last(), mix(m::shadowOpacity, m::shadowDragOpacity, look)),
                 m::shadowRadius * scale, QPointF(0, m::shadowOffsetY * scale));
-    paintGlass(p, shape, m_tint.first(), mix(m::backdropTintOpacity, m::backdropDragTintOpacity));
+    paintGlass(p, shape, m_tint.first(), mix(m::backdropTintOpacity, m::backdropDragTintOpacity, look));
     if (look > 0) {
         const qreal width = m::backdropDragBorderWidth * look;
         QLinearGradient gradient(rect.topLeft(), rect.topRight());

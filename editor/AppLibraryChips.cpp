@@ -3,6 +3,7 @@
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryLayout.h"
 #include "look/Glass.h"
+#include "look/Mix.h"
 #include "look/Theme.h"
 
 #include <QMouseEvent>
@@ -15,12 +16,6 @@ namespace {
 
 QFont chipFont() {
     return Theme::systemFont(am::chipTextSize, QFont::Medium);
-}
-
-QRectF lerp(const QRectF& from, const QRectF& to, qreal t) {
-    return {from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-            from.width() + (to.width() - from.width()) * t,
-            from.height() + (to.height() - from.height()) * t};
 }
 
 } // namespace
@@ -62,7 +57,7 @@ int FilterChips::selectedIndex() const {
 
 QRectF FilterChips::selectionRect() const {
     const QRectF to = chipRects()[size_t(selectedIndex())];
-    return m_slideFrom.isNull() ? to : lerp(m_slideFrom, to, m_slide.value());
+    return m_slideFrom.isNull() ? to : mix(m_slideFrom, to, m_slide.value());
 }
 
 void FilterChips::setFilter(std::optional<InstalledApp::Source> filter, bool animated) {

@@ -1,22 +1,13 @@
 #include "editor/AppLibraryGrid.h"
 
 #include "editor/AppLibraryTile.h"
+#include "look/Mix.h"
 #include "look/Theme.h"
 
 #include <QResizeEvent>
 #include <cmath>
 
 namespace am = Metrics::appLibrary;
-
-namespace {
-
-QRectF lerp(const QRectF& from, const QRectF& to, qreal t) {
-    return {from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-            from.width() + (to.width() - from.width()) * t,
-            from.height() + (to.height() - from.height()) * t};
-}
-
-} // namespace
 
 AppLibraryGrid::AppLibraryGrid(DragState& drag, Add add, QWidget* parent)
     : QWidget(parent), m_drag(drag), m_add(std::move(add)), m_arrange(Theme::smoothSpring, this, 1) {
@@ -136,7 +127,7 @@ void AppLibraryGrid::place() {
         if (!tile) continue;
         const QRectF to = grid.tileRect(int(i));
         const auto from = m_movedFrom.constFind(m_apps[i].id);
-        const QRectF at = from == m_movedFrom.cend() || t >= 1 ? to : lerp(*from, to, t);
+        const QRectF at = from == m_movedFrom.cend() || t >= 1 ? to : mix(*from, to, t);
         tile->setGeometry(LibraryTile::widgetGeometry(at));
     }
 }

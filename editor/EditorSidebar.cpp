@@ -9,6 +9,7 @@
 #include "look/DefaultGlyph.h"
 #include "look/Glass.h"
 #include "look/Metrics.h"
+#include "look/Mix.h"
 #include "look/OpacityFade.h"
 #include "look/PopupLook.h"
 #include "look/Theme.h"
@@ -172,17 +173,6 @@ protected:
     }
 };
 
-QColor mixColor(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-QRectF mixRect(const QRectF& a, const QRectF& b, qreal t) {
-    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
-            a.height() + (b.height() - a.height()) * t};
-}
-
 // The column of the list. After glide() its next layout passes, until the motion ends, move each widget
 // from where it is drawn to its new place with the page spring instead of jumping there; rows that came
 // in fade in at their place, and rows that left (already out of the column) fade out where they were and
@@ -245,8 +235,8 @@ private:
         const bool done = !m_glide.isRunning() && t >= 1;
         for (const Motion& motion : std::as_const(m_motions))
             if (motion.widget)
-                motion.widget->setGeometry(
-                    done ? motion.to : mixRect(QRectF(motion.from), QRectF(motion.to), t).toRect());
+                motion.widget->setGeometry(done ? motion.to
+                                                : mix(QRectF(motion.from), QRectF(motion.to), t).toRect());
         for (const QPointer<QWidget>& w : std::as_const(m_entering))
             if (w) showAtOpacity(*w, done ? 1 : t, done);
         for (const QPointer<QWidget>& w : std::as_const(m_leaving)) {
@@ -305,7 +295,7 @@ public:
         if (!m_row || m_row->isHidden()) return {};
         const QRectF target = m_row->geometry();
         const qreal t = m_glide.value();
-        return t >= 1 ? target : mixRect(m_from, target, t);
+        return t >= 1 ? target : mix(m_from, target, t);
     }
 
     QList<QColor> pillTint() const {
@@ -313,7 +303,7 @@ public:
         const QList<QColor>& target = m_row->content().tint;
         const qreal t = qBound(0.0, m_glide.value(), 1.0);
         if (t >= 1 || m_fromTint.size() < 2) return target;
-        return {mixColor(m_fromTint[0], target[0], t), mixColor(m_fromTint[1], target[1], t)};
+        return {mix(m_fromTint[0], target[0], t), mix(m_fromTint[1], target[1], t)};
     }
 
     bool isGliding() const { return m_glide.isRunning(); }

@@ -4,6 +4,7 @@
 #include "look/Blur.h"
 #include "look/Glass.h"
 #include "look/Metrics.h"
+#include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
@@ -21,9 +22,6 @@ QFont titleFont() {
 }
 QFont statusFont() {
     return Theme::systemFont(m::statusSize, QFont::Medium);
-}
-qreal mix(qreal a, qreal b, qreal t) {
-    return a + (b - a) * t;
 }
 
 } // namespace
@@ -89,14 +87,10 @@ HUDCardLayout HUDCardLayout::compute(QSizeF view, const QString& title, const QS
 }
 
 HUDCardLayout HUDCardLayout::between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t) {
-    auto rect = [t](const QRectF& a, const QRectF& b) {
-        return QRectF(mix(a.left(), b.left(), t), mix(a.top(), b.top(), t), mix(a.width(), b.width(), t),
-                      mix(a.height(), b.height(), t));
-    };
     HUDCardLayout layout = to;
-    layout.card = rect(from.card, to.card);
-    layout.glyph = rect(from.glyph, to.glyph);
-    layout.text = rect(from.text, to.text);
+    layout.card = mix(from.card, to.card, t);
+    layout.glyph = mix(from.glyph, to.glyph, t);
+    layout.text = mix(from.text, to.text, t);
     return layout;
 }
 

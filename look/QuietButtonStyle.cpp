@@ -2,6 +2,7 @@
 
 #include "look/Glass.h"
 #include "look/Metrics.h"
+#include "look/Mix.h"
 #include "look/Theme.h"
 
 #include <QEvent>
@@ -13,9 +14,6 @@ namespace m = Metrics::quietButton;
 namespace {
 QFont labelFont() {
     return Theme::systemFont(m::textSize, QFont::Medium);
-}
-qreal mix(qreal a, qreal b, qreal t) {
-    return a + (b - a) * t;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "look/Glass.h"
 #include "look/Layer.h"
 #include "look/Metrics.h"
+#include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 QFont titleFont() {
     return Theme::systemFont(m::textSize, QFont::DemiBold);
-}
-
-qreal mix(qreal a, qreal b, qreal t) {
-    return a + (b - a) * t;
 }
 
 // The look's ease-out: quick at first, slowing into its end.

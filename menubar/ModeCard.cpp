@@ -3,6 +3,7 @@
 #include "look/Blur.h"
 #include "look/Glass.h"
 #include "look/Layer.h"
+#include "look/Mix.h"
 #include "look/ModeTile.h"
 #include "look/ModeTitleLines.h"
 #include "look/Theme.h"
@@ -13,10 +14,6 @@
 namespace m = Metrics::modeCard;
 
 namespace {
-
-qreal mix(qreal from, qreal to, qreal t) {
-    return from + (to - from) * t;
-}
 
 QPainterPath cardShape(const QRectF& rect) {
     QPainterPath shape;
@@ -212,13 +209,8 @@ void ModeCard::paintKeyCap(QPainter& painter, const ModeCardLook& look) const {
     }
     if (!m_content.shortcut.isEmpty()) {
         const QColor secondary = Theme::secondary(palette());
-        const QColor text =
-            QColor::fromRgbF(float(mix(secondary.redF(), primary.redF(), look.keyTextPrimary)),
-                             float(mix(secondary.greenF(), primary.greenF(), look.keyTextPrimary)),
-                             float(mix(secondary.blueF(), primary.blueF(), look.keyTextPrimary)),
-                             float(mix(secondary.alphaF(), primary.alphaF(), look.keyTextPrimary)));
         painter.setFont(Theme::roundedFont(m::keyCapTextSize, QFont::Bold));
-        painter.setPen(text);
+        painter.setPen(mix(secondary, primary, look.keyTextPrimary));
         painter.drawText(cap, Qt::AlignCenter, m_content.shortcut.left(1));
     }
     painter.restore();

@@ -1,5 +1,6 @@
 #include "screens/HomeModeTileLook.h"
 
+#include "look/Mix.h"
 #include "screens/HomeModeTile.h"
 
 #include <QtMath>
@@ -37,12 +38,6 @@ qreal archScale(int index, int count, qreal hover) {
 qreal archLift(int index, int count, qreal hover) {
     return m::archRise * archWeight(index, count) * hover;
 }
-
-namespace {
-qreal mix(qreal from, qreal to, qreal t) {
-    return from + (to - from) * t;
-}
-} // namespace
 
 Look Look::at(qreal hover, qreal active, bool isActive, bool busy) {
     const qreal h = qBound(0.0, hover, 1.0);

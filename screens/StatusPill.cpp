@@ -4,6 +4,7 @@
 #include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
 #include "look/Glass.h"
+#include "look/Mix.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 #include "services/ScreenServices.h"
@@ -68,12 +69,6 @@ namespace {
 
 QDateTime wallNow() {
     return platform::installed() ? platform::current().clock->wallNow() : QDateTime::currentDateTimeUtc();
-}
-
-QColor blend(const QColor& from, const QColor& to, qreal t) {
-    const auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
 
 QFont runFont(bool bold) {
@@ -153,7 +148,7 @@ void StatusPill::refreshSuffix() {
 
 QColor StatusPill::color() const {
     const qreal t = qBound(0.0, m_change.value(), 1.0);
-    return t >= 1 ? m_color : blend(m_previousColor, m_color, t);
+    return t >= 1 ? m_color : mix(m_previousColor, m_color, t);
 }
 
 qreal StatusPill::pulse() const {
