@@ -148,7 +148,7 @@ SidebarItem::Content modeContent(const DockMode& mode, qsizetype index, const st
     content.section = EditorSection::mode(mode.id);
     content.tint = {colors.value(0), colors.value(1)};
     content.glyph = SidebarItem::Glyph::disc;
-    content.disc = GlyphDisc{mode.symbol, Metrics::modeGlyph::symbolFactor, colors, colors.value(0)};
+    content.disc = GlyphDisc::forMode(mode.symbol, mode.tint);
     content.title = mode.name;
     content.subtitle = rules::appCountText(mode.appCount());
     content.active = rules::isModeActive(active, mode.id);

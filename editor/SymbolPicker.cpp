@@ -16,11 +16,6 @@ namespace m = Metrics::symbolPicker;
 
 namespace {
 
-GlyphDisc discFor(const QString& symbol, ModeTint tint) {
-    const QList<QColor> colors = ModeTints::colors(tint);
-    return {symbol, Metrics::modeGlyph::symbolFactor, colors, colors.front()};
-}
-
 // The popover's window: it tells its picker when the system closes it (a click outside).
 class Popover : public QWidget {
 public:
@@ -70,7 +65,7 @@ SymbolPicker::SymbolPicker(QString symbol, ModeTint tint, QWidget* parent)
     m_button->setLabelPainter([this](QPainter& p, const QRectF& rect, const PressScaleButton&) {
         const QRectF disc(rect.center().x() - m::glyphSize / 2, rect.center().y() - m::glyphSize / 2,
                           m::glyphSize, m::glyphSize);
-        paintGlyphDisc(p, disc, discFor(m_symbol, m_tint), 1);
+        paintGlyphDisc(p, disc, GlyphDisc::forMode(m_symbol, m_tint), 1);
     });
     connect(m_button, &QAbstractButton::clicked, this, &SymbolPicker::toggle);
 }

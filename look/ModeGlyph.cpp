@@ -11,12 +11,10 @@
 
 namespace m = Metrics::modeGlyph;
 
-namespace {
-GlyphDisc modeDisc(QString symbol, ModeTint tint) {
+GlyphDisc GlyphDisc::forMode(QString symbol, ModeTint tint) {
     const QList<QColor> colors = ModeTints::colors(tint);
     return {std::move(symbol), m::symbolFactor, colors, colors.front()};
 }
-} // namespace
 
 qreal glyphShadowRoom() {
     return std::ceil(2 * m::shadowActiveRadius * Metrics::blurSigmaPerRadius);
@@ -51,7 +49,7 @@ void paintGlyphDisc(QPainter& painter, const QRectF& disc, const GlyphDisc& glyp
 }
 
 ModeGlyph::ModeGlyph(QString symbol, ModeTint tint, qreal size, bool active, QWidget* parent)
-    : ModeGlyph(modeDisc(std::move(symbol), tint), size, active, parent) {}
+    : ModeGlyph(GlyphDisc::forMode(std::move(symbol), tint), size, active, parent) {}
 
 ModeGlyph::ModeGlyph(GlyphDisc glyph, qreal size, bool active, QWidget* parent)
     : QWidget(parent), m_glyph(std::move(glyph)), m_size(size), m_active(active),
@@ -70,7 +68,7 @@ void ModeGlyph::setSymbol(const QString& symbol) {
 }
 
 void ModeGlyph::setTint(ModeTint tint) {
-    const GlyphDisc disc = modeDisc(m_glyph.symbol, tint);
+    const GlyphDisc disc = GlyphDisc::forMode(m_glyph.symbol, tint);
     if (disc.colors == m_glyph.colors) return;
     m_glyph = disc;
     update();

@@ -14,6 +14,10 @@ struct GlyphDisc {
     qreal symbolFactor; // the symbol's size as a factor of the disc's
     QList<QColor> colors;
     QColor glow;
+
+    // A mode's disc: its symbol in the mode glyph's proportion, on its tint, glowing in the tint's first
+    // colour.
+    static GlyphDisc forMode(QString symbol, ModeTint tint);
 };
 
 // Paints the disc in the square `disc`; `active` runs from 0 (inactive) to 1 (active) so a change can

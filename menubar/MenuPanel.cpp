@@ -37,9 +37,8 @@ ModeCard::Content cardContent(const MenuPanelModel::Card& card) {
         content.glyph = DefaultGlyph::disc();
         content.tint = {Theme::lavender, Theme::deepViolet};
     } else {
-        const QList<QColor> colors = ModeTints::colors(*card.tint);
-        content.glyph = GlyphDisc{card.symbol, Metrics::modeGlyph::symbolFactor, colors, colors.front()};
-        content.tint = colors;
+        content.glyph = GlyphDisc::forMode(card.symbol, *card.tint);
+        content.tint = ModeTints::colors(*card.tint);
     }
     content.title = card.title;
     content.subtitle = card.subtitle;

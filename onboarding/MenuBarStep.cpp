@@ -156,9 +156,7 @@ private:
         p.fillPath(shape, Theme::withOpacity(tint.first(), m::rowActiveOpacity * active));
         const QRectF disc(rect.left() + m::rowPadHorizontal, rect.center().y() - m::rowGlyphSize / 2,
                           m::rowGlyphSize, m::rowGlyphSize);
-        const GlyphDisc glyph =
-            row.symbol ? GlyphDisc{*row.symbol, Metrics::modeGlyph::symbolFactor, tint, tint.first()}
-                       : DefaultGlyph::disc();
+        const GlyphDisc glyph = row.symbol ? GlyphDisc::forMode(*row.symbol, row.tint) : DefaultGlyph::disc();
         paintGlyphDisc(p, disc, glyph, active);
         p.setPen(Qt::white);
         p.setFont(Theme::systemFont(m::rowTextSize, QFont::DemiBold));

@@ -185,8 +185,7 @@ private:
 
         const QRectF inner = rect.adjusted(m::cardPadding, m::cardPadding, -m::cardPadding, -m::cardPadding);
         const QRectF disc(inner.left(), inner.top(), m::glyphSize, m::glyphSize);
-        paintGlyphDisc(p, disc, {card.symbol, Metrics::modeGlyph::symbolFactor, tint, tint.first()},
-                       qBound(0.0, a, 1.0));
+        paintGlyphDisc(p, disc, GlyphDisc::forMode(card.symbol, card.tint), qBound(0.0, a, 1.0));
         p.setPen(Qt::white);
         p.setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
         p.drawText(QRectF(disc.right() + m::headerSpacing, disc.top(), inner.width(), disc.height()),

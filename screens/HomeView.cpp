@@ -64,7 +64,7 @@ QList<Tile> tiles(const Inputs& inputs) {
         tile.subtitle = QStringLiteral("%1 apps").arg(mode.appCount());
         tile.items = mode.items;
         tile.tint = ModeTints::colors(mode.tint);
-        tile.glyph = GlyphDisc{mode.symbol, Metrics::modeGlyph::symbolFactor, tile.tint, tile.tint.first()};
+        tile.glyph = GlyphDisc::forMode(mode.symbol, mode.tint);
         tile.active = inputs.activeModeID == mode.id;
         tile.busy = inputs.isSwerling;
         if (i < 9) tile.shortcut = QString::number(i + 1);
