@@ -13,16 +13,6 @@
 
 namespace m = Metrics::modeCard;
 
-namespace {
-
-QPainterPath cardShape(const QRectF& rect) {
-    QPainterPath shape;
-    shape.addRoundedRect(rect, m::radius, m::radius);
-    return shape;
-}
-
-} // namespace
-
 ModeCardLook ModeCardLook::at(qreal hover, qreal activeProgress, bool active, bool busy, bool hasShortcut) {
     const qreal h = qBound(0.0, hover, 1.0);
     // The active spring overshoots; the look may follow it a little past its ends, but never below zero.
@@ -87,7 +77,7 @@ void ModeCard::hoverChanged(bool) {
 }
 
 bool ModeCard::hitButton(const QPoint& pos) const {
-    return cardShape(rect()).contains(pos);
+    return roundedRect(rect(), m::radius).contains(pos);
 }
 
 void ModeCard::updateAccessibleName() {
@@ -143,7 +133,7 @@ void ModeCard::paintShadow(QPainter& painter, const QRectF& cardRect) const {
     if (l.shadowOpacity <= 0 || !isVisible()) return;
     painter.save();
     painter.setOpacity(painter.opacity() * l.opacity * l.shadowOpacity);
-    ::paintShadow(painter, cardShape(cardRect), m_content.tint.last(), m::shadowRadius,
+    ::paintShadow(painter, roundedRect(cardRect, m::radius), m_content.tint.last(), m::shadowRadius,
                   QPointF(0, m::shadowOffsetY));
     painter.restore();
 }
@@ -155,7 +145,7 @@ void ModeCard::paintEvent(QPaintEvent*) {
 }
 
 void ModeCard::paintBackground(QPainter& painter, const QRectF& card) {
-    paintGlass(painter, cardShape(card), m_content.tint.first(), look().glassTintOpacity,
+    paintGlass(painter, roundedRect(card, m::radius), m_content.tint.first(), look().glassTintOpacity,
                GlassInteraction{hoverAmount(), pressProgress()});
 }
 
@@ -172,8 +162,7 @@ void ModeCard::paintOverlay(QPainter& painter, const QRectF& card) {
     // The border lies inside the edge: its path is inset by half the line.
     const qreal half = look.borderWidth / 2;
     const QRectF inner = card.adjusted(half, half, -half, -half);
-    QPainterPath border;
-    border.addRoundedRect(inner, m::radius - half, m::radius - half);
+    const QPainterPath border = roundedRect(inner, m::radius - half);
     painter.save();
     painter.setOpacity(painter.opacity() * look.borderOpacity);
     QLinearGradient gradient = Theme::leadingToTrailing(m_content.tint);
@@ -203,9 +192,8 @@ void ModeCard::paintKeyCap(QPainter& painter, const ModeCardLook& look) const {
     const QColor primary = Theme::primary(palette());
     painter.save();
     if (look.keyCapFillOpacity > 0) {
-        QPainterPath shape;
-        shape.addRoundedRect(cap, m::keyCapRadius, m::keyCapRadius);
-        painter.fillPath(shape, Theme::withOpacity(primary, look.keyCapFillOpacity));
+        painter.fillPath(roundedRect(cap, m::keyCapRadius),
+                         Theme::withOpacity(primary, look.keyCapFillOpacity));
     }
     if (!m_content.shortcut.isEmpty()) {
         const QColor secondary = Theme::secondary(palette());
