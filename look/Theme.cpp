@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 #include <algorithm>
 
 namespace Theme {
@@ -68,6 +69,21 @@ QColor secondary(const QPalette& palette) {
 }
 QColor tertiary(const QPalette& palette) {
     return withOpacity(primary(palette), Metrics::textStyle::tertiaryOpacity);
+}
+
+namespace {
+void setTextColor(QWidget& label, const QColor& color, const QPalette& palette) {
+    QPalette own;
+    own.setColor(QPalette::WindowText, color);
+    label.setPalette(own.resolve(palette));
+}
+} // namespace
+
+void setSecondaryText(QWidget& label, const QPalette& palette) {
+    setTextColor(label, secondary(palette), palette);
+}
+void setTertiaryText(QWidget& label, const QPalette& palette) {
+    setTextColor(label, tertiary(palette), palette);
 }
 
 QPalette darkPalette() {

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPalette>
 
+class QWidget;
+
 // The shared look: palette, gradients, springs and the fonts every screen draws with. Sizes, opacities
 // and durations of the single components live in app/Metrics.h.
 namespace Theme {
@@ -61,6 +63,10 @@ inline const QString roundedFamily = QStringLiteral("Quicksand");
 QColor primary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
+// Gives `label` the secondary or tertiary text colour of `palette`, its other roles resolved against
+// `palette`. The colour is fixed when set, so a widget calls it again when its palette changes.
+void setSecondaryText(QWidget& label, const QPalette& palette);
+void setTertiaryText(QWidget& label, const QPalette& palette);
 // A palette whose texts are light on the dark backdrops of the look.
 QPalette darkPalette();
 

@@ -79,12 +79,6 @@ QLabel* secondaryLabel(const QString& text, qreal size, QWidget* parent) {
     return label;
 }
 
-void paintSecondary(QLabel* label, const QPalette& palette) {
-    QPalette secondary;
-    secondary.setColor(QPalette::WindowText, Theme::secondary(palette));
-    label->setPalette(secondary.resolve(palette));
-}
-
 } // namespace
 
 DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
@@ -242,9 +236,9 @@ void DefaultDockView::showEvent(QShowEvent* event) {
 }
 
 void DefaultDockView::applyTextStyles() {
-    paintSecondary(m_status, palette());
+    Theme::setSecondaryText(*m_status, palette());
     for (QLabel* label : m_explanations)
-        paintSecondary(label, palette());
+        Theme::setSecondaryText(*label, palette());
 }
 
 void DefaultDockView::changeEvent(QEvent* event) {

@@ -51,9 +51,7 @@ QString SettingRow::detail() const {
 }
 
 void SettingRow::applyTextStyles() {
-    QPalette secondary;
-    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_detail->setPalette(secondary.resolve(palette()));
+    Theme::setSecondaryText(*m_detail, palette());
 }
 
 void SettingRow::changeEvent(QEvent* event) {

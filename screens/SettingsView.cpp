@@ -164,9 +164,7 @@ void SettingsView::updateRestoreEnabled() {
 }
 
 void SettingsView::applyTextStyles() {
-    QPalette tertiary;
-    tertiary.setColor(QPalette::WindowText, Theme::tertiary(palette()));
-    m_version->setPalette(tertiary.resolve(palette()));
+    Theme::setTertiaryText(*m_version, palette());
 }
 
 void SettingsView::changeEvent(QEvent* event) {

@@ -231,9 +231,7 @@ qreal TweakRow::resetOpacity() const {
 }
 
 void TweakRow::applyTextStyles() {
-    QPalette secondary;
-    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_detail->setPalette(secondary.resolve(palette()));
+    Theme::setSecondaryText(*m_detail, palette());
 }
 
 void TweakRow::changeEvent(QEvent* event) {

@@ -55,9 +55,7 @@ void TweaksView::build() {
 }
 
 void TweaksView::applyTextStyles() {
-    QPalette secondary;
-    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_subtitle->setPalette(secondary.resolve(palette()));
+    Theme::setSecondaryText(*m_subtitle, palette());
 }
 
 void TweaksView::changeEvent(QEvent* event) {
