@@ -1,7 +1,6 @@
 #include "hud/SwerlHUD.h"
 
 #include "hud/SwerlHUDView.h"
-#include "look/Metrics.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 

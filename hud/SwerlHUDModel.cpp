@@ -1,7 +1,6 @@
 #include "hud/SwerlHUDModel.h"
 
 #include "engine/Brand.h"
-#include "look/Metrics.h"
 #include "look/Theme.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"

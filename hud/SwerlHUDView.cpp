@@ -3,7 +3,6 @@
 #include "hud/Trail.h"
 #include "look/Blur.h"
 #include "look/Glass.h"
-#include "look/Metrics.h"
 #include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"

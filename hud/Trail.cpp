@@ -1,7 +1,6 @@
 #include "hud/Trail.h"
 
 #include "look/Blur.h"
-#include "look/Metrics.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 

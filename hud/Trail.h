@@ -7,6 +7,31 @@
 #include <chrono>
 #include <optional>
 
+namespace Metrics::trail {
+inline constexpr qreal lineY = 0.62; // of the canvas height, from the top
+inline constexpr double growSeconds = 0.35;
+inline constexpr qreal lengthFactor = 0.62; // of the canvas width
+inline constexpr qreal maxLength = 1100;
+inline constexpr qreal outerWidth = 22;
+inline constexpr qreal outerBlur = 18;
+inline constexpr qreal outerOpacity = 0.55;
+inline constexpr qreal outerDoneOpacity = 1.0;
+inline constexpr qreal innerWidth = 5;
+inline constexpr qreal innerBlur = 4;
+inline constexpr qreal innerOpacity = 0.8;
+inline constexpr qreal coreWidth = 1.6;
+inline constexpr qreal coreMiterLimit = 10;
+inline constexpr qreal lightStart = 0.08; // of the line
+inline constexpr qreal lightSpan = 0.84;
+inline constexpr double lightSpeed = 3.2; // radians a second
+inline constexpr qreal haloWidth = 60;
+inline constexpr qreal haloHeight = 18;
+inline constexpr qreal haloBlur = 10;
+inline constexpr qreal haloOpacity = 0.9;
+inline constexpr qreal dotSize = 8;
+inline constexpr std::chrono::milliseconds frameInterval{17}; // at most 60 frames a second
+} // namespace Metrics::trail
+
 // Where the glowing line and its light are at one instant, in the canvas's coordinates.
 struct TrailGeometry {
     qreal y;      // the line's height from the top

@@ -13,7 +13,8 @@
 class QWidget;
 
 // The shared look: palette, gradients, springs and the fonts every screen draws with. Sizes, opacities
-// and durations of the single components live in app/Metrics.h.
+// and durations live per component in a `Metrics::` namespace: the look's shared components' in
+// look/Metrics.h, every other component's in its own header.
 namespace Theme {
 
 // Palette, sRGB at full opacity.
