@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/EditorRoot.h"
 #include "engine/ModeStore.h"
+#include "look/Mix.h"
 #include "menubar/MenuPanel.h"
 #include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
@@ -330,7 +331,7 @@ QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Mot
         const double total = std::chrono::duration<double>(motion.duration).count();
         const double t = total > 0 ? std::min(1.0, elapsed / total) : 1.0;
         const qreal p = motion.curve.valueForProgress(t);
-        window->setOpacity(motion.fromOpacity + (motion.toOpacity - motion.fromOpacity) * p);
+        window->setOpacity(mix(motion.fromOpacity, motion.toOpacity, p));
         if (motion.toFrame) {
             const QRect& a = motion.fromFrame;
             const QRect& b = *motion.toFrame;

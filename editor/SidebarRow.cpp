@@ -3,6 +3,7 @@
 #include "editor/EditorSidebar.h"
 #include "editor/SidebarRowParts.h"
 #include "look/Glass.h"
+#include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "services/EditorNavigation.h"
@@ -272,10 +273,7 @@ void NewModeRow::paintLabel(QPainter& painter, const QRectF&) {
     const QColor primary = Theme::primary(palette());
     const qreal t = qBound(0.0, h, 1.0);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgbF(float(secondary.redF() + (primary.redF() - secondary.redF()) * t),
-                                    float(secondary.greenF() + (primary.greenF() - secondary.greenF()) * t),
-                                    float(secondary.blueF() + (primary.blueF() - secondary.blueF()) * t),
-                                    float(secondary.alphaF() + (primary.alphaF() - secondary.alphaF()) * t)));
+    painter.setPen(mix(secondary, primary, t));
     painter.drawText(
         text, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(font).elidedText(SidebarRules::newModeTitle, Qt::ElideRight, text.width()));
