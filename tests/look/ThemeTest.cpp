@@ -1,5 +1,6 @@
 #include "look/Theme.h"
 
+#include <QLabel>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -90,4 +91,24 @@ TEST(Theme, OpacitiesPastTheirEndsFromASpringsOvershootAreClampedQuietly) {
         EXPECT_NEAR(Theme::withOpacity(Theme::violet, row.opacity).alphaF(), row.alpha, 1e-4) << row.opacity;
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+}
+
+TEST(Theme, FadedTextTakesItsColourFromThePaletteAndItsOtherRolesToo) {
+    QPalette base;
+    base.setColor(QPalette::WindowText, Qt::red);
+    base.setColor(QPalette::Window, Qt::blue);
+    const struct {
+        const char* name;
+        void (*set)(QWidget&, const QPalette&);
+        QColor expected;
+    } rows[] = {
+        {"secondary", Theme::setSecondaryText, Theme::secondary(base)},
+        {"tertiary", Theme::setTertiaryText, Theme::tertiary(base)},
+    };
+    for (const auto& row : rows) {
+        QLabel label;
+        row.set(label, base);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), row.expected) << row.name;
+        EXPECT_EQ(label.palette().color(QPalette::Window), QColor(Qt::blue)) << row.name;
+    }
 }
