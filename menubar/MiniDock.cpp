@@ -2,11 +2,11 @@
 
 #include "engine/AppCatalog.h"
 #include "look/AppIconView.h"
+#include "look/Glass.h"
 #include "look/SpringAnimation.h"
 #include "look/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace m = Metrics::miniDock;
 
@@ -98,9 +98,8 @@ void MiniDock::paint(QPainter& painter, const QRectF& frame, const QPalette& pal
     }
     if (m_layout.hasBadge()) {
         const QRectF badge = badgeRect(frame);
-        QPainterPath shape;
-        shape.addRoundedRect(badge, m::badgeRadius, m::badgeRadius);
-        painter.fillPath(shape, Theme::withOpacity(Theme::primary(palette), m::badgeFillOpacity));
+        painter.fillPath(roundedRect(badge, m::badgeRadius),
+                         Theme::withOpacity(Theme::primary(palette), m::badgeFillOpacity));
         painter.setFont(Theme::roundedFont(m::badgeTextSize, QFont::Bold));
         painter.setPen(Theme::secondary(palette));
         painter.drawText(badge, Qt::AlignCenter, m_layout.badgeText());
