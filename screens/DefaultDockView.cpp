@@ -17,11 +17,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace m = Metrics::defaultDockView;
+namespace dock = Metrics::simulatedDock;
 
 namespace {
 
@@ -53,15 +56,15 @@ private:
     QLabel* m_text;
 };
 
-// The preview's region: its own width decides the Dock's icon size.
+// The preview's region: its own width decides the Dock's icon size, as the editor's Dock does.
 class PreviewRegion : public QWidget {
 public:
     PreviewRegion(SimulatedDock*& dock, QWidget* parent) : QWidget(parent), m_dock(dock) {
-        setFixedHeight(int(std::ceil(m::previewHeight)));
+        setFixedHeight(int(std::ceil(dock::frameHeight)));
     }
     void place() {
         if (!m_dock) return;
-        m_dock->setIconSize(DefaultDockView::previewIconSize(width(), int(m_dock->items().size())));
+        m_dock->setIconSize(SimulatedDockLayout::iconSize(width(), int(m_dock->items().size())));
         m_dock->setGeometry(rect());
     }
 
@@ -121,8 +124,8 @@ DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
 
     auto* region = new PreviewRegion(m_preview, content);
     m_previewRegion = region;
-    m_preview = new SimulatedDock({}, *m_drag, m::maxIconSize, false, {Theme::lilac, Theme::deepViolet},
-                                  m::previewSpacing, region);
+    m_preview = new SimulatedDock({}, *m_drag, dock::maxIconSize, false, {Theme::lilac, Theme::deepViolet},
+                                  dock::spacing, region);
     column->addWidget(region);
 
     auto* explanations = new QVBoxLayout;
@@ -179,11 +182,6 @@ QString DefaultDockView::statusLine(const std::optional<QDateTime>& capturedAt,
                                     [](const DockItem& item) { return item.kind == DockItem::Kind::app; });
     return QStringLiteral("Guardado el ") + formatCaptureDate(*capturedAt) + QStringLiteral(" · ") +
            QString::number(apps) + QStringLiteral(" apps");
-}
-
-qreal DefaultDockView::previewIconSize(qreal width, int count) {
-    const qreal share = (width - m::previewReserved - m::previewSpacing * (count + 3)) / (count + 2);
-    return std::max(m::minIconSize, std::min(m::maxIconSize, share));
 }
 
 SwerlButton* DefaultDockView::returnButton() const {

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QLocale>
 #include <QWidget>
 #include <optional>
 
@@ -27,12 +26,6 @@ inline constexpr qreal glyphSize = 54;
 inline constexpr qreal titleSize = 26;
 inline constexpr qreal statusSize = 13;
 inline constexpr qreal explanationSize = 13;
-inline constexpr qreal previewHeight = 111.8;
-inline constexpr qreal previewSpacing = 8;
-// The preview's width less this and one spacing per item and end is shared by the icons.
-inline constexpr qreal previewReserved = 28 + 12;
-inline constexpr qreal minIconSize = 26;
-inline constexpr qreal maxIconSize = 54;
 } // namespace Metrics::defaultDockView
 
 // The Default screen: whether the Dock shows the Default, when it was saved and with how many apps, a
@@ -59,8 +52,6 @@ public:
     // The date as the status line shows it, "5 ene 2025, 14:03" in local time. Every other text of the
     // screen is Spanish, so the date is too, whatever locale the process runs under.
     static QString formatCaptureDate(const QDateTime& at);
-    // The preview's icon edge for `count` items in `width`, within 26 … 54.
-    static qreal previewIconSize(qreal width, int count);
 
     // The parts, for tests.
     DefaultGlyph* glyph() const { return m_glyph; }

@@ -174,7 +174,7 @@ TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
         QCoreApplication::sendPostedEvents();
         view->layout()->activate();
         const qreal regionWidth = view->preview()->width();
-        EXPECT_DOUBLE_EQ(view->preview()->iconSize(), DefaultDockView::previewIconSize(regionWidth, 2))
+        EXPECT_DOUBLE_EQ(view->preview()->iconSize(), SimulatedDockLayout::iconSize(regionWidth, 2))
             << width;
     }
 }

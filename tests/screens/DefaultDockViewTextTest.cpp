@@ -1,5 +1,7 @@
+#include "dockview/SimulatedDock.h"
 #include "screens/DefaultDockView.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,6 @@ TEST(DefaultDockView, PreviewIconSizeFillsTheWidthWithinLimits) {
         qreal size;
     } rows[] = {{600, 10, 38}, {300, 10, 26}, {1000, 2, 54}, {600, 8, (600 - 40 - 88) / 10.0}, {40, 0, 26}};
     for (const auto& row : rows)
-        EXPECT_DOUBLE_EQ(DefaultDockView::previewIconSize(row.width, row.count), row.size)
+        EXPECT_DOUBLE_EQ(SimulatedDockLayout::iconSize(row.width, row.count), row.size)
             << row.width << " wide, " << row.count << " items";
 }
