@@ -17,11 +17,11 @@
 #include "screens/HomeModeTileGrid.h"
 #include "screens/ScreenScrollArea.h"
 #include "screens/StatusPill.h"
+#include "screens/VersionLine.h"
 #include "services/EditorNavigation.h"
 #include "services/ScreenServices.h"
 #include "services/WindowOpener.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -102,10 +102,6 @@ QList<Glance> glances(const Inputs& inputs) {
          QStringLiteral("Lo que se hacía en Terminal, con un botón"), QStringLiteral("wand.and.stars"),
          EditorSection::tweaks()},
     };
-}
-
-QString versionLine(const QString& version) {
-    return QStringLiteral("Quorvane ") + version + QStringLiteral(" · Hecho por ") + credit;
 }
 
 } // namespace HomeScreen
@@ -343,9 +339,8 @@ QWidget* HomeView::buildFooter(QWidget* column) {
     row->addWidget(onboarding, 0, Qt::AlignVCenter);
     row->addWidget(settings, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    const QString version = QCoreApplication::applicationVersion();
-    m_versionLabel = makeLabel(HomeScreen::versionLine(version), Theme::systemFont(m::versionSize),
-                               TextStyle::tertiary, footer);
+    m_versionLabel = VersionLine::makeLabel(footer);
+    m_versionLabel->setProperty("homeTextStyle", int(TextStyle::tertiary));
     row->addWidget(m_versionLabel, 0, Qt::AlignVCenter);
     return footer;
 }

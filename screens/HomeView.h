@@ -51,7 +51,6 @@ inline constexpr qreal sectionTitleSize = 20;
 inline constexpr qreal sectionHintSize = 13;
 inline constexpr int glanceSpacing = 14;
 inline constexpr int footerSpacing = 6;
-inline constexpr qreal versionSize = 11;
 inline constexpr std::chrono::milliseconds entranceDelay{50};
 inline constexpr qreal tileGlyphSize = 34;
 } // namespace Metrics::home
@@ -96,10 +95,6 @@ struct Glance {
     std::optional<EditorSection> section;
 };
 QList<Glance> glances(const Inputs& inputs);
-
-// "Quorvane ", the version (nothing when there is none), " · Hecho por " and the credit.
-QString versionLine(const QString& version);
-inline const QString credit = QStringLiteral("el equipo de Quorvane");
 
 inline const QString slogan = QStringLiteral("Un Dock para cada momento.");
 inline const QString modesTitle = QStringLiteral("Tus modos");

@@ -8,11 +8,11 @@
 #include "screens/ScreenScrollArea.h"
 #include "screens/SettingRow.h"
 #include "screens/ToggleSwitch.h"
+#include "screens/VersionLine.h"
 #include "services/ScreenServices.h"
 #include "services/UpdateChecks.h"
 #include "services/WindowOpener.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,9 +84,7 @@ SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWid
     add("lifepreserver", QStringLiteral("Restaurar mi Dock original"),
         QStringLiteral("Si algo se ve raro, regresa el Dock al Default guardado."), m_restore);
 
-    m_version = new QLabel(versionLine(shortVersion()), content);
-    m_version->setTextFormat(Qt::PlainText);
-    m_version->setFont(Theme::systemFont(m::versionSize));
+    m_version = VersionLine::makeLabel(content);
     m_version->setContentsMargins(0, m::versionAbove, 0, 0);
     column->addWidget(m_version);
     column->addStretch(1);
@@ -107,16 +105,6 @@ SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWid
     connect(m_restore, &QAbstractButton::clicked, this, &SettingsView::restoreDefault);
     connect(&m_services.store(), &ModeStore::defaultTilesChanged, this, &SettingsView::updateRestoreEnabled);
     updateRestoreEnabled();
-}
-
-QString SettingsView::versionLine(const QVariant& shortVersion) {
-    const QString version = shortVersion.typeId() == QMetaType::QString ? shortVersion.toString() : QString();
-    return QStringLiteral("Quorvane ") + version + QStringLiteral(" · Hecho por ") + author;
-}
-
-QVariant SettingsView::shortVersion() {
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QVariant() : QVariant(version);
 }
 
 void SettingsView::showEvent(QShowEvent* event) {

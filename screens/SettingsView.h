@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QVariant>
 #include <QWidget>
 
 class QLabel;
@@ -18,7 +17,6 @@ inline constexpr int spacing = 14;
 inline constexpr int titleBelow = 6;
 inline constexpr int versionAbove = 10;
 inline constexpr qreal titleSize = 26;
-inline constexpr qreal versionSize = 11;
 inline constexpr int controlSpacing = 8;
 } // namespace Metrics::settingsView
 
@@ -32,11 +30,6 @@ public:
     SettingsView(ScreenServices& services, UpdateChecks& updater, QWidget* parent = nullptr);
 
     static inline const QString title = QStringLiteral("Ajustes");
-    static inline const QString author = QStringLiteral("el equipo de Quorvane");
-    // "Quorvane <version> · Hecho por <author>"; a version that is not text shows as nothing.
-    static QString versionLine(const QVariant& shortVersion);
-    // The application's short version as the program declares it; nothing when it declares none.
-    static QVariant shortVersion();
 
     const QList<SettingRow*>& rows() const { return m_rows; }
     ToggleSwitch* restoreOnQuitSwitch() const { return m_restoreOnQuit; }

@@ -3,6 +3,7 @@
 #include "engine/ModeTint.h"
 #include "look/Theme.h"
 #include "screens/HomeView.h"
+#include "screens/VersionLine.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,6 @@ TEST(HomeScreenGlances, ValuesLabelsAndWhereEachCardLeads) {
 }
 
 TEST(HomeScreenFooter, VersionLineKeepsNameAndCreditWithoutAVersion) {
-    EXPECT_EQ(HomeScreen::versionLine("2.1"), "Quorvane 2.1 · Hecho por " + HomeScreen::credit);
-    EXPECT_EQ(HomeScreen::versionLine(""), "Quorvane  · Hecho por " + HomeScreen::credit);
+    EXPECT_EQ(VersionLine::text(QStringLiteral("2.1")), "Quorvane 2.1 · Hecho por " + VersionLine::credit);
+    EXPECT_EQ(VersionLine::text(QStringLiteral("")), "Quorvane  · Hecho por " + VersionLine::credit);
 }

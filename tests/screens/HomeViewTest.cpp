@@ -9,6 +9,7 @@
 #include "screens/GlanceCard.h"
 #include "screens/HomeModeTile.h"
 #include "screens/HomeView.h"
+#include "screens/VersionLine.h"
 #include "services/EditorNavigation.h"
 #include "support/EventLoop.h"
 
@@ -210,12 +211,12 @@ TEST_F(HomeViewTest, FooterShowsTheVersionLine) {
     QCoreApplication::setApplicationVersion("");
     {
         HomeView view(make(), navigation);
-        EXPECT_EQ(view.versionText(), "Quorvane  · Hecho por " + HomeScreen::credit);
+        EXPECT_EQ(view.versionText(), "Quorvane  · Hecho por " + VersionLine::credit);
     }
     QCoreApplication::setApplicationVersion("3.2");
     {
         HomeView view(make(), navigation);
-        EXPECT_EQ(view.versionText(), "Quorvane 3.2 · Hecho por " + HomeScreen::credit);
+        EXPECT_EQ(view.versionText(), "Quorvane 3.2 · Hecho por " + VersionLine::credit);
     }
     QCoreApplication::setApplicationVersion(saved);
 }

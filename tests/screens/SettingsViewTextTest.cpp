@@ -1,4 +1,4 @@
-#include "screens/SettingsView.h"
+#include "screens/VersionLine.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -15,5 +15,5 @@ TEST(SettingsView, VersionLineTakesOnlyATextVersion) {
         {"a date", QVariant(QDate(2026, 1, 1)), "Quorvane  · Hecho por el equipo de Quorvane"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(SettingsView::versionLine(row.version), QString::fromUtf8(row.line)) << row.name;
+        EXPECT_EQ(VersionLine::text(row.version), QString::fromUtf8(row.line)) << row.name;
 }
