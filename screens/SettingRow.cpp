@@ -1,8 +1,7 @@
 #include "screens/SettingRow.h"
 
-#include "look/Glass.h"
-#include "look/Symbols.h"
 #include "look/Theme.h"
+#include "screens/SymbolRowCard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,27 +10,24 @@
 #include <QVBoxLayout>
 
 namespace m = Metrics::settingRow;
+namespace card = Metrics::symbolRowCard;
 
 SettingRow::SettingRow(QString symbol, const QString& title, const QString& detail, QWidget* control,
                        QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_symbolSpace(new QWidget(this)),
+    : QWidget(parent), m_symbol(std::move(symbol)), m_symbolSpace(SymbolRowCard::makeSymbolSpace(this)),
       m_title(new QLabel(title, this)), m_detail(new QLabel(detail, this)), m_control(control) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(m::inset, m::inset, m::inset, m::inset);
-    row->setSpacing(m::spacing);
-
-    // The tile and its symbol are painted by the row; this keeps their place.
-    m_symbolSpace->setFixedSize(int(m::symbolTile), int(m::symbolTile));
-    m_symbolSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setContentsMargins(card::inset, card::inset, card::inset, card::inset);
+    row->setSpacing(card::spacing);
     row->addWidget(m_symbolSpace, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(m::textSpacing);
+    texts->setSpacing(card::textSpacing);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
+    m_title->setFont(Theme::systemFont(card::titleSize, QFont::DemiBold));
     m_detail->setTextFormat(Qt::PlainText);
     m_detail->setWordWrap(true);
-    m_detail->setFont(Theme::systemFont(m::detailSize));
+    m_detail->setFont(Theme::systemFont(card::detailSize));
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
@@ -62,9 +58,5 @@ void SettingRow::changeEvent(QEvent* event) {
 void SettingRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    glassCard(p, QRectF(rect()), std::nullopt, false, m::cornerRadius);
-    const QRectF tile(m_symbolSpace->geometry());
-    p.fillPath(roundedRect(tile, m::symbolTileRadius),
-               Theme::withOpacity(Theme::primary(palette()), m::symbolTileOpacity));
-    Symbols::paint(p, tile.center(), m_symbol, m::symbolSize, QFont::DemiBold, Theme::accentGradient);
+    SymbolRowCard::paint(p, QRectF(rect()), QRectF(m_symbolSpace->geometry()), m_symbol, palette());
 }

@@ -5,17 +5,7 @@
 class QLabel;
 
 namespace Metrics::settingRow {
-inline constexpr int inset = 14;
-inline constexpr int spacing = 14;
 inline constexpr int minimumGap = 12; // between the texts and the control
-inline constexpr qreal cornerRadius = 16;
-inline constexpr qreal symbolTile = 36;
-inline constexpr qreal symbolTileRadius = 10;
-inline constexpr qreal symbolTileOpacity = 0.06;
-inline constexpr qreal symbolSize = 16;
-inline constexpr qreal titleSize = 14;
-inline constexpr qreal detailSize = 12;
-inline constexpr int textSpacing = 2;
 } // namespace Metrics::settingRow
 
 // One card of the settings screen: a symbol tile, a title over a detail line, and a control (a switch,

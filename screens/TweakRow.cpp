@@ -3,12 +3,11 @@
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
-#include "look/Glass.h"
 #include "look/OpacityFade.h"
 #include "look/QuietButtonStyle.h"
-#include "look/Symbols.h"
 #include "look/Theme.h"
 #include "screens/SegmentedPicker.h"
+#include "screens/SymbolRowCard.h"
 #include "screens/ToggleSwitch.h"
 #include "screens/TweakRowModel.h"
 #include "screens/TweakRowSlider.h"
@@ -22,6 +21,7 @@
 #include <algorithm>
 
 namespace m = Metrics::tweakRow;
+namespace card = Metrics::symbolRowCard;
 
 namespace {
 
@@ -56,27 +56,23 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
       m_fade(Theme::smoothSpring, this, 1), m_resetFade(Theme::smoothSpring, this, 0) {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(int(m::inset), int(m::inset), int(m::inset), int(m::inset));
-    row->setSpacing(int(m::spacing));
-
-    // The symbol and its tile are painted by the row; this only keeps their place in the layout.
-    m_symbolSpace = new QWidget(this);
-    m_symbolSpace->setFixedSize(int(m::symbolTile), int(m::symbolTile));
-    m_symbolSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setContentsMargins(card::inset, card::inset, card::inset, card::inset);
+    row->setSpacing(card::spacing);
+    m_symbolSpace = SymbolRowCard::makeSymbolSpace(this);
     row->addWidget(m_symbolSpace, 0, Qt::AlignVCenter);
 
     auto* textColumn = new TextColumn(this);
     auto* texts = new QVBoxLayout(textColumn);
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(int(m::textSpacing));
+    texts->setSpacing(card::textSpacing);
     m_title = new QLabel(tweak.title, textColumn);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
+    m_title->setFont(Theme::systemFont(card::titleSize, QFont::DemiBold));
     m_detail = new QLabel(textColumn);
     m_detail->setTextFormat(Qt::PlainText);
     m_detail->setWordWrap(true);
-    m_detail->setFont(Theme::systemFont(m::detailSize));
+    m_detail->setFont(Theme::systemFont(card::detailSize));
     applyTextStyles();
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
@@ -154,7 +150,7 @@ QWidget* TweakRow::makeControl() {
     m_sliderLabel->setFixedWidth(m::sliderLabelWidth);
     m_sliderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The desktop's sans fonts draw their digits at one width by default, so the label does not jitter.
-    m_sliderLabel->setFont(Theme::systemFont(m::detailSize));
+    m_sliderLabel->setFont(Theme::systemFont(card::detailSize));
     layout->addWidget(m_sliderControl);
     layout->addWidget(m_sliderLabel);
     setSlider(m_slider);
@@ -272,10 +268,5 @@ QRectF TweakRow::symbolTileRect() const {
 void TweakRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    glassCard(p, QRectF(rect()), std::nullopt, false, m::cornerRadius);
-    const QRectF tile = symbolTileRect();
-    p.fillPath(roundedRect(tile, m::symbolTileRadius),
-               Theme::withOpacity(Theme::primary(palette()), m::symbolTileOpacity));
-    const qreal size = m::symbolSize * m_bounce.scale();
-    Symbols::paint(p, tile.center(), m_tweak.symbol, size, QFont::DemiBold, Theme::accentGradient);
+    SymbolRowCard::paint(p, QRectF(rect()), symbolTileRect(), m_tweak.symbol, palette(), m_bounce.scale());
 }

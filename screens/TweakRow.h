@@ -15,16 +15,6 @@ class ToggleSwitch;
 class TweakRowSlider;
 
 namespace Metrics::tweakRow {
-inline constexpr qreal inset = 14;
-inline constexpr qreal spacing = 14;
-inline constexpr qreal cornerRadius = 16;
-inline constexpr qreal symbolTile = 36;
-inline constexpr qreal symbolTileRadius = 10;
-inline constexpr qreal symbolTileOpacity = 0.06;
-inline constexpr qreal symbolSize = 16;
-inline constexpr qreal titleSize = 14;
-inline constexpr qreal detailSize = 12;
-inline constexpr qreal textSpacing = 2;
 inline constexpr int choiceFrame = 330;
 inline constexpr int sliderWidth = 286;
 inline constexpr int sliderMinimumWidth = 120; // what the slider keeps in a narrow window
