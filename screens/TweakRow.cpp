@@ -1,6 +1,5 @@
 #include "screens/TweakRow.h"
 
-#include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/OpacityFade.h"
@@ -93,13 +92,8 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     resetFrame->setMinimumWidth(m_reset->sizeHint().width());
     row->addWidget(resetFrame, 0, Qt::AlignVCenter);
     connect(m_reset, &QAbstractButton::clicked, this, [this] {
-        const QString key = m_tweak.key;
-        m_apply(
-            [key] {
-                DockEngine::setValue(QVariant(), key);
-                DockEngine::synchronize();
-            },
-            m_tweak.title);
+        const DockTweak* tweak = &m_tweak;
+        m_apply([tweak] { tweak->write(std::nullopt); }, tweak->title);
     });
 
     connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
