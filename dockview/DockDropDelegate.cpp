@@ -6,7 +6,6 @@
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <algorithm>

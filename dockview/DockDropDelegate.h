@@ -40,7 +40,6 @@ public:
     // file whose extension is exactly "app", or for a bundle without an identifier.
     static std::optional<DockItem> applicationItem(const QUrl& url);
 
-    bool validateDrop() const { return true; }
     void dropEntered(const QPointF& location) { track(location); }
     // Copy for a drag from outside (no payload), move for the window's own.
     Qt::DropAction dropUpdated(const QPointF& location);

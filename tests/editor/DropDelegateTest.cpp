@@ -116,7 +116,6 @@ TEST(DockDropDelegateTest, ALibraryApplicationOpensTheGapOncePerSlotAndClosesItO
     QObject::connect(&f.drag, &DragState::insertionIndexChanged, [&] { ++indexChanges; });
 
     auto delegate = f.delegate();
-    EXPECT_TRUE(delegate.validateDrop());
     delegate.dropEntered({100, 30});
     EXPECT_EQ(delegate.dropUpdated({104, 30}), Qt::MoveAction);
     EXPECT_EQ(f.drag.insertionIndex(), 0);
