@@ -7,9 +7,11 @@
 #include "look/ModeGlyph.h"
 #include "look/OpacityFade.h"
 #include "look/QuietButtonStyle.h"
+#include "look/Spring.h"
 #include "look/SpringAnimation.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
+#include "onboarding/DockItemImage.h"
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
@@ -119,10 +121,6 @@ QString ModesStep::subtitle(qsizetype appCount) {
 
 qreal ModesStep::lift(int index, int count) {
     return m::liftHeight * std::sin(M_PI * (index + 1) / (count + 1));
-}
-
-int ModesStep::highlightAt(double seconds) {
-    return int(std::floor(qMax(0.0, seconds) / m::highlightPeriod)) % 2;
 }
 
 // The two cards side by side, sharing the width of their place, with room around it for the active card

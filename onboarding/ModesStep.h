@@ -3,9 +3,7 @@
 #include "engine/DockItem.h"
 #include "engine/InstalledApp.h"
 #include "engine/ModeTint.h"
-#include "look/Spring.h"
 #include "look/SpringAnimation.h"
-#include "onboarding/DockItemImage.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
 
@@ -69,8 +67,6 @@ public:
     static QString subtitle(qsizetype appCount);
     // How far icon `index` of `count` rises in the active card.
     static qreal lift(int index, int count);
-    // The active card `seconds` after the page appeared.
-    static int highlightAt(double seconds);
 
     ModesStep(OnboardingModel& model, QWidget* parent = nullptr);
 

@@ -262,12 +262,6 @@ TEST(ModesPreview, TheActiveCardsIconsRiseInAWave) {
             EXPECT_NEAR(ModesStep::lift(i, n), lifts[i], 0.005) << i << " of " << n;
 }
 
-TEST(ModesPreview, TheHighlightAlternatesEvery18Seconds) {
-    const std::pair<double, int> rows[] = {{0, 0}, {1.79, 0}, {1.8, 1}, {3.59, 1}, {3.6, 0}, {5.4, 1}};
-    for (const auto& [t, expected] : rows)
-        EXPECT_EQ(ModesStep::highlightAt(t), expected) << "t = " << t;
-}
-
 TEST(ModesPreview, TheSubtitleCountsTheCataloguesApplications) {
     EXPECT_EQ(
         ModesStep::subtitle(0),

@@ -471,6 +471,22 @@ TEST_F(Walkthrough, TheExampleModesPageCyclesItsHighlightWhileShown) {
     EXPECT_EQ(page.highlight(), 0);
 }
 
+TEST_F(Walkthrough, TheExampleModesHighlightAlternatesEvery18Seconds) {
+    loadCatalog();
+    open();
+    go(OnboardingStep::modes);
+    const auto& page = this->page<ModesStep>();
+    // Seconds since the page appeared, and the card active then.
+    const std::pair<std::chrono::milliseconds, int> rows[] = {{0ms, 0},    {1790ms, 0}, {1800ms, 1},
+                                                              {3590ms, 1}, {3600ms, 0}, {5400ms, 1}};
+    std::chrono::milliseconds now{0};
+    for (const auto& [t, expected] : rows) {
+        fake.clock().advance(t - now);
+        now = t;
+        EXPECT_EQ(page.highlight(), expected) << "t = " << t.count() << " ms";
+    }
+}
+
 TEST_F(Walkthrough, TheExampleCardsSpanTheContentFlushWithTheTitleAndTheFooter) {
     loadCatalog();
     open();
