@@ -107,12 +107,7 @@ bool DockDropDelegate::performDrop(const QPointF& location, const QList<QUrl>& f
         if (!payload) {
             items = applicationItems(fileURLs);
         } else if (const auto app = payload->libraryApp()) {
-            DockItem item;
-            item.kind = DockItem::Kind::app;
-            item.bundleID = app->id;
-            item.path = app->path;
-            item.name = app->name;
-            items.append(item);
+            items.append(DockItem::fromApp(*app));
         }
         // Each lands right after the one before, so the row shows them in the order they were dropped.
         int at = *index;
