@@ -99,10 +99,7 @@ BENCHMARK(BuildTilesForAModeAgainstAPool)->Unit(benchmark::kMicrosecond);
 
 void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
     DockEngine::TileList dock = DockEngine::buildTiles(mode(), mac().pool).tiles;
-    QVariantList list;
-    for (const DockEngine::Tile& tile : dock)
-        list.append(tile);
-    DockEngine::setValue(list, QStringLiteral("persistent-apps"));
+    DockEngine::setPersistentApps(dock);
     DockEngine::synchronize();
     qsizetype read = 0;
     for (auto _ : state) {

@@ -2,9 +2,8 @@
 
 #include "dockview/DragState.h"
 #include "look/Theme.h"
+#include "platform/ApplicationBundles.h"
 #include "platform/Platform.h"
-#include "platform/PropertyList.h"
-#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -15,12 +14,9 @@ namespace {
 
 // The bundle identifier from the bundle's information list; none when it has no readable one.
 std::optional<QString> bundleIdentifier(const QString& bundlePath) {
-    const auto bytes = platform::readRegularFile(bundlePath + QStringLiteral("/Contents/Info.plist"),
-                                                 platform::ReadLimit::infoPlist);
-    if (!bytes) return std::nullopt;
-    const auto decoded = platform::PropertyList::decode(*bytes);
-    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) return std::nullopt;
-    const QVariant identifier = decoded->toMap().value(QStringLiteral("CFBundleIdentifier"));
+    const auto info = platform::infoDictionary(bundlePath);
+    if (!info) return std::nullopt;
+    const QVariant identifier = info->value(QStringLiteral("CFBundleIdentifier"));
     if (identifier.typeId() != QMetaType::QString || identifier.toString().isEmpty()) return std::nullopt;
     return identifier.toString();
 }

@@ -4,6 +4,7 @@
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
 #include "engine/ModeStore.h"
+#include "engine/StateJson.h"
 #include "engine/SwerlController.h"
 #include "look/Blur.h"
 #include "look/DefaultGlyph.h"
@@ -68,7 +69,7 @@ std::optional<qsizetype> selectedRow(const QList<EditorSection>& rows, const Edi
 }
 
 QString dragText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    return StateJson::uuidText(id);
 }
 
 std::optional<QUuid> droppedID(const QStringList& texts) {

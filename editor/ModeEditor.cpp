@@ -329,13 +329,8 @@ QString ModeEditor::countText(int appCount) {
 void ModeEditor::addApp(const InstalledApp& app) {
     for (const DockItem& item : m_draft.items)
         if (item.bundleID == app.id) return;
-    DockItem item;
-    item.kind = DockItem::Kind::app;
-    item.bundleID = app.id;
-    item.path = app.path;
-    item.name = app.name;
     DockMode draft = m_draft;
-    draft.items.append(item);
+    draft.items.append(DockItem::fromApp(app));
     setDraft(std::move(draft));
     playAlignment();
 }
