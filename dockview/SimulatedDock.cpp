@@ -314,10 +314,6 @@ qreal SimulatedDock::fitScale() const {
     return placement(targetLayout()).scale;
 }
 
-QPointF SimulatedDock::rowOrigin() const {
-    return placement(targetLayout()).origin;
-}
-
 QPointF SimulatedDock::toRow(const QPointF& widgetPoint) const {
     const Placement at = placement(targetLayout());
     return (widgetPoint - at.origin) / at.scale;
@@ -329,7 +325,10 @@ QPointF SimulatedDock::fromRow(const QPointF& rowPoint) const {
 }
 
 QRectF SimulatedDock::rowRect() const {
-    const SimulatedDockLayout target = targetLayout();
+    return rowRect(targetLayout());
+}
+
+QRectF SimulatedDock::rowRect(const SimulatedDockLayout& target) const {
     const Placement at = placement(target);
     return {at.origin, QSizeF(target.width, m::frameHeight) * at.scale};
 }
@@ -409,15 +408,18 @@ QRectF SimulatedDock::tileRect(const QUuid& id) const {
 }
 
 std::optional<QRectF> SimulatedDock::removeButtonRect() const {
+    return removeButtonRect(fitScale());
+}
+
+std::optional<QRectF> SimulatedDock::removeButtonRect(qreal scale) const {
     if (!m_editable || !m_hoveredItem || m_drag.payload()) return std::nullopt;
     const QRectF tile = tileRect(*m_hoveredItem);
     if (tile.isEmpty()) return std::nullopt;
-    return removeButtonAt(tile);
+    return removeButtonAt(tile, scale);
 }
 
-QRectF SimulatedDock::removeButtonAt(const QRectF& tile) const {
+QRectF SimulatedDock::removeButtonAt(const QRectF& tile, qreal scale) const {
     // It shrinks with a row drawn smaller to fit.
-    const qreal scale = fitScale();
     return {tile.left() - m::removeButtonShift * scale, tile.top() - m::removeButtonShift * scale,
             m::removeButtonSize * scale, m::removeButtonSize * scale};
 }
@@ -506,7 +508,7 @@ void SimulatedDock::mouseMoveEvent(QMouseEvent* event) {
     const auto tile = tileAt(at);
     if (tile)
         setHoveredItem(*tile, true);
-    else if (m_hoveredItem && !(removeButtonRect() && removeButtonRect()->contains(at)))
+    else if (const auto button = removeButtonRect(); m_hoveredItem && !(button && button->contains(at)))
         setHoveredItem(*m_hoveredItem, false);
 }
 
@@ -567,11 +569,13 @@ Qt::DropAction SimulatedDock::dragEntered(const DropInfo& drop) {
     if (!m_editable || !drop.content || !DockDropDelegate::acceptsContent(*drop.content))
         return Qt::IgnoreAction;
     const bool ours = m_drag.claim(drop);
-    if (!ours && (dropAction(drop, false) == Qt::IgnoreAction ||
-                  DockDropDelegate::applicationItems(drop.content->urls()).isEmpty()))
-        return Qt::IgnoreAction;
     const Qt::DropAction action = dropAction(drop, ours);
     if (action == Qt::IgnoreAction) return action;
+    // Another program's drag counts only when it carries a bundle; the first one found is enough.
+    if (!ours && std::ranges::none_of(drop.content->urls(), [](const QUrl& url) {
+            return DockDropDelegate::applicationItem(url).has_value();
+        }))
+        return Qt::IgnoreAction;
     m_dropInside = true;
     auto delegate = dropDelegate();
     const QPointF location = toRow(drop.position);
@@ -630,9 +634,11 @@ void SimulatedDock::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QList<Shown> shown = shownElements();
-    const qreal scale = fitScale();
+    // One layout for the whole frame: each of the row's measures would build it again.
+    const SimulatedDockLayout target = targetLayout();
+    const qreal scale = placement(target).scale;
     // The backdrop spans the ends as they are drawn now, with the row's insets.
-    QRectF row = rowRect();
+    QRectF row = rowRect(target);
     for (const Shown& s : shown) {
         if (s.element.kind == Kind::finder) row.setLeft(s.element.rect.left() - m::insetHorizontal * scale);
         if (s.element.kind == Kind::trash) row.setRight(s.element.rect.right() + m::insetHorizontal * scale);
@@ -640,7 +646,7 @@ void SimulatedDock::paintEvent(QPaintEvent*) {
     paintBackdrop(p, row, scale);
     for (const Shown& s : shown)
         paintElement(p, s, scale);
-    paintRemoveButton(p);
+    paintRemoveButton(p, scale);
 }
 
 void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row, qreal scale) const {
@@ -729,11 +735,11 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown, qreal scale) c
     p.restore();
 }
 
-void SimulatedDock::paintRemoveButton(QPainter& p) const {
-    std::optional<QRectF> button = removeButtonRect();
+void SimulatedDock::paintRemoveButton(QPainter& p, qreal scale) const {
+    std::optional<QRectF> button = removeButtonRect(scale);
     if (!button && !m_hoveredItem && m_fadingButton && m_editable && !m_drag.payload()) {
         const QRectF tile = tileRect(*m_fadingButton);
-        if (!tile.isEmpty()) button = removeButtonAt(tile);
+        if (!tile.isEmpty()) button = removeButtonAt(tile, scale);
     }
     if (!button) return;
     const qreal presence = std::clamp(m_removePresence.value(), 0.0, 1.0);

@@ -161,15 +161,16 @@ public:
     // The factor the row is drawn at: 1 while the row (its gap and magnification included) fits in the
     // widget with its shadow, smaller when it does not, so its ends never leave the view.
     qreal fitScale() const;
-    // Where the row's top-left corner lies in the widget, and the widget's space to and from the row's.
-    QPointF rowOrigin() const;
+    // The widget's space to and from the row's.
     QPointF toRow(const QPointF& widgetPoint) const;
     QPointF fromRow(const QPointF& rowPoint) const;
     // The row with its insets, as drawn, in widget coordinates.
     QRectF rowRect() const;
+    QRectF rowRect(const SimulatedDockLayout& target) const;
     // Element rectangles as drawn now, in widget coordinates.
     QRectF tileRect(const QUuid& id) const;
     std::optional<QRectF> removeButtonRect() const;
+    std::optional<QRectF> removeButtonRect(qreal scale) const;
     QString helpText(const QPointF& at) const;
 
     // Ends every running motion of the row.
@@ -216,14 +217,14 @@ private:
     const DockItem* itemWithID(const QUuid& id) const;
     std::optional<QUuid> tileAt(const QPointF& at) const;
     void startDrag(const DockItem& item);
-    // The answer to a drag of the window's own (a payload) or from outside, at `location` in the row.
+    // The answer to a drag of the window's own (a payload) or from outside.
     Qt::DropAction dropAction(const DropInfo& drop, bool ours) const;
 
-    QRectF removeButtonAt(const QRectF& tile) const;
+    QRectF removeButtonAt(const QRectF& tile, qreal scale) const;
 
     void paintBackdrop(QPainter& painter, const QRectF& rect, qreal scale) const;
     void paintElement(QPainter& painter, const Shown& shown, qreal scale) const;
-    void paintRemoveButton(QPainter& painter) const;
+    void paintRemoveButton(QPainter& painter, qreal scale) const;
 
     QList<DockItem> m_items;
     DragState& m_drag;
