@@ -273,7 +273,7 @@ void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
     if (swap < 1 && m_previousStatus != current) {
         // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
         lines(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap);
-        lines(cardLayout().statusLines, swap);
+        lines(layout.statusLines, swap); // the shown layout keeps the new text's lines
     } else {
         lines(layout.statusLines, 1);
     }

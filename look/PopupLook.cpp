@@ -53,12 +53,10 @@ bool ContextMenu::isDestructive(const QAction* action) {
 void ContextMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
     QMenu::initStyleOption(option, action);
     if (!isDestructive(action)) return;
-    for (const auto role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
-        option->palette.setColor(QPalette::Active, role, p::destructive);
-    for (const auto role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
-        option->palette.setColor(QPalette::Inactive, role, p::destructive);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+            option->palette.setColor(group, role, p::destructive);
     // Highlighted, the red stays legible on a darker violet.
     option->palette.setColor(QPalette::Highlight, Theme::withOpacity(p::destructive, 0.22));
 }
