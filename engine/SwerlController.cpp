@@ -87,7 +87,7 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
         // Writing no Default would empty the user's Dock. With none kept (the running Dock showed a mode,
         // so nothing was captured), take the running Dock as the Default; when it cannot be read, leave
         // the Dock alone and say so.
-        if (!mode && !store->captureDefault()) {
+        if (!mode && (captureFailed || !store->captureDefault())) {
             refuse(noDefaultProblem);
             co_return;
         }

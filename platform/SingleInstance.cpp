@@ -61,9 +61,8 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::serverName(const QString& macRoot) {
-    const QString canonical = QFileInfo(macRoot).canonicalFilePath();
-    const QString root = canonical.isEmpty() ? QDir::cleanPath(QDir(macRoot).absolutePath()) : canonical;
-    const QByteArray key = QByteArray::number(::geteuid()) + '\0' + QFile::encodeName(root);
+    // Every spelling of one root, links included, names one socket.
+    const QByteArray key = QByteArray::number(::geteuid()) + '\0' + QFile::encodeName(MacPaths(macRoot).root());
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
     return QStringLiteral("quorvane-") + QString::fromLatin1(digest);
 }
