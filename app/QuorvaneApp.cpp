@@ -39,7 +39,8 @@ bool announcesLostDisplay(QtMsgType type, const QString& message) {
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     g_previousMessageHandler(type, context, message);
-    if (!g_running || !announcesLostDisplay(type, message) || !platform::onMainThread()) return;
+    // The thread first: only the main thread touches g_running, and any thread may log.
+    if (!platform::onMainThread() || !g_running || !announcesLostDisplay(type, message)) return;
     std::exchange(g_running, nullptr)->processEnding();
 }
 
