@@ -76,9 +76,6 @@ void setValue(const QVariant& value, const QString& key);
 void setPersistentApps(const TileList& tiles);
 // False when the domain could not be read or written; its pending writes are then dropped.
 bool synchronize();
-// How many synchronisations through synchronize() have failed so far in this run, so that code running
-// somebody else's write can tell whether it reached the Dock's preferences.
-int synchronizeFailures();
 // The Dock's tiles exactly as stored; an empty list when the value is missing or is not a list of
 // dictionaries.
 TileList readPersistentApps();

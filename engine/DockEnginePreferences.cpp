@@ -29,21 +29,8 @@ void setPersistentApps(const TileList& tiles) {
     setValue(toVariantList(tiles), persistentAppsKey);
 }
 
-namespace {
-int& failedSynchronizations() {
-    static int count = 0;
-    return count;
-}
-} // namespace
-
 bool synchronize() {
-    const bool ok = domain().synchronize();
-    if (!ok) ++failedSynchronizations();
-    return ok;
-}
-
-int synchronizeFailures() {
-    return failedSynchronizations();
+    return domain().synchronize();
 }
 
 TileList readPersistentApps() {

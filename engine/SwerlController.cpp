@@ -144,7 +144,7 @@ QCoro::Task<> SwerlController::reapplyCurrentMode() {
     co_await swerl(active);
 }
 
-QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString title) {
+QCoro::Task<> SwerlController::applyTweak(std::function<bool()> write, QString title) {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (m_isSwerling) co_return;
     setSwerling(true);
@@ -153,11 +153,9 @@ QCoro::Task<> SwerlController::applyTweak(std::function<void()> write, QString t
     const QPointer<SwerlController> self(this);
     co_await DockEngine::waitForQuiet();
     if (!self) co_return;
-    const int failures = DockEngine::synchronizeFailures();
-    if (write) write();
+    const bool wrote = write ? write() : true;
     // Whatever the write left pending is stored now, or dropped with the failure.
-    DockEngine::synchronize();
-    const bool written = DockEngine::synchronizeFailures() == failures;
+    const bool written = wrote && DockEngine::synchronize();
     // A preference that was not stored leaves the Dock as it is: no restart.
     if (written) {
         co_await DockEngine::restartDockAndWait();

@@ -57,11 +57,11 @@ public:
     // Writes the active mode into the Dock again; nothing in the Default, and nothing while a switch or a
     // tweak runs.
     QCoro::Task<> reapplyCurrentMode();
-    // Runs `write` (which sets one hidden preference of the Dock) between the end of any settle window and
-    // a restart of the Dock, with `title` on the display. Refused, without calling `write`, while busy.
-    // When a synchronisation of the Dock's domain fails meanwhile, the Dock is not restarted and the
-    // display ends as failed with tweakNotWrittenProblem.
-    QCoro::Task<> applyTweak(std::function<void()> write, QString title);
+    // Runs `write` (which sets one hidden preference of the Dock, and answers whether it was stored)
+    // between the end of any settle window and a restart of the Dock, with `title` on the display. Refused,
+    // without calling `write`, while busy. When the write or the synchronisation after it fails, the Dock
+    // is not restarted and the display ends as failed with tweakNotWrittenProblem.
+    QCoro::Task<> applyTweak(std::function<bool()> write, QString title);
     // Blocking: writes the Default back and signals the Dock, when restoreOnQuit is on, a mode is active
     // and a Default exists. For the quit and power-off paths only. When the Default cannot be stored, the
     // Dock is not signalled and the mode stays active in the store.

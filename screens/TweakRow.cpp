@@ -93,7 +93,7 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     row->addWidget(resetFrame, 0, Qt::AlignVCenter);
     connect(m_reset, &QAbstractButton::clicked, this, [this] {
         const DockTweak* tweak = &m_tweak;
-        m_apply([tweak] { tweak->write(std::nullopt); }, tweak->title);
+        m_apply([tweak] { return tweak->write(std::nullopt); }, tweak->title);
     });
 
     connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
@@ -112,7 +112,7 @@ QWidget* TweakRow::makeControl() {
         m_toggle = new ToggleSwitch(this);
         connect(m_toggle, &QAbstractButton::clicked, this, [this, tweak](bool on) {
             const auto value = TweakRowModel::toggleWrite(*tweak, on);
-            m_apply([tweak, value] { tweak->write(value); }, tweak->title);
+            m_apply([tweak, value] { return tweak->write(value); }, tweak->title);
         });
         return m_toggle;
     }
@@ -127,7 +127,7 @@ QWidget* TweakRow::makeControl() {
         layout->addWidget(m_picker, 0, Qt::AlignRight | Qt::AlignVCenter);
         connect(m_picker, &SegmentedPicker::activated, this, [this, tweak](int index) {
             const auto value = TweakRowModel::choiceWrite(*tweak, index);
-            m_apply([tweak, value] { tweak->write(value); }, tweak->title);
+            m_apply([tweak, value] { return tweak->write(value); }, tweak->title);
         });
         return frame;
     }
@@ -176,8 +176,9 @@ void TweakRow::sliderEdited() {
     const QPointer<TweakRow> row(this);
     const DockTweak* tweak = &m_tweak;
     const double released = m_slider;
-    m_apply([row, tweak, released] { tweak->write(TweakValue::ofDouble(row ? row->m_slider : released)); },
-            tweak->title);
+    m_apply(
+        [row, tweak, released] { return tweak->write(TweakValue::ofDouble(row ? row->m_slider : released)); },
+        tweak->title);
 }
 
 void TweakRow::sync() {

@@ -34,7 +34,7 @@ inline constexpr double initialSlider = 48;
 class TweakRow : public QWidget {
     Q_OBJECT
 public:
-    using Apply = std::function<void(std::function<void()> write, const QString& title)>;
+    using Apply = std::function<void(std::function<bool()> write, const QString& title)>;
 
     TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent = nullptr);
 

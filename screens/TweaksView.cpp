@@ -42,7 +42,7 @@ void TweaksView::build() {
     header->addWidget(m_subtitle);
     column->addLayout(header);
 
-    const auto apply = [this](std::function<void()> write, const QString& title) {
+    const auto apply = [this](std::function<bool()> write, const QString& title) {
         this->apply(std::move(write), title);
     };
     for (const DockTweak& tweak : DockTweak::all()) {
@@ -63,12 +63,12 @@ void TweaksView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) applyTextStyles();
 }
 
-void TweaksView::apply(std::function<void()> write, const QString& title) {
+void TweaksView::apply(std::function<bool()> write, const QString& title) {
     runChange(QPointer<TweaksView>(this), &m_services.swerler(), std::move(write), title);
 }
 
 QCoro::Task<> TweaksView::runChange(QPointer<TweaksView> view, SwerlController* swerler,
-                                    std::function<void()> write, QString title) {
+                                    std::function<bool()> write, QString title) {
     QCoro::Task<> change = swerler->applyTweak(std::move(write), std::move(title));
     co_await change;
     if (view) view->changeReturned();

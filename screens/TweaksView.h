@@ -49,9 +49,9 @@ protected:
 private:
     void build();
     void applyTextStyles();
-    void apply(std::function<void()> write, const QString& title);
+    void apply(std::function<bool()> write, const QString& title);
     static QCoro::Task<> runChange(QPointer<TweaksView> view, SwerlController* swerler,
-                                   std::function<void()> write, QString title);
+                                   std::function<bool()> write, QString title);
     void changeReturned();
 
     ScreenServices& m_services;

@@ -240,7 +240,7 @@ TEST_F(EditorSidebarTest, DeletingUnderARunningSwitchWaitsForItThenLeavesTheMode
         {"a switch heading to the mode", false,
          [](SwerlController& c, const DockMode& web) { c.swerl(web.id); }},
         {"a hidden preference applied while the mode shows", true,
-         [](SwerlController& c, const DockMode&) { c.applyTweak([] {}, QStringLiteral("Truco")); }},
+         [](SwerlController& c, const DockMode&) { c.applyTweak([] { return true; }, QStringLiteral("Truco")); }},
     };
     for (const auto& row : rows) {
         root.reset();

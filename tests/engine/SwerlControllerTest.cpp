@@ -341,7 +341,7 @@ TEST_F(SwerlControllerTest, ReapplyWhileBusyChangesNothing) {
         const DockMode first = switchedTo({notes()}, row.name);
         const DockMode second = store->createMode("Dos", {terminal()});
         QCoro::Task<> running =
-            row.tweak ? controller->applyTweak([] {}, "Sin retraso") : controller->swerl(second.id);
+            row.tweak ? controller->applyTweak([] { return true; }, "Sin retraso") : controller->swerl(second.id);
         ASSERT_TRUE(controller->isSwerling()) << row.name;
         const std::optional<QUuid> active = store->activeModeID();
         const qsizetype events = display.events.size();
@@ -374,7 +374,7 @@ TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDoc
         [&] {
             writtenAt = fake.clock().now();
             DockEngine::setValue(true, "autohide");
-            DockEngine::synchronize();
+            return DockEngine::synchronize();
         },
         "Ocultar el Dock");
     ASSERT_TRUE(run(std::move(tweak)));
@@ -398,7 +398,7 @@ TEST_F(SwerlControllerTest, ATweakLeavesTheStoreAlone) {
     switchedTo({notes()});
     const QByteArray state = readFile(store->stateFilePath());
     const auto active = store->activeModeID();
-    ASSERT_TRUE(run(controller->applyTweak([] {}, "Efecto")));
+    ASSERT_TRUE(run(controller->applyTweak([] { return true; }, "Efecto")));
     EXPECT_EQ(readFile(store->stateFilePath()), state);
     EXPECT_EQ(store->activeModeID(), active);
 }
@@ -407,14 +407,14 @@ TEST_F(SwerlControllerTest, ATweakWhileASwitchRunsDoesNothing) {
     const DockMode mode = store->createMode("Uno", {notes()});
     QCoro::Task<> running = controller->swerl(mode.id);
     bool written = false;
-    QCoro::Task<> tweak = controller->applyTweak([&] { written = true; }, "Efecto");
+    QCoro::Task<> tweak = controller->applyTweak([&] { return written = true; }, "Efecto");
     EXPECT_TRUE(tweak.isReady());
     ASSERT_TRUE(run(std::move(running)));
     EXPECT_FALSE(written);
     EXPECT_EQ(display.events.size(), 2);
 
     // And a switch is refused while a tweak runs.
-    QCoro::Task<> busy = controller->applyTweak([] {}, "Efecto");
+    QCoro::Task<> busy = controller->applyTweak([] { return true; }, "Efecto");
     QCoro::Task<> refused = controller->swerl(std::nullopt);
     EXPECT_TRUE(refused.isReady());
     ASSERT_TRUE(run(std::move(busy)));
@@ -632,7 +632,7 @@ TEST_F(SwerlControllerTest, ATweakThatCannotBeStoredSaysSoAndRestartsNothing) {
     const DockTweak& hide = DockTweak::all()[0];
     ASSERT_EQ(hide.key, "autohide");
 
-    const auto write = [&hide] { hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
+    const auto write = [&hide] { return hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
     ASSERT_TRUE(run(controller->applyTweak(write, hide.title)));
     ASSERT_EQ(display.events.size(), 2);
     EXPECT_FALSE(display.events[1].ok);
@@ -753,7 +753,7 @@ TEST_F(SwerlControllerTest, WorksWithoutADisplay) {
     SwerlController headless(store.get(), nullptr);
     const DockMode mode = store->createMode("Uno", {notes()});
     ASSERT_TRUE(run(headless.swerl(mode.id)));
-    ASSERT_TRUE(run(headless.applyTweak([] {}, "Efecto")));
+    ASSERT_TRUE(run(headless.applyTweak([] { return true; }, "Efecto")));
     EXPECT_EQ(store->activeModeID(), mode.id);
 }
 

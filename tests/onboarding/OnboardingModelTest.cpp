@@ -170,7 +170,7 @@ TEST_F(OnboardingModelTest, AnUnreadableDockIsNotShownAsSavedAndGivesNoFeedback)
 TEST_F(OnboardingModelTest, NoCaptureWhileTheControllerRuns) {
     setDock({"com.apple.mail"});
     auto model = modelAt(OnboardingStep::yourDock);
-    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    services->swerler().applyTweak([] { return true; }, QStringLiteral("Truco"));
     ASSERT_TRUE(services->swerler().isSwerling());
     model->captureDefault();
     EXPECT_FALSE(model->defaultCaptured());

@@ -386,7 +386,7 @@ TEST_F(Walkthrough, TheYourDockPageOffersNoCaptureWhileTheDockChanges) {
     go(OnboardingStep::yourDock);
     auto& page = this->page<YourDockStep>();
     EXPECT_TRUE(page.saveButton()->isEnabled());
-    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    services->swerler().applyTweak([] { return true; }, QStringLiteral("Truco"));
     ASSERT_TRUE(services->swerler().isSwerling());
     EXPECT_FALSE(page.saveButton()->isEnabled());
     pressReturn();

@@ -112,7 +112,7 @@ TEST_F(DefaultDockViewTest, WhileASwitchRunsTheCaptureIsOffAndKeepsTheDefault) {
         if (row.fromMode)
             click(view->returnButton());
         else
-            services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+            services->swerler().applyTweak([] { return true; }, QStringLiteral("Truco"));
         ASSERT_TRUE(services->swerler().isSwerling()) << row.name;
         ASSERT_FALSE(store().activeModeID()) << row.name;
         EXPECT_FALSE(view->captureButton()->isEnabled()) << row.name;

@@ -234,7 +234,7 @@ TEST_F(SettingsViewTest, RestaurarInTheDefaultWritesTheSavedDefaultWithoutCaptur
 TEST_F(SettingsViewTest, RestaurarWhileAChangeRunsLeavesNoStrayActiveMode) {
     ASSERT_TRUE(store().captureDefault());
     open();
-    services->swerler().applyTweak([] {}, QStringLiteral("Truco"));
+    services->swerler().applyTweak([] { return true; }, QStringLiteral("Truco"));
     ASSERT_TRUE(services->swerler().isSwerling());
     click(view->restoreButton());
     finishAnimations();
