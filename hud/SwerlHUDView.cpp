@@ -58,6 +58,14 @@ QString hudGlyphSymbol(const SwerlHUDModel& model) {
     return model.symbol();
 }
 
+qreal capsuleRightWithin(const QRectF& card, qreal top, qreal bottom) {
+    const qreal r = qMin(card.width(), card.height()) / 2;
+    const qreal centre = card.center().y();
+    // The band's row furthest from the middle is where the rounded end bends in most.
+    const qreal dy = qMin(r, qMax(qAbs(top - centre), qAbs(bottom - centre)));
+    return card.right() - r + std::sqrt(r * r - dy * dy);
+}
+
 HUDCardLayout HUDCardLayout::compute(QSizeF view, const QString& title, const QString& status) {
     const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
     const qreal maxText =
@@ -90,6 +98,14 @@ HUDCardLayout HUDCardLayout::between(const HUDCardLayout& from, const HUDCardLay
     layout.card = mix(from.card, to.card, t);
     layout.glyph = mix(from.glyph, to.glyph, t);
     layout.text = mix(from.text, to.text, t);
+    // A spring into the widest card would carry it past that width; it stops there, its middle kept.
+    const qreal excess = layout.card.width() - m::cardMaxWidth;
+    if (excess > 0) {
+        layout.card.adjust(excess / 2, 0, -excess / 2, 0);
+        layout.glyph.moveLeft(layout.card.left() + m::cardPadLeading);
+        layout.text.setLeft(layout.glyph.right() + m::cardSpacing);
+        layout.text.setRight(layout.card.right() - m::cardPadTrailing);
+    }
     return layout;
 }
 
@@ -196,16 +212,29 @@ void SwerlHUDView::paintEvent(QPaintEvent*) {
     paintCard(p, shownCardLayout());
 }
 
-void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
+QTransform SwerlHUDView::cardTransform(const HUDCardLayout& layout) const {
     const qreal a = m_appear.value();
-    p.save();
-    p.setOpacity(m_alpha * qBound(0.0, a, 1.0));
     const QPointF c = layout.card.center();
-    p.translate(0, m::cardEnterOffset * (1 - a));
-    p.translate(c);
-    const qreal scale = mix(m::cardEnterScale, 1.0, a);
-    p.scale(scale, scale);
-    p.translate(-c);
+    // The entrance's spring may carry the scale past 1; the card still never shows wider than it may be.
+    const qreal scale =
+        qMin(mix(m::cardEnterScale, 1.0, a), qMax(1.0, m::cardMaxWidth / qMax(1.0, layout.card.width())));
+    QTransform t;
+    t.translate(0, m::cardEnterOffset * (1 - a));
+    t.translate(c.x(), c.y());
+    t.scale(scale, scale);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
+QRectF SwerlHUDView::drawnCardRect() const {
+    const HUDCardLayout layout = shownCardLayout();
+    return cardTransform(layout).mapRect(layout.card);
+}
+
+void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
+    p.save();
+    p.setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));
+    p.setTransform(cardTransform(layout), true);
 
     const QList<QColor>& tint = m_model.tint();
     const QPainterPath shape = capsule(layout.card);
@@ -214,7 +243,7 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
     p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
     paintGlass(p, shape, tint.front(), m::cardTintOpacity);
     paintGlyph(p, layout.glyph);
-    // While the card narrows, the old text fades at its own width, and the capsule keeps it inside.
+    // The texts fade before the capsule's edge would cut them; the clip keeps any stray pixel inside.
     p.setClipPath(shape, Qt::IntersectClip);
     paintTexts(p, layout);
     p.restore();
@@ -248,33 +277,48 @@ void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) {
     p.restore();
 }
 
+QList<HUDStatusText> SwerlHUDView::shownStatusTexts() const {
+    const HUDCardLayout layout = shownCardLayout();
+    const QPointF origin(layout.text.left(), layout.text.top() + layout.titleHeight + m::textSpacing);
+    const qreal swap = qBound(0.0, m_swap.value(), 1.0);
+    const QFontMetricsF metrics(statusFont());
+    const auto text = [&](const QStringList& lines, qreal opacity) {
+        // A text fades out before the capsule's edge reaches its end, and in only once the edge has
+        // passed it, so no letter shows cut. The fade runs over the outer half of the room that the
+        // trailing padding leaves beside each line, so a text at rest, or a card dipping a little past
+        // its new size in the bounce, keeps its full opacity.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qreal top = origin.y() + i * layout.statusLineHeight;
+            const qreal edge = capsuleRightWithin(layout.card, top, top + layout.statusLineHeight);
+            const qreal room = edge - (origin.x() + metrics.horizontalAdvance(lines[i]));
+            const qreal run = (edge - layout.text.right()) / 2;
+            opacity *= run > 0 ? qBound(0.0, room / run, 1.0) : room >= 0 ? 1.0 : 0.0;
+        }
+        return HUDStatusText{lines, origin, layout.statusLineHeight, opacity};
+    };
+    if (swap < 1 && m_previousStatus != hudStatusText(m_model)) {
+        // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
+        return {text(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap),
+                text(layout.statusLines, swap)}; // the shown layout keeps the new text's lines
+    }
+    return {text(layout.statusLines, 1)};
+}
+
 void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
     const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
     p.setPen(Theme::primary(palette()));
     p.setFont(titleFont());
     p.drawText(QPointF(layout.text.left(), layout.text.top() + titleMetrics.ascent()), layout.title);
 
-    const qreal statusTop = layout.text.top() + layout.titleHeight + m::textSpacing;
     const QColor statusColor = Theme::withOpacity(Qt::white, m::statusOpacity);
-    const qreal swap = qBound(0.0, m_swap.value(), 1.0);
-    const QString current = hudStatusText(m_model);
-    auto lines = [&](const QStringList& text, qreal opacity) {
-        if (opacity <= 0) return;
+    for (const HUDStatusText& text : shownStatusTexts()) {
+        if (text.opacity <= 0) continue;
         p.save();
-        p.setOpacity(p.opacity() * opacity);
+        p.setOpacity(p.opacity() * text.opacity);
         p.setFont(statusFont());
         p.setPen(statusColor);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            p.drawText(
-                QPointF(layout.text.left(), statusTop + i * layout.statusLineHeight + statusMetrics.ascent()),
-                text[i]);
+        for (qsizetype i = 0; i < text.lines.size(); ++i)
+            p.drawText(text.origin + QPointF(0, i * text.lineHeight + statusMetrics.ascent()), text.lines[i]);
         p.restore();
-    };
-    if (swap < 1 && m_previousStatus != current) {
-        // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
-        lines(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap);
-        lines(layout.statusLines, swap); // the shown layout keeps the new text's lines
-    } else {
-        lines(layout.statusLines, 1);
     }
 }

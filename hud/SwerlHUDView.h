@@ -24,6 +24,19 @@ struct HUDCardLayout {
     static HUDCardLayout between(const HUDCardLayout& from, const HUDCardLayout& to, qreal t);
 };
 
+// The rightmost point of the capsule drawn in `card` over the band of rows from `top` to `bottom`: a line
+// of text in that band shows whole only if it ends there or before.
+qreal capsuleRightWithin(const QRectF& card, qreal top, qreal bottom);
+
+// One status text as the card draws it: its lines from `origin` (the first line's top-left), one under
+// another, at `opacity`.
+struct HUDStatusText {
+    QStringList lines;
+    QPointF origin;
+    qreal lineHeight = 0;
+    qreal opacity = 0;
+};
+
 // `text` wrapped into `width`, at most `maxLines` lines, the last one cut with an ellipsis if the text
 // goes on.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines);
@@ -46,6 +59,10 @@ public:
     // Where the card is drawn now: while the status changes, its frame follows the change's spring
     // from the old text's size to the new one's.
     HUDCardLayout shownCardLayout() const;
+    // The status texts drawn now: the outgoing one while it fades, then the current one.
+    QList<HUDStatusText> shownStatusTexts() const;
+    // The card's capsule as drawn now, after its entrance's scale and rise.
+    QRectF drawnCardRect() const;
     // The card's entrance from 0 to 1, and the glyph's scale.
     qreal cardAppearance() const { return m_appear.value(); }
     qreal glyphScale() const { return m_glyphScale.value(); }
@@ -68,6 +85,7 @@ private:
     void paintCard(QPainter& p, const HUDCardLayout& layout);
     void paintGlyph(QPainter& p, const QRectF& glyph);
     void paintTexts(QPainter& p, const HUDCardLayout& layout);
+    QTransform cardTransform(const HUDCardLayout& layout) const;
 
     SwerlHUDModel& m_model;
     Trail* m_trail;

@@ -7,6 +7,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -262,6 +263,99 @@ TEST_F(SwerlHUDTest, TheStatusCrossFadesAtItsOwnWidthWhileTheCardFollowsTheSprin
 
     widget_testing::settle(view);
     EXPECT_EQ(view.shownCardLayout().card, done);
+}
+
+// Every spring of the view placed `at` into its motion, as the animation timer would.
+static void seekAll(SwerlHUDView& view, std::chrono::milliseconds at) {
+    for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+        spring->seek(at);
+}
+
+TEST_F(SwerlHUDTest, NoStatusTextShowsCutByTheCapsulesEdgeWhileTheCardChangesSize) {
+    const QFont font = Theme::systemFont(Metrics::hud::statusSize, QFont::Medium);
+    const QFontMetricsF metrics(font);
+    struct Row {
+        const char* name;
+        bool ok;
+        std::optional<QString> note;
+    };
+    const Row rows[] = {
+        {"narrowing to \"Listo\"", true, std::nullopt},
+        {"widening to a note", false,
+         QStringLiteral("No encontré: Xcode, Terminal, Pages, Keynote, Numbers.")},
+    };
+    for (const Row& row : rows) {
+        show();
+        SwerlHUDView& view = *hud.view();
+        widget_testing::settle(view);
+        hud.finish(row.ok, row.note.value_or(QString()));
+        bool sawOldText = false;
+        QList<QImage> frames;
+        for (auto at = 0ms; at <= 900ms; at += 4ms) {
+            seekAll(view, at);
+            const QRectF card = view.shownCardLayout().card;
+            const QList<HUDStatusText> texts = view.shownStatusTexts();
+            for (qsizetype t = 0; t < texts.size(); ++t) {
+                const HUDStatusText& text = texts[t];
+                if (text.opacity < 0.004) continue; // below one step of eight-bit alpha
+                if (t == 0 && texts.size() == 2) sawOldText = true;
+                for (qsizetype i = 0; i < text.lines.size(); ++i) {
+                    const qreal top = text.origin.y() + i * text.lineHeight;
+                    const qreal end = text.origin.x() + metrics.horizontalAdvance(text.lines[i]);
+                    EXPECT_LE(end, capsuleRightWithin(card, top, top + text.lineHeight))
+                        << row.name << ", " << at.count() << " ms: \"" << text.lines[i].toStdString()
+                        << "\" at opacity " << text.opacity;
+                }
+            }
+            if (at % 20ms == 0ms && at <= 160ms) frames.append(widget_testing::render(view, 2, Qt::black));
+        }
+        // The frames of the change one under another, to look at.
+        const QRectF around =
+            view.cardLayout().card.united(QRectF(view.shownCardLayout().card)).adjusted(-60, -20, 60, 20);
+        const QSize frame = around.toAlignedRect().size() * 2;
+        QImage strip(frame.width(), frame.height() * int(frames.size()), QImage::Format_RGB32);
+        strip.fill(Qt::black);
+        QPainter painter(&strip);
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            painter.drawImage(
+                QPointF(0, i * around.height() * 2),
+                frames[i].copy(QRectF(around.topLeft() * 2, around.size() * 2).toAlignedRect()));
+        painter.end();
+        strip.save(widget_testing::shotsFolder() + "/hud-status-change-" + QString::number(row.ok) + ".png");
+        EXPECT_TRUE(sawOldText) << row.name << ": the old text fades out, it does not vanish at once";
+        widget_testing::settle(view);
+        hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
+                 ModeTints::colors(ModeTint::aurora));
+    }
+}
+
+TEST_F(SwerlHUDTest, TheCardIsNeverWiderThan460PointsThroughTheSpringsOvershoot) {
+    const QString note = QStringLiteral("No encontré: Xcode, Terminal, Final Cut Pro, Logic Pro, Pixelmator "
+                                        "Pro, Affinity Designer y otras más.");
+    show();
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    hud.finish(false, note);
+    ASSERT_NEAR(view.cardLayout().card.width(), 460, 1) << "the note fills the widest card";
+    qreal widest = 0;
+    for (auto at = 0ms; at <= 1200ms; at += 4ms) {
+        seekAll(view, at);
+        widest = std::max(widest, view.drawnCardRect().width());
+        EXPECT_LE(view.drawnCardRect().width(), 460 + 1e-9) << at.count() << " ms";
+        EXPECT_LE(view.shownCardLayout().text.right(), view.shownCardLayout().card.right() - 18 + 1e-9);
+    }
+    EXPECT_GT(widest, 459) << "it reaches the widest card";
+
+    // The entrance's scale springs past 1 too.
+    hud.show(QString(80, QLatin1Char('M')), QStringLiteral("briefcase.fill"),
+             ModeTints::colors(ModeTint::aurora));
+    fake.clock().runAll();
+    hud.show(QString(80, QLatin1Char('M')), QStringLiteral("briefcase.fill"),
+             ModeTints::colors(ModeTint::aurora));
+    for (auto at = 0ms; at <= 1200ms; at += 4ms) {
+        seekAll(view, at);
+        EXPECT_LE(view.drawnCardRect().width(), 460 + 1e-9) << "entering, " << at.count() << " ms";
+    }
 }
 
 TEST_F(SwerlHUDTest, ReducedMotionDrawsTheWholeLineAtOnceWithoutTimeline) {
