@@ -8,18 +8,21 @@
 #include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingView.h"
+#include "platform/AtomicFile.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/RegularFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -102,7 +105,7 @@ void bringToFront(QWidget& window) {
 }
 
 // QSettings reads the whole file, so a FIFO in its place would block the editor's opening and a link to a
-// device would read without end: the frame is kept only in a regular file, or where there is none yet.
+// device would read without end: the frame is read only from a regular file.
 bool frameFileUsable(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return !info.isSymLink();
@@ -270,10 +273,27 @@ void WindowCoordinator::createEditor() {
 
 void WindowCoordinator::saveEditorFrame() const {
     if (!m_editor) return;
-    QDir().mkpath(platform::current().paths.preferencesFolder());
-    if (!frameFileUsable(frameSettingsPath())) return;
-    QSettings settings(frameSettingsPath(), QSettings::IniFormat);
-    settings.setValue(WindowRules::editorFrameName, m_editor->saveGeometry());
+    const QString path = frameSettingsPath();
+    QDir().mkpath(QFileInfo(path).path());
+    // QSettings writes in place, through any link and without checking its writes; the text is made in a
+    // scratch copy, read back, and then written the way every other file of the program is.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) return;
+    const QString draft = scratch.filePath(QStringLiteral("frame.ini"));
+    const QByteArray frame = m_editor->saveGeometry();
+    if (const auto earlier = platform::readRegularFile(path, platform::ReadLimit::preferences)) {
+        QFile copy(draft);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(*earlier) != earlier->size()) return;
+    }
+    {
+        QSettings settings(draft, QSettings::IniFormat);
+        settings.setValue(WindowRules::editorFrameName, frame);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) return;
+    }
+    const auto bytes = platform::readRegularFile(draft, platform::ReadLimit::preferences);
+    if (!bytes || QSettings(draft, QSettings::IniFormat).value(WindowRules::editorFrameName) != frame) return;
+    platform::writeFileAtomically(path, *bytes, platform::ReadLimit::preferences);
 }
 
 // --- Walkthrough -----------------------------------------------------------------------------------------

@@ -63,10 +63,8 @@ public:
     static inline const QString stateFileName = QStringLiteral("estado.json");
     static inline const QString defaultFileName = QStringLiteral("dock-default.plist");
     static inline const QString knownTilesFileName = QStringLiteral("tiles-conocidos.plist");
-    // A state file (or Default's file) that could not be read is renamed to this prefix and the UTC time of
-    // the failure before the next save (or capture) writes a new one, so what it held can still be recovered
-    // by hand.
-    static inline const QString unreadableSuffix = QStringLiteral(".ilegible-");
+    // A store file that could not be read is moved aside (platform::moveAside, under the UTC time of the
+    // failure) before the next write of it makes a new one, so what it held can still be recovered by hand.
 
     // Creates the folder under the platform's application-support folder and loads the three files.
     explicit ModeStore(QObject* parent = nullptr);
@@ -126,14 +124,16 @@ public:
 
     // Reads the three files; a file that fails leaves its fields as they are. Called by the constructor.
     void load();
-    // Rewrites the state file atomically. Failures are silent and leave the old file.
+    // Rewrites the state file atomically. A failure leaves the old file, is written to the system log and
+    // is not reported further: the store runs on from memory.
     void save();
     // Takes the running Dock as the Default, writes "dock-default.plist" and saves. A Dock whose preference
-    // cannot be read replaces nothing: the stored Default, its file and its date stay, and the result is
-    // false. A Dock that lists nothing is a Default like any other.
+    // cannot be read, or a Default whose file cannot be written, replaces nothing: the stored Default, its
+    // file and its date stay, and the result is false. A Dock that lists nothing is a Default like any other.
     bool captureDefault();
     // Merges the Dock's settled tiles (those whose data holds "book" and a bundle identifier) into
-    // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist".
+    // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist"
+    // (a failure only logged).
     void rememberTiles(const DockEngine::TileList& tiles);
 
     QString stateFilePath() const;
@@ -169,8 +169,8 @@ private:
     std::optional<QDateTime> m_defaultCapturedAt;
     DockEngine::TileList m_knownTiles;
     QString m_folder;
-    // When the state file or the Default's file failed to load: the time of the failure, for the name it is
-    // kept under.
+    // When one of the three files failed to load: the time of the failure, for the name it is kept under.
     std::optional<QDateTime> m_unreadableStateSince;
     std::optional<QDateTime> m_unreadableDefaultSince;
+    std::optional<QDateTime> m_unreadableKnownSince;
 };

@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -34,8 +36,25 @@ std::optional<DockEngine::TileList> readTileFile(const QString& path) {
     return DockEngine::tileList(*value);
 }
 
-void writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
-    if (const auto bytes = DockEngine::binaryPlist(tiles)) platform::writeFileAtomically(path, *bytes);
+// The store's failures reach the user's log only: the store runs on from memory.
+void logFailure(const QString& what, const QString& path, const QString& why) {
+    platform::current().log->write(QStringLiteral("Quorvane: no se pudo %1 %2: %3").arg(what, path, why));
+}
+
+bool writeStoreFile(const QString& path, const QByteArray& bytes) {
+    QString error;
+    if (platform::writeFileAtomically(path, bytes, platform::ReadLimit::storeFile, &error)) return true;
+    logFailure(QStringLiteral("guardar"), path, error);
+    return false;
+}
+
+bool writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
+    const auto bytes = DockEngine::binaryPlist(tiles);
+    if (!bytes) {
+        logFailure(QStringLiteral("guardar"), path, QStringLiteral("la lista no se pudo codificar"));
+        return false;
+    }
+    return writeStoreFile(path, *bytes);
 }
 
 bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error) {
@@ -142,17 +161,20 @@ ModeStore::Snapshot ModeStore::snapshot() const {
 
 void ModeStore::load() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    if (const auto known = readTileFile(knownTilesFilePath())) setKnownTiles(*known);
+    if (const auto known = readTileFile(knownTilesFilePath()))
+        setKnownTiles(*known);
+    else if (QFileInfo::exists(knownTilesFilePath()) || QFileInfo(knownTilesFilePath()).isSymLink())
+        m_unreadableKnownSince = platform::current().clock->wallNow();
 
     if (const auto tiles = readTileFile(defaultFilePath())) {
         setDefaultTiles(*tiles);
         setDefaultItems(DockEngine::dockItems(*tiles));
-    } else if (QFileInfo::exists(defaultFilePath())) {
+    } else if (QFileInfo::exists(defaultFilePath()) || QFileInfo(defaultFilePath()).isSymLink()) {
         m_unreadableDefaultSince = platform::current().clock->wallNow();
     }
 
     const QString statePath = stateFilePath();
-    if (!QFileInfo::exists(statePath)) return;
+    if (!QFileInfo::exists(statePath) && !QFileInfo(statePath).isSymLink()) return;
     const auto bytes = readWhole(statePath);
     const auto snapshot = bytes ? Snapshot::fromJson(*bytes) : std::nullopt;
     if (!snapshot) {
@@ -169,16 +191,14 @@ void ModeStore::load() {
 
 bool ModeStore::keepUnreadableFile(const QString& path, std::optional<QDateTime>& since) {
     if (!since) return true;
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         since.reset();
         return true;
     }
-    const QString stamp = since->toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = path + unreadableSuffix + stamp;
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = base + QStringLiteral("-%1").arg(n);
-    if (!QFile::rename(path, aside)) return false;
+    if (!platform::moveAside(path, *since)) {
+        logFailure(QStringLiteral("apartar"), path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     since.reset();
     return true;
 }
@@ -187,19 +207,22 @@ void ModeStore::save() {
     QUORVANE_ASSERT_MAIN_THREAD();
     // Until the unreadable file is safe elsewhere, the new state stays in memory only.
     if (!keepUnreadableFile(stateFilePath(), m_unreadableStateSince)) return;
-    platform::writeFileAtomically(stateFilePath(), snapshot().toJson());
+    writeStoreFile(stateFilePath(), snapshot().toJson());
 }
 
 bool ModeStore::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
     const auto tiles = DockEngine::readPersistentAppsIfReadable();
     if (!tiles) return false;
+    // A Default kept only in memory would be gone at the next start, and the Dock would then be taken back
+    // to an older one: until its file holds it, the new Default replaces nothing. A Default that failed to
+    // load may still be the user's only copy of their Dock, so it goes aside first.
+    if (!keepUnreadableFile(defaultFilePath(), m_unreadableDefaultSince) ||
+        !writeTileFile(defaultFilePath(), *tiles))
+        return false;
     setDefaultTiles(*tiles);
     setDefaultItems(DockEngine::dockItems(*tiles));
     setDefaultCapturedAt(platform::current().clock->wallNow());
-    // A Default that failed to load may still be the user's only copy of their Dock.
-    if (keepUnreadableFile(defaultFilePath(), m_unreadableDefaultSince))
-        writeTileFile(defaultFilePath(), m_defaultTiles);
     save();
     return true;
 }
@@ -228,5 +251,6 @@ void ModeStore::rememberTiles(const DockEngine::TileList& tiles) {
         }
     }
     setKnownTiles(merged);
-    writeTileFile(knownTilesFilePath(), m_knownTiles);
+    if (keepUnreadableFile(knownTilesFilePath(), m_unreadableKnownSince))
+        writeTileFile(knownTilesFilePath(), m_knownTiles);
 }

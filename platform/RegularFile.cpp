@@ -1,8 +1,10 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,21 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
     if (filled > limit) return std::nullopt;
     bytes.truncate(filled);
     return bytes;
+}
+
+std::optional<QString> moveAside(const QString& path, const QDateTime& since) {
+    const QString base =
+        path + unreadableSuffix + since.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString aside = base;
+    // A dangling link does not "exist" for QFileInfo, yet its name is taken.
+    const auto taken = [](const QString& name) {
+        return QFileInfo(name).exists() || QFileInfo(name).isSymLink();
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = base + QStringLiteral("-%1").arg(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return std::nullopt;
+    return aside;
 }
 
 } // namespace platform

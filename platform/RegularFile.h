@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -18,5 +19,14 @@ inline constexpr qint64 storeFile = 16 << 20;   // the state file and the two ti
 // device). A FIFO or a device could block the read or never end it, so the file is opened without blocking
 // and checked after it is open, on the very thing opened.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
+
+// What a file that could not be used is renamed to: its name, this, and the UTC time it failed, so what it
+// held can still be recovered by hand.
+inline const QString unreadableSuffix = QStringLiteral(".ilegible-");
+
+// Renames whatever lies at `path` (a link itself, never what it points to) to `path` + unreadableSuffix +
+// the time `since`, with "-2", "-3"… when that name is taken. The new name, or nothing when it could not
+// be moved, in which case it must not be overwritten either.
+std::optional<QString> moveAside(const QString& path, const QDateTime& since);
 
 } // namespace platform

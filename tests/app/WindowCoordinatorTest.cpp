@@ -180,36 +180,59 @@ TEST_F(WindowCoordinatorTest, TheEditorsFrameComesBackInTheNextRun) {
     EXPECT_EQ(windows().editorWindow()->geometry(), moved);
 }
 
-// What is no regular file where the frame is kept is left alone: the editor opens centred at once, and
-// closing it neither blocks nor writes.
-TEST_F(WindowCoordinatorTest, AFrameFileThatIsNoRegularFileIsLeftAlone) {
+// What is no regular file where the frame is kept is never read: the editor opens centred at once. Closing
+// it keeps the frame in a regular file of its own, a link that led nowhere readable kept aside.
+TEST_F(WindowCoordinatorTest, AFrameFileThatIsNoRegularFileIsKeptAside) {
     const QString file = WindowCoordinator::frameSettingsPath();
+    const QString elsewhere = file + ".elsewhere";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     struct Row {
         const char* name;
         std::function<void()> make;
     } rows[] = {
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0); }},
-        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }},
-        {"a directory", [&] { ASSERT_TRUE(QDir().mkpath(file)); }},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere).constData(), 0644), 0);
+             ASSERT_TRUE(QFile::link(elsewhere, file));
+         }},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(elsewhere, file)); }},
     };
+    const QRect moved(40, 30, 960, 640);
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         row.make();
-        const QFileInfo before(file);
+        const bool wasLink = QFileInfo(file).isSymLink();
         services.reset();
         windows().openEditor();
         QWidget* editor = windows().editorWindow();
-        ASSERT_NE(editor, nullptr) << row.name;
-        EXPECT_EQ(editor->size(), Metrics::windows::editorSize) << row.name;
-        editor->setGeometry(QRect(40, 30, 960, 640));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->size(), Metrics::windows::editorSize);
+        editor->setGeometry(moved);
         editor->close();
-        const QFileInfo after(file);
-        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << row.name;
-        EXPECT_EQ(after.isDir(), before.isDir()) << row.name;
-        EXPECT_EQ(after.isFile(), false) << row.name;
+
+        EXPECT_TRUE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        const QStringList aside =
+            QDir(QFileInfo(file).path())
+                .entryList({QFileInfo(file).fileName() + ".ilegible-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), wasLink ? 1 : 0);
+        services.reset();
+        windows().openEditor();
+        EXPECT_EQ(windows().editorWindow()->geometry(), moved);
+
         QFile::remove(file);
-        QDir(file).removeRecursively();
+        QFile::remove(elsewhere);
+        for (const QString& name : aside)
+            QFile::remove(QFileInfo(file).dir().filePath(name));
     }
+    // A folder in its place refuses the frame and keeps what it holds.
+    ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+    services.reset();
+    windows().openEditor();
+    windows().editorWindow()->setGeometry(moved);
+    windows().editorWindow()->close();
+    EXPECT_TRUE(QFileInfo(file + "/inside").isDir());
+    QDir(file).removeRecursively();
 }
 
 TEST_F(WindowCoordinatorTest, TheWalkthroughFadesInAndASecondOpenOnlyBringsItForward) {

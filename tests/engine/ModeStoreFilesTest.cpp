@@ -7,12 +7,14 @@
 #include "platform/RegularFile.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -611,6 +613,130 @@ TEST_F(ModeStoreFilesTest, RememberingNothingStillRewritesTheFile) {
     store.rememberTiles({});
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(decodeTiles(readFile(knownPath())).size(), 1);
+}
+
+// A full disk once left the user's Default at 0 bytes and counted it captured. Every write of the store
+// that is cut short leaves its file byte for byte, says so in the log, and a capture that could not be kept
+// replaces no Default.
+TEST_F(ModeStoreFilesTest, AWriteCutShortKeepsTheFileAndIsNoCapture) {
+    const DockEngine::TileList first{settledTile("com.apple.mail", "Mail", 200000001)};
+    setDock(QVariantList(first.cbegin(), first.cend()));
+    ModeStore store;
+    ASSERT_TRUE(store.captureDefault());
+    store.createMode(QStringLiteral("Trabajo"));
+    store.rememberTiles(first);
+    const QDateTime capturedAt = *store.defaultCapturedAt();
+    fake.clock().advance(std::chrono::minutes(1));
+    QVariantList larger;
+    for (int n = 0; n < 30; ++n)
+        larger.append(settledTile(QStringLiteral("com.example.app%1").arg(n), "App", 200000100 + n));
+    setDock(larger);
+
+    struct Row {
+        const char* name;
+        QString file;
+        std::function<bool()> act; // true when memory holds what it should afterwards
+    } rows[] = {
+        {"a capture", defaultPath(),
+         [&] {
+             return !store.captureDefault() && store.defaultTiles() == first &&
+                    store.defaultItems().size() == 1 && store.defaultCapturedAt() == capturedAt;
+         }},
+        {"a save", statePath(),
+         [&] {
+             store.createMode(QStringLiteral("Otro"));
+             return store.modes().size() == 2;
+         }},
+        {"known tiles", knownPath(),
+         [&] {
+             store.rememberTiles(DockEngine::tileList(larger).value_or(DockEngine::TileList{}));
+             return store.knownTiles().size() == 31;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden);
+        QHash<QString, QByteArray> contents;
+        for (const QString& path : {defaultPath(), statePath(), knownPath()})
+            contents.insert(path, readFile(path));
+
+        const auto status = testing_support::inChildWithFileSizeLimit(64, [&] {
+            if (!row.act()) return 1;
+            const QStringList lines = fake.log().lines;
+            const bool logged = std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
+                return line.startsWith(QStringLiteral("Quorvane: no se pudo guardar ") + row.file + ": ");
+            });
+            return logged ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0) << "1: memory changed, 2: nothing logged";
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+            EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+}
+
+// A damaged cache of known tiles is kept aside like the other two files before a merge replaces it; a link
+// is followed only to a file the store would read.
+TEST_F(ModeStoreFilesTest, KnownTilesThatDoNotLoadAreKeptAsideAndLinksOnlyLeadToReadableFiles) {
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
+    const QString elsewhere = QDir(fake.paths().applicationSupport()).filePath("elsewhere.plist");
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        bool throughLink;
+    } rows[] = {
+        {"garbage", [&] { writeFile(knownPath(), "garbage"); }, false},
+        {"a link to a file past the bound",
+         [&] {
+             QFile file(elsewhere);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(platform::ReadLimit::storeFile + 1));
+             file.close();
+             ASSERT_TRUE(QFile::link(elsewhere, knownPath()));
+         },
+         false},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere).constData(), 0644), 0);
+             ASSERT_TRUE(QFile::link(elsewhere, knownPath()));
+         },
+         false},
+        {"a link to a readable list",
+         [&] {
+             writeFile(elsewhere, *platform::PropertyList::encodeBinary(QVariantList{}));
+             ASSERT_TRUE(QFile::link(elsewhere, knownPath()));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder()).removeRecursively();
+        QFile::remove(elsewhere);
+        QDir().mkpath(folder());
+        row.make();
+        const QFileInfo before(elsewhere);
+        const QDateTime loadedAt = fake.clock().wallNow();
+        ModeStore store;
+        fake.clock().advance(std::chrono::seconds(5));
+        store.rememberTiles(tiles);
+
+        EXPECT_EQ(decodeTiles(readFile(knownPath())), tiles);
+        EXPECT_EQ(QFileInfo(knownPath()).isSymLink(), row.throughLink);
+        const QStringList aside =
+            QDir(folder()).entryList({"tiles-conocidos.plist.ilegible-*"}, QDir::AllEntries | QDir::System);
+        if (row.throughLink) {
+            EXPECT_EQ(decodeTiles(readFile(elsewhere)), tiles);
+            EXPECT_TRUE(aside.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(aside, QStringList{"tiles-conocidos.plist.ilegible-" +
+                                     loadedAt.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))});
+        if (before.exists()) {
+            const QFileInfo after(elsewhere);
+            EXPECT_EQ(after.size(), before.size()) << "what the link led to is untouched";
+            EXPECT_EQ(after.isFile(), before.isFile());
+        }
+    }
+    QFile::remove(elsewhere);
 }
 
 TEST(StateJsonTest, Dates) {
