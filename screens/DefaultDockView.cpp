@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,25 @@ private:
     SimulatedDock*& m_dock;
 };
 
+// A layout's hold on a glyph by its disc: the glow around the disc reaches past the row into the space
+// around it and takes none of the row's height.
+class DiscItem : public QWidgetItem {
+public:
+    DiscItem(ModeGlyph* glyph, Qt::Alignment alignment) : QWidgetItem(glyph) { setAlignment(alignment); }
+    QSize sizeHint() const override { return QWidgetItem::sizeHint().shrunkBy(room()); }
+    QSize minimumSize() const override { return sizeHint(); }
+    QSize maximumSize() const override { return sizeHint(); }
+    QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(room()); }
+    void setGeometry(const QRect& rect) override {
+        if (isEmpty()) return;
+        const QRect disc = QStyle::alignedRect(widget()->layoutDirection(), alignment(), sizeHint(), rect);
+        widget()->setGeometry(disc.marginsAdded(room()));
+    }
+
+private:
+    QMargins room() const { return isEmpty() ? QMargins() : widget()->contentsMargins(); }
+};
+
 QLabel* secondaryLabel(const QString& text, qreal size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -100,7 +120,7 @@ DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(m::headerSpacing);
     m_glyph = new DefaultGlyph(m::glyphSize, isDefault(), content);
-    header->addWidget(m_glyph, 0, Qt::AlignVCenter);
+    header->addItem(new DiscItem(m_glyph, Qt::AlignVCenter));
     auto* heading = new QVBoxLayout;
     heading->setSpacing(m::headingSpacing);
     m_heading = new QLabel(title, content);

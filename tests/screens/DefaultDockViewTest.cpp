@@ -1,11 +1,11 @@
 // The Default screen on the fake Mac: what it shows of the saved Default, and its two actions.
+#include "screens/DefaultDockView.h"
 #include "dockview/SimulatedDock.h"
 #include "look/DefaultGlyph.h"
 #include "look/ProblemLine.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
-#include "screens/DefaultDockView.h"
 #include "support/AppServicesFixture.h"
 #include "support/WidgetTesting.h"
 
@@ -174,8 +174,7 @@ TEST_F(DefaultDockViewTest, PreviewIconsFollowTheWidth) {
         QCoreApplication::sendPostedEvents();
         view->layout()->activate();
         const qreal regionWidth = view->preview()->width();
-        EXPECT_DOUBLE_EQ(view->preview()->iconSize(), SimulatedDockLayout::iconSize(regionWidth, 2))
-            << width;
+        EXPECT_DOUBLE_EQ(view->preview()->iconSize(), SimulatedDockLayout::iconSize(regionWidth, 2)) << width;
     }
 }
 
@@ -187,4 +186,28 @@ TEST_F(DefaultDockViewTest, Shot) {
         widget_testing::renderOnBackdrop(*view, {760, 520}, [this] { view->preview()->finishAnimations(); });
     const QString path = widget_testing::shotsFolder() + "/default-dock-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+TEST_F(DefaultDockViewTest, TheHeaderRowIsAsTallAsItsGlyph) {
+    activateSafariMode();
+    open();
+    view->layout()->activate();
+    const auto top = [&](const QWidget* w, const QRectF& inside) {
+        return QRectF(inside.translated(w->mapTo(view.get(), QPoint(0, 0)))).top();
+    };
+    const QRectF disc = view->glyph()->discRect().translated(view->glyph()->mapTo(view.get(), QPoint(0, 0)));
+    // The inset, the glyph's 54 points, the stack's 18, the preview's 111.8 and 18 again: the glow around
+    // the glyph takes no room of the row.
+    EXPECT_DOUBLE_EQ(disc.top(), 28);
+    EXPECT_DOUBLE_EQ(disc.height(), 54);
+    EXPECT_DOUBLE_EQ(top(view->preview(), view->preview()->rect()), 28 + 54 + 18);
+    QLabel* first = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text().startsWith("Al cerrar Quorvane")) first = label;
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(top(first, first->rect()), 28 + 54 + 18 + 112 + 18);
+    // The return button stays centred on the glyph.
+    const QRectF button =
+        view->returnButton()->capsuleRect().translated(view->returnButton()->mapTo(view.get(), QPoint(0, 0)));
+    EXPECT_NEAR(button.center().y(), disc.center().y(), 0.5);
 }
