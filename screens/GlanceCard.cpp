@@ -33,7 +33,8 @@ GlanceCard::GlanceCard(QString value, QString label, QString detail, QString sym
     : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_value(std::move(value)),
       m_label(std::move(label)), m_detail(std::move(detail)), m_symbol(std::move(symbol)),
       m_action(std::move(action)), m_bounce(this), m_valueChange(Theme::smoothSpring, this, 1) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its width needs at least; a row makes it as tall as its tallest card, so they line up.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(0, liftRoom, 0, 0);
     setAccessibleName(m_value + QLatin1Char(' ') + m_label);

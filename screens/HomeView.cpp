@@ -315,7 +315,8 @@ QWidget* HomeView::buildGlances(QWidget* column) {
             [this, i] { go(HomeScreen::glances(HomeScreen::Inputs::read(m_services)).at(i).section); },
             section);
         m_glanceCards.append(card);
-        row->addWidget(card, 1, Qt::AlignVCenter);
+        // No alignment: each card takes the row's full height, which its tallest card sets.
+        row->addWidget(card, 1);
     }
     stack->addLayout(row);
     return section;

@@ -160,6 +160,36 @@ TEST_F(HomeViewTest, CardsAndButtonsLeadToTheirSections) {
     EXPECT_TRUE(fake.haptics().patterns.isEmpty()) << "the cards give no feedback of their own";
 }
 
+TEST_F(HomeViewTest, TheSummaryCardsOfARowShareTheTallestCardsHeight) {
+    HomeView view(make(), navigation);
+    // The home screen's share of the smallest editor window, beside the sidebar.
+    view.resize(900 - 268, 620);
+    view.show();
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<GlanceCard*>& cards = view.glanceCards();
+    ASSERT_EQ(cards.size(), 4);
+    qsizetype fewest = 99, most = 0;
+    int tallest = 0;
+    for (const GlanceCard* card : cards) {
+        fewest = std::min(fewest, card->labelLines().size());
+        most = std::max(most, card->labelLines().size());
+        tallest = std::max(tallest, card->heightForWidth(card->width()));
+    }
+    ASSERT_LT(fewest, most) << "some labels wrap at this width and some do not";
+    for (const GlanceCard* card : cards) {
+        const QRect at(card->mapTo(&view, QPoint(0, 0)), card->size());
+        EXPECT_EQ(at.top(), QRect(cards.first()->mapTo(&view, QPoint(0, 0)), QSize()).top())
+            << card->label().toStdString();
+        EXPECT_EQ(at.height(), tallest) << card->label().toStdString();
+    }
+    view.setPalette(Theme::darkPalette());
+    widget_testing::settle(view);
+    const QImage image = widget_testing::render(view, 1, QColor(24, 20, 36));
+    ASSERT_TRUE(image.save(widget_testing::shotsFolder() + "/home-900x620.png"));
+}
+
 TEST_F(HomeViewTest, WalkthroughButtonOpensTheWalkthrough) {
     HomeView view(make(), navigation);
     auto* button = qobject_cast<QAbstractButton*>(view.onboardingButton());
