@@ -44,6 +44,24 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     std::exchange(g_running, nullptr)->processEnding();
 }
 
+// The flags a later launch passes on to the running program, and the one it passes: the window it would
+// have opened at its own start.
+const QStringList handedOverFlags{LaunchFlags::walkthrough, LaunchFlags::showcase, LaunchFlags::editor};
+
+QString flagToHandOver(const QStringList& arguments) {
+    switch (LaunchFlags::windowAtLaunch(arguments, true)) {
+    case LaunchFlags::Window::walkthrough:
+        return LaunchFlags::walkthrough;
+    case LaunchFlags::Window::showcase:
+        return LaunchFlags::showcase;
+    case LaunchFlags::Window::editor:
+        return LaunchFlags::editor;
+    case LaunchFlags::Window::none:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 int QuorvaneApp::main(int argc, char** argv) {
@@ -60,14 +78,20 @@ int QuorvaneApp::main(int argc, char** argv) {
     // The self-test is a process of its own: it takes no part in the one program per Mac.
     std::unique_ptr<platform::SingleInstance> instance;
     if (!LaunchFlags::isSelfTestRun(arguments)) {
-        instance = std::make_unique<platform::SingleInstance>(paths);
-        switch (instance->claim()) {
+        instance = std::make_unique<platform::SingleInstance>(paths, handedOverFlags);
+        switch (instance->claim(std::chrono::milliseconds(3000), flagToHandOver(arguments))) {
         case platform::SingleInstance::Claim::first:
             break;
         case platform::SingleInstance::Claim::handedOver:
             return 0;
         case platform::SingleInstance::Claim::unanswered:
             std::fputs("Quorvane ya está abierto en este Mac, pero no responde.\n", stderr);
+            return 1;
+        case platform::SingleInstance::Claim::unguarded:
+            std::fputs(
+                qPrintable(QStringLiteral("No puedo asegurar que Quorvane esté abierto una sola vez: ") +
+                           instance->failure() + QLatin1Char('\n')),
+                stderr);
             return 1;
         }
     }
@@ -106,9 +130,12 @@ QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
     if (environment.termination)
         connect(environment.termination, &platform::TerminationSignals::terminationRequested, this,
                 [] { QCoreApplication::quit(); });
-    if (environment.instance)
+    if (environment.instance) {
         connect(environment.instance, &platform::SingleInstance::reopenRequested, this,
                 [this] { m_delegate.applicationShouldHandleReopen(false); });
+        connect(environment.instance, &platform::SingleInstance::flagRequested, this,
+                &QuorvaneApp::openForLaterLaunch);
+    }
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorvaneApp::aboutToQuit);
     // An update window about to show, or a check the user asked for, brings the application forward.
     if (environment.updater)
@@ -143,6 +170,17 @@ void QuorvaneApp::installMenuBar(AppServices& services) {
 
 void QuorvaneApp::launch(const QStringList& arguments) {
     m_delegate.applicationDidFinishLaunching(arguments);
+}
+
+void QuorvaneApp::openForLaterLaunch(const QString& flag) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    WindowCoordinator& windows = m_services().windows();
+    if (flag == LaunchFlags::walkthrough)
+        windows.openOnboarding();
+    else if (flag == LaunchFlags::showcase)
+        windows.openShowcase();
+    else if (flag == LaunchFlags::editor)
+        windows.openEditor();
 }
 
 void QuorvaneApp::showPanel(const QRect& anchor) {

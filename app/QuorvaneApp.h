@@ -23,8 +23,8 @@ class TerminationSignals;
 // The application as a whole: its one menu-bar item with the label and the panel, and its delegate.
 // It ties the process's life to the delegate: a termination request (SIGTERM, SIGINT, SIGHUP) quits the
 // way the user's own quit does, the quit returns the Dock to the Default once on its way out, and a later
-// launch on the same Mac reaches the delegate as a reopen. Main thread only; the services, the updater
-// and the platform's notices outlive it.
+// launch on the same Mac reaches the delegate as a reopen, or opens the window its flag names. Main
+// thread only; the services, the updater and the platform's notices outlive it.
 class QuorvaneApp : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
         QuorvaneUpdater* updater = nullptr;
         platform::PowerOffNotice* powerOff = nullptr;
         platform::TerminationSignals* termination = nullptr;
-        // Later launches on the same Mac, each answered as a reopen; may be null.
+        // Later launches on the same Mac: a reopen, or the window their flag names; may be null.
         platform::SingleInstance* instance = nullptr;
     };
 
@@ -62,6 +62,8 @@ public:
 
 private:
     void showPanel(const QRect& anchor);
+    // A later launch's flag: the window it would have opened at its own start.
+    void openForLaterLaunch(const QString& flag);
     void aboutToQuit();
     // Ends the event loop with `status`, skipping the quit's restore: the self-test left the Dock as it
     // found it.

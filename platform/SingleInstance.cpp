@@ -1,6 +1,9 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -11,16 +14,22 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
 
 const QByteArray SingleInstance::reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray SingleInstance::acknowledgement = QByteArrayLiteral("ok\n");
+
+QByteArray SingleInstance::flagRequest(const QString& flag) {
+    return QByteArrayLiteral("flag ") + flag.toUtf8() + '\n';
+}
 
 namespace {
 
@@ -49,22 +58,68 @@ void drop(QLocalSocket* socket) {
     socket->deleteLater();
 }
 
+QString reason(int error) {
+    switch (error) {
+    case ENOTDIR:
+    case EEXIST:
+        return QStringLiteral("la carpeta de estado no es una carpeta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para escribir");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOSPC:
+        return QStringLiteral("el disco está lleno");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The path to bind or connect to. A socket address holds little more than a hundred bytes, less than a
+// deep state folder needs; such a socket is reached through a descriptor of its folder, which `folder`
+// receives and the caller keeps open while it uses the path.
+QString reachable(const QString& path, int& folder) {
+    folder = -1;
+    if (QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path))) return path;
+    const QFileInfo info(path);
+    folder = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return path;
+    return QStringLiteral("/proc/self/fd/%1/").arg(folder) + info.fileName();
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 } // namespace
 
-SingleInstance::SingleInstance(MacPaths paths, QObject* parent)
-    : QObject(parent), m_paths(std::move(paths)), m_serverName(serverName(m_paths.root())) {}
+SingleInstance::SingleInstance(MacPaths paths, QStringList flags, QObject* parent)
+    : QObject(parent), m_paths(std::move(paths)), m_flags(std::move(flags)) {}
 
 SingleInstance::~SingleInstance() {
     // The socket goes before the lock: a launch that then finds the lock free owns the name too.
     delete m_server;
+    if (m_socketFolder >= 0) ::close(m_socketFolder);
     if (m_lockFile >= 0) ::close(m_lockFile);
 }
 
 QString SingleInstance::serverName(const QString& macRoot) {
     // Every spelling of one root, links included, names one socket.
-    const QByteArray key = QByteArray::number(::geteuid()) + '\0' + QFile::encodeName(MacPaths(macRoot).root());
+    const QByteArray key =
+        QByteArray::number(::geteuid()) + '\0' + QFile::encodeName(MacPaths(macRoot).root());
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
     return QStringLiteral("quorvane-") + QString::fromLatin1(digest);
+}
+
+QString SingleInstance::socketPath(const MacPaths& paths) {
+    // The shared temporary folder would let any user take the name first.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder =
+        !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QFileInfo(lockFilePath(paths)).path();
+    return folder + QLatin1Char('/') + serverName(paths.root());
 }
 
 QString SingleInstance::lockFilePath(const MacPaths& paths) {
@@ -75,60 +130,92 @@ bool SingleInstance::isListening() const {
     return m_server && m_server->isListening();
 }
 
+// Two launches may find the same odd thing in the lock's place; the folder's own lock lets only one of
+// them move it, so the other never moves the fresh lock file that replaced it.
+bool SingleInstance::moveLockAside(const QByteArray& path) {
+    const Descriptor folder{::open(QFile::encodeName(QFileInfo(QFile::decodeName(path)).path()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0 || ::flock(folder.fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0 || S_ISREG(entry.st_mode)) return true;
+    return moveAside(QFile::decodeName(path), QDateTime::currentDateTimeUtc()).has_value();
+}
+
 SingleInstance::Lock SingleInstance::takeLock() {
     if (m_lockFile >= 0) return Lock::taken;
     const QString path = lockFilePath(m_paths);
+    const QByteArray name = QFile::encodeName(path);
     QDir().mkpath(QFileInfo(path).path());
+    const auto failed = [&](int error) {
+        m_failure = reason(error) + QStringLiteral(" (") + path + QLatin1Char(')');
+        return Lock::failed;
+    };
+    // Anything but a regular file in the lock's place (a folder, a FIFO, a link) is no lock of ours: it is
+    // kept aside and a fresh file takes its place. It is never opened: a device could block or answer.
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        if (!moveLockAside(name)) return errno == EWOULDBLOCK ? Lock::busy : failed(errno);
+        return Lock::busy;
+    }
     // Not followed through a link, never blocking on a FIFO, and not handed to the programs we start.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) return Lock::failed;
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) return errno == ELOOP || errno == EISDIR || errno == ENXIO ? Lock::busy : failed(errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Lock::failed;
+        return Lock::busy;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return error == EWOULDBLOCK ? Lock::held : Lock::failed;
+        return error == EWOULDBLOCK ? Lock::held : failed(error);
     }
     m_lockFile = fd;
     return Lock::taken;
 }
 
-SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience) {
+SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience, const QString& flag) {
     Q_ASSERT_X(!m_server && m_lockFile < 0, "SingleInstance::claim", "claims once");
     const QDeadlineTimer deadline(patience);
+    const QByteArray request = flag.isEmpty() ? reopenRequest : flagRequest(flag);
     for (;;) {
         switch (takeLock()) {
         case Lock::taken:
-            // Holding the lock, any socket of that name is a killed owner's leftover.
-            QLocalServer::removeServer(m_serverName);
             listen();
             return Claim::first;
         case Lock::failed:
-            // No lock to be had (a read-only state folder, something odd in the lock's place): the program
-            // still runs, only without the guard. A live owner's socket is left alone.
-            qWarning("Quorvane: no se pudo tomar el cerrojo de %s", qPrintable(lockFilePath(m_paths)));
-            listen();
-            return Claim::first;
+            return Claim::unguarded;
         case Lock::held:
-            if (handOver(remaining(deadline))) return Claim::handedOver;
+            if (handOver(request, remaining(deadline))) return Claim::handedOver;
+            break;
+        case Lock::busy:
             break;
         }
-        if (deadline.hasExpired()) return Claim::unanswered;
+        if (deadline.hasExpired()) {
+            if (m_failure.isEmpty())
+                m_failure = QStringLiteral("el cerrojo no se pudo tomar (") + lockFilePath(m_paths) +
+                            QLatin1Char(')');
+            return Claim::unanswered;
+        }
         QThread::msleep(std::min(retryPause, remaining(deadline)).count());
     }
 }
 
 void SingleInstance::listen() {
+    const QString path = socketPath(m_paths);
+    const QString address = reachable(path, m_socketFolder);
+    // Holding the lock, whatever lies at the socket's path is a killed owner's leftover or something that
+    // is not ours to keep there.
+    struct stat entry {};
+    const QByteArray name = QFile::encodeName(address);
+    if (::lstat(name.constData(), &entry) == 0 && ::unlink(name.constData()) != 0)
+        moveAside(address, QDateTime::currentDateTimeUtc());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(maxOpenConnections);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
-    if (!m_server->listen(m_serverName))
-        qWarning("Quorvane: no se pudo abrir el enchufe %s: %s", qPrintable(m_serverName),
+    if (!m_server->listen(address))
+        qWarning("Quorvane: no se pudo abrir el enchufe %s: %s", qPrintable(path),
                  qPrintable(m_server->errorString()));
 }
 
@@ -149,27 +236,41 @@ void SingleInstance::acceptPending() {
 
 void SingleInstance::readRequest(QLocalSocket* socket) {
     if (socket->state() != QLocalSocket::ConnectedState) return;
-    // Never more than one byte past the request is read: enough to tell that it was something else.
-    const QByteArray arrived = socket->peek(reopenRequest.size() + 1);
-    if (!reopenRequest.startsWith(arrived)) {
+    QList<QByteArray> requests{reopenRequest};
+    qsizetype longest = reopenRequest.size();
+    for (const QString& flag : std::as_const(m_flags)) {
+        requests.append(flagRequest(flag));
+        longest = std::max(longest, requests.last().size());
+    }
+    // Never more than one byte past the longest request is read: enough to tell that it was something else.
+    // Each request ends at its only line feed, so none begins another.
+    const QByteArray arrived = socket->peek(longest + 1);
+    const auto begun = std::find_if(requests.cbegin(), requests.cend(),
+                                    [&](const QByteArray& request) { return request.startsWith(arrived); });
+    if (begun == requests.cend() || (arrived.size() > begun->size())) {
         drop(socket);
         return;
     }
-    if (arrived.size() < reopenRequest.size()) return;
+    if (arrived.size() < begun->size()) return;
     socket->read(arrived.size());
     socket->write(acknowledgement);
     socket->flush();
     socket->disconnectFromServer();
-    emit reopenRequested();
+    if (*begun == reopenRequest)
+        emit reopenRequested();
+    else
+        emit flagRequested(m_flags.at(int(begun - requests.cbegin()) - 1));
 }
 
-bool SingleInstance::handOver(std::chrono::milliseconds patience) const {
+bool SingleInstance::handOver(const QByteArray& request, std::chrono::milliseconds patience) const {
     const QDeadlineTimer deadline(patience);
+    Descriptor folder;
+    const QString address = reachable(socketPath(m_paths), folder.fd);
     QLocalSocket socket;
-    socket.connectToServer(m_serverName);
+    socket.connectToServer(address);
     if (!socket.waitForConnected(int(remaining(deadline).count()))) return false;
     if (!peerIsThisUser(socket.socketDescriptor())) return false;
-    socket.write(reopenRequest);
+    socket.write(request);
     if (!socket.waitForBytesWritten(int(remaining(deadline).count()))) return false;
     QByteArray answer;
     while (answer.size() < acknowledgement.size() && !deadline.hasExpired()) {

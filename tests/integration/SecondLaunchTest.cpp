@@ -7,7 +7,9 @@
 #include "engine/ModeStore.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -37,9 +39,10 @@ void setOnboardingDone(const SimulatedMac& mac, bool done) {
 }
 
 // A launch on a Mac where the program runs already: it must end by itself, with 0, at once.
-void launchAgainAndExpectHandover(const SimulatedMac& mac, const VirtualDisplay& display) {
+void launchAgainAndExpectHandover(const SimulatedMac& mac, const VirtualDisplay& display,
+                                  const QStringList& arguments = {}) {
     ProgramUnderX again(mac, display);
-    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.start(arguments));
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(again.process().waitForFinished(10000)) << "the second launch did not end";
@@ -117,4 +120,63 @@ TEST(SecondLaunchTest, AKilledInstanceDoesNotKeepANewOneOut) {
             << "the new instance did not answer the reopen";
     }
     EXPECT_TRUE(next.end());
+}
+
+TEST(SecondLaunchTest, HandsOverItsFlagToTheRunningInstance) {
+    if (!QFileInfo(ProgramUnderX::path()).isExecutable()) GTEST_SKIP() << "no program built";
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    setOnboardingDone(mac, true);
+    VirtualDisplay display;
+    if (!canSeeWindows(display)) GTEST_SKIP() << "no display to look for windows on";
+    ProgramUnderX first(mac, display);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(ready(first));
+
+    const struct Row {
+        const char* flag;
+        Window opens;
+    } rows[] = {
+        {"--vitrina-menu", showcase},
+        {"--bienvenida", walkthrough},
+        {"--abrir-editor", editor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flag);
+        ASSERT_FALSE(showsWindow(display, row.opens.title, row.opens.size));
+        launchAgainAndExpectHandover(mac, display, {row.flag});
+        EXPECT_TRUE(waitUntil([&] { return showsWindow(display, row.opens.title, row.opens.size); }, 10s))
+            << "the running instance opened no " << row.opens.title.toStdString();
+    }
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    EXPECT_TRUE(first.end());
+    EXPECT_EQ(first.process().exitCode(), 0);
+}
+
+// Without a lock a second instance could run beside the first and write over its files: it says why and
+// ends.
+TEST(SecondLaunchTest, ALaunchThatCannotHoldTheLockDoesNotRun) {
+    if (!QFileInfo(ProgramUnderX::path()).isExecutable()) GTEST_SKIP() << "no program built";
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    const QString stateFolder = mac.paths().applicationSupport() + "/Quorvane";
+    QDir(stateFolder).removeRecursively();
+    QFile blocking(stateFolder);
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUORVANE_MAC_ROOT", mac.root());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(ProgramUnderX::path(), {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(program.readAllStandardError())
+            .contains("No puedo asegurar que Quorvane esté abierto una sola vez: la carpeta de estado no es "
+                      "una carpeta (" +
+                      stateFolder + "/instancia.lock)"));
 }

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "support/EventLoop.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/file.h>
@@ -37,9 +39,10 @@ struct Mac {
 // A later launch: its claim blocks, so it runs on a thread of its own while this one serves the owner.
 class LaterLaunch {
 public:
-    explicit LaterLaunch(const MacPaths& paths, std::chrono::milliseconds patience = 3000ms)
-        : m_thread(
-              QThread::create([this, paths, patience] { m_claim = SingleInstance(paths).claim(patience); })) {
+    explicit LaterLaunch(const MacPaths& paths, std::chrono::milliseconds patience = 3000ms,
+                         const QString& flag = {})
+        : m_thread(QThread::create(
+              [this, paths, patience, flag] { m_claim = SingleInstance(paths).claim(patience, flag); })) {
         m_thread->start();
     }
     ~LaterLaunch() { m_thread->wait(); }
@@ -62,26 +65,37 @@ void countReopens(SingleInstance& instance, int& count) {
     QObject::connect(&instance, &SingleInstance::reopenRequested, [&count] { ++count; });
 }
 
-// What a socket file left by a killed owner looks like: bound, nobody listening.
-bool leaveStaleSocket(const QString& name) {
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + "/" + name);
+// What a socket file left by a killed owner looks like: bound, nobody listening. Its folder is reached
+// through a descriptor, since its whole path may be too long for a socket address.
+bool leaveStaleSocket(const QString& path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()), O_PATH | O_DIRECTORY);
+    const QByteArray address =
+        "/proc/self/fd/" + QByteArray::number(folder) + "/" + QFile::encodeName(QFileInfo(path).fileName());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || size_t(path.size()) >= sizeof address.sun_path) return false;
-    std::copy(path.cbegin(), path.cend(), address.sun_path);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    sockaddr_un socketAddress{};
+    socketAddress.sun_family = AF_UNIX;
+    std::copy(address.cbegin(), address.cend(), socketAddress.sun_path);
+    const bool bound = folder >= 0 && fd >= 0 &&
+                       ::bind(fd, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress) == 0;
     ::close(fd);
-    return bound;
+    ::close(folder);
+    return bound && QFileInfo(path).exists();
+}
+
+QString stateFolder(const Mac& mac) {
+    return QFileInfo(SingleInstance::lockFilePath(mac.paths)).path();
 }
 
 } // namespace
 
-TEST(SingleInstance, ALaterLaunchHandsItsReopenToTheFirstAndEnds) {
+TEST(SingleInstance, ALaterLaunchHandsItsRequestToTheFirstAndEnds) {
     Mac mac;
-    SingleInstance first(mac.paths);
+    SingleInstance first(mac.paths, {"--bienvenida", "--abrir-editor"});
     int reopens = 0;
     countReopens(first, reopens);
+    QStringList flags;
+    QObject::connect(&first, &SingleInstance::flagRequested,
+                     [&](const QString& flag) { flags.append(flag); });
     ASSERT_EQ(first.claim(), Claim::first);
     EXPECT_TRUE(first.isListening());
     EXPECT_TRUE(QFile::exists(SingleInstance::lockFilePath(mac.paths)));
@@ -91,6 +105,14 @@ TEST(SingleInstance, ALaterLaunchHandsItsReopenToTheFirstAndEnds) {
         EXPECT_EQ(later.served(), Claim::handedOver) << launch;
         ASSERT_TRUE(runEventsUntil([&] { return reopens == launch; })) << launch;
     }
+    LaterLaunch withFlag(mac.paths, 3000ms, "--abrir-editor");
+    EXPECT_EQ(withFlag.served(), Claim::handedOver);
+    ASSERT_TRUE(runEventsUntil([&] { return !flags.isEmpty(); }));
+    EXPECT_EQ(flags, QStringList{"--abrir-editor"});
+    EXPECT_EQ(reopens, 2);
+    // The socket lies in the state folder without a runtime folder, never in the shared temporary one.
+    EXPECT_EQ(QFileInfo(SingleInstance::socketPath(mac.paths)).path(), stateFolder(mac));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + "/" + SingleInstance::serverName(mac.paths.root())));
     // Another Mac is another program.
     Mac other;
     LaterLaunch elsewhere(other.paths);
@@ -112,35 +134,113 @@ TEST(SingleInstance, TheNameIsShortFixedAndOneForEverySpellingOfTheRoot) {
     EXPECT_NE(SingleInstance::serverName(other.dir.path()), name);
 }
 
-// Whatever a killed owner left, or an odd lock file, never keeps the program from starting.
+TEST(SingleInstance, TheSocketLiesInTheUsersRuntimeFolder) {
+    Mac mac;
+    QTemporaryDir runtime;
+    const QString inState = stateFolder(mac) + "/" + SingleInstance::serverName(mac.paths.root());
+    {
+        testing_support::ScopedEnv set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        EXPECT_EQ(SingleInstance::socketPath(mac.paths),
+                  runtime.path() + "/" + SingleInstance::serverName(mac.paths.root()));
+        SingleInstance first(mac.paths);
+        ASSERT_EQ(first.claim(), Claim::first);
+        EXPECT_TRUE(first.isListening());
+        LaterLaunch later(mac.paths);
+        EXPECT_EQ(later.served(), Claim::handedOver);
+    }
+    testing_support::ScopedEnv missing("XDG_RUNTIME_DIR", QFile::encodeName(runtime.filePath("gone")));
+    EXPECT_EQ(SingleInstance::socketPath(mac.paths), inState);
+}
+
+// Whatever a killed owner left, or anything else in the lock's or the socket's place, never keeps the
+// program from starting, nor lets a later launch run beside it.
 TEST(SingleInstance, LeftoversOfAKilledOwnerDoNotBlockANewStart) {
+    const auto lockPath = [](const Mac& mac) { return SingleInstance::lockFilePath(mac.paths); };
     const struct Row {
         const char* name;
         std::function<bool(const Mac&)> leave;
-        bool guarded; // a later launch is still turned into a reopen
+        bool lockAside; // kept aside for a fresh lock file
     } rows[] = {
         {"a lock file",
-         [](const Mac& mac) {
-             QDir().mkpath(QFileInfo(SingleInstance::lockFilePath(mac.paths)).path());
-             QFile file(SingleInstance::lockFilePath(mac.paths));
+         [&](const Mac& mac) {
+             QFile file(lockPath(mac));
              return file.open(QIODevice::WriteOnly) && file.write("4242\n") > 0;
          },
-         true},
+         false},
         {"a socket nobody listens on",
-         [](const Mac& mac) { return leaveStaleSocket(SingleInstance::serverName(mac.paths.root())); }, true},
+         [](const Mac& mac) { return leaveStaleSocket(SingleInstance::socketPath(mac.paths)); }, false},
+        {"a folder at the socket's path",
+         [](const Mac& mac) { return QDir().mkpath(SingleInstance::socketPath(mac.paths) + "/inside"); },
+         false},
         {"a folder in the lock file's place",
-         [](const Mac& mac) { return QDir().mkpath(SingleInstance::lockFilePath(mac.paths)); }, false},
+         [&](const Mac& mac) { return QDir().mkpath(lockPath(mac) + "/inside"); }, true},
+        {"a FIFO in the lock file's place",
+         [&](const Mac& mac) { return ::mkfifo(QFile::encodeName(lockPath(mac)).constData(), 0600) == 0; },
+         true},
+        {"a link in the lock file's place",
+         [&](const Mac& mac) {
+             QFile target(mac.dir.filePath("elsewhere"));
+             return target.open(QIODevice::WriteOnly) && QFile::link(target.fileName(), lockPath(mac));
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Mac mac;
+        ASSERT_TRUE(QDir().mkpath(stateFolder(mac)));
         ASSERT_TRUE(row.leave(mac));
         SingleInstance first(mac.paths);
         ASSERT_EQ(first.claim(), Claim::first);
         EXPECT_TRUE(first.isListening());
-        if (!row.guarded) continue;
+        EXPECT_TRUE(QFileInfo(lockPath(mac)).isFile() && !QFileInfo(lockPath(mac)).isSymLink());
+        EXPECT_EQ(QDir(stateFolder(mac))
+                      .entryList({"instancia.lock.ilegible-*"}, QDir::AllEntries | QDir::System)
+                      .size(),
+                  row.lockAside ? 1 : 0);
         LaterLaunch later(mac.paths);
         EXPECT_EQ(later.served(), Claim::handedOver);
+    }
+}
+
+// Without a lock nothing keeps a second writer of the same files out: the launch does not run at all.
+TEST(SingleInstance, WhereNoLockCanBeHeldTheLaunchDoesNotRun) {
+    const struct Row {
+        const char* name;
+        std::function<bool(const Mac&)> make;
+        const char* reason;
+    } rows[] = {
+        {"the state folder is a file",
+         [](const Mac& mac) {
+             QDir().mkpath(QFileInfo(stateFolder(mac)).path());
+             QFile file(stateFolder(mac));
+             return file.open(QIODevice::WriteOnly);
+         },
+         "no es una carpeta"},
+        {"the state folder is read-only",
+         [](const Mac& mac) {
+             return QDir().mkpath(stateFolder(mac)) &&
+                    ::chmod(QFile::encodeName(stateFolder(mac)).constData(), 0500) == 0;
+         },
+         "permiso"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mac mac;
+        ASSERT_TRUE(row.make(mac));
+        if (QFile probe(stateFolder(mac) + "/probe");
+            QFileInfo(stateFolder(mac)).isDir() && probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            std::cout << "skipped " << row.name << ": this user writes into read-only folders\n";
+            continue;
+        }
+        SingleInstance instance(mac.paths);
+        EXPECT_EQ(instance.claim(300ms), Claim::unguarded);
+        EXPECT_FALSE(instance.isListening());
+        EXPECT_TRUE(instance.failure().contains(QLatin1String(row.reason)))
+            << instance.failure().toStdString();
+        EXPECT_TRUE(instance.failure().endsWith(SingleInstance::lockFilePath(mac.paths) + ")"))
+            << instance.failure().toStdString();
+        ::chmod(QFile::encodeName(stateFolder(mac)).constData(), 0700);
     }
 }
 
@@ -164,31 +264,42 @@ TEST(SingleInstance, AnOwnerThatDoesNotAnswerLetsTheLaterLaunchEndUnanswered) {
     EXPECT_EQ(later.waited(), Claim::first);
 }
 
-// The socket is open to any process of the user: only the one fixed request, whole, is a reopen.
-TEST(SingleInstance, OnlyTheFixedRequestIsTakenAndEveryConnectionEnds) {
+// The socket is open to any process of the user: only the fixed requests, whole, are taken.
+TEST(SingleInstance, OnlyTheFixedRequestsAreTakenAndEveryConnectionEnds) {
     Mac mac;
-    SingleInstance first(mac.paths);
+    SingleInstance first(mac.paths, {"--abrir-editor"});
     int reopens = 0;
     countReopens(first, reopens);
+    QStringList flags;
+    QObject::connect(&first, &SingleInstance::flagRequested,
+                     [&](const QString& flag) { flags.append(flag); });
     ASSERT_EQ(first.claim(), Claim::first);
 
     const struct Row {
         const char* name;
         QByteArray sent;
         bool reopens;
+        QStringList flags;
     } rows[] = {
-        {"the request", SingleInstance::reopenRequest, true},
-        {"the request cut short", SingleInstance::reopenRequest.chopped(1), false},
-        {"the request and more", SingleInstance::reopenRequest + "reopen\n", false},
-        {"another word", "REOPEN\n", false},
-        {"a flood", QByteArray(1 << 20, 'x'), false},
-        {"nothing", {}, false},
+        {"the request", SingleInstance::reopenRequest, true, {}},
+        {"the request cut short", SingleInstance::reopenRequest.chopped(1), false, {}},
+        {"the request and more", SingleInstance::reopenRequest + "reopen\n", false, {}},
+        {"another word", "REOPEN\n", false, {}},
+        {"a flood", QByteArray(1 << 20, 'x'), false, {}},
+        {"nothing", {}, false, {}},
+        {"a flag it takes", SingleInstance::flagRequest("--abrir-editor"), false, {"--abrir-editor"}},
+        {"a flag it does not take", SingleInstance::flagRequest("--probar-motor"), false, {}},
+        {"a flag and more", SingleInstance::flagRequest("--abrir-editor") + "x", false, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         reopens = 0;
+        flags.clear();
         QLocalSocket client;
-        client.connectToServer(SingleInstance::serverName(mac.paths.root()));
+        int folder = ::open(QFile::encodeName(stateFolder(mac)), O_PATH | O_DIRECTORY);
+        client.connectToServer(QStringLiteral("/proc/self/fd/%1/").arg(folder) +
+                               SingleInstance::serverName(mac.paths.root()));
+        ::close(folder);
         ASSERT_TRUE(client.waitForConnected(2000));
         client.write(row.sent);
         QElapsedTimer clock;
@@ -197,6 +308,8 @@ TEST(SingleInstance, OnlyTheFixedRequestIsTakenAndEveryConnectionEnds) {
             << "the owner keeps the connection open";
         EXPECT_LT(clock.elapsed(), 3000);
         EXPECT_EQ(reopens, row.reopens ? 1 : 0);
-        EXPECT_EQ(client.readAll(), row.reopens ? SingleInstance::acknowledgement : QByteArray());
+        EXPECT_EQ(flags, row.flags);
+        EXPECT_EQ(client.readAll(),
+                  row.reopens || !row.flags.isEmpty() ? SingleInstance::acknowledgement : QByteArray());
     }
 }
