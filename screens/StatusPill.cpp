@@ -82,7 +82,8 @@ QFont suffixFont() {
 } // namespace
 
 StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_change(Theme::smoothSpring, this, 1) {
+    : QWidget(parent), m_services(services), m_change(Theme::smoothSpring, this, 1),
+      m_width(Theme::smoothSpring, this) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pulse.setStartValue(0.0);
@@ -91,7 +92,8 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     m_pulse.setEasingCurve(QEasingCurve::OutCubic);
     m_pulse.setLoopCount(-1);
     connect(&m_pulse, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&m_change, &SpringAnimation::valueChanged, this, [this] {
+    connect(&m_change, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_width, &SpringAnimation::valueChanged, this, [this] {
         updateGeometry();
         update();
     });
@@ -110,6 +112,7 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     m_color = StatusPillText::color(active);
     m_suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
     setAccessibleName(StatusPillText::plainText(m_runs));
+    m_width.jumpTo(naturalWidth());
 }
 
 void StatusPill::refresh() {
@@ -121,6 +124,7 @@ void StatusPill::refresh() {
     const std::optional<QString> suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
     if (runs == m_runs && color == m_color && suffix.has_value() == m_suffix.has_value()) {
         m_suffix = suffix;
+        followWidth();
         update();
         return;
     }
@@ -135,7 +139,7 @@ void StatusPill::refresh() {
     m_change.jumpTo(0);
     m_change.animateTo(1);
     if (isVisible() && m_suffix) m_suffixTimer.start();
-    updateGeometry();
+    followWidth();
     update();
 }
 
@@ -143,7 +147,17 @@ void StatusPill::refreshSuffix() {
     const ModeStore& store = m_services.store();
     m_suffix = StatusPillText::suffix(m_services.swerler().isSwerling(), store.lastSwerlAt(), wallNow());
     if (!m_suffix) m_suffixTimer.stop();
+    followWidth();
     update();
+}
+
+qreal StatusPill::naturalWidth() const {
+    return rowWidth(m_runs, m_suffix) + 2 * m::insetHorizontal;
+}
+
+void StatusPill::followWidth() {
+    // A suffix that counts on ("· hace 59 s", "· hace 1 min") changes the width as much as a new text.
+    m_width.animateTo(naturalWidth());
 }
 
 QColor StatusPill::color() const {
@@ -165,11 +179,8 @@ qreal StatusPill::rowWidth(const QList<StatusPillText::Run>& runs,
 }
 
 QSize StatusPill::sizeHint() const {
-    const qreal t = qBound(0.0, m_change.value(), 1.0);
-    const qreal now = rowWidth(m_runs, m_suffix);
-    const qreal width = t >= 1 ? now : rowWidth(m_previousRuns, m_previousSuffix) * (1 - t) + now * t;
     const qreal textHeight = qMax(QFontMetricsF(runFont(true)).height(), qreal(m::dotSize));
-    return {qCeil(width + 2 * m::insetHorizontal), qCeil(textHeight + 2 * m::insetVertical)};
+    return {qCeil(m_width.value()), qCeil(textHeight + 2 * m::insetVertical)};
 }
 
 void StatusPill::paintRow(QPainter& painter, const QList<StatusPillText::Run>& runs,
@@ -177,9 +188,17 @@ void StatusPill::paintRow(QPainter& painter, const QList<StatusPillText::Run>& r
     if (opacity <= 0) return;
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
+    // While the pill springs wider than it was, the row is already at its new length: what lies past
+    // the inset fades out towards the capsule's edge instead of being cut there.
+    const auto pen = [this](const QColor& colour) {
+        QLinearGradient fade(width() - m::insetHorizontal, 0, width() - m::edgeFadeEnd, 0);
+        fade.setColorAt(0, colour);
+        fade.setColorAt(1, Theme::withOpacity(colour, 0));
+        return QPen(QBrush(fade), 1);
+    };
     const qreal midY = height() / 2.0;
     qreal x = m::insetHorizontal + m::dotSize + m::spacing;
-    painter.setPen(Theme::primary(palette()));
+    painter.setPen(pen(Theme::primary(palette())));
     for (const StatusPillText::Run& run : runs) {
         const QFont font = runFont(run.bold);
         const QFontMetricsF metrics(font);
@@ -191,7 +210,7 @@ void StatusPill::paintRow(QPainter& painter, const QList<StatusPillText::Run>& r
         const QFont font = suffixFont();
         const QFontMetricsF metrics(font);
         painter.setFont(font);
-        painter.setPen(Theme::secondary(palette()));
+        painter.setPen(pen(Theme::secondary(palette())));
         painter.drawText(QPointF(x + m::spacing, midY + (metrics.ascent() - metrics.descent()) / 2), *suffix);
     }
     painter.restore();

@@ -25,6 +25,8 @@ inline constexpr int pulseMs = 1600;
 inline constexpr qreal insetHorizontal = 14;
 inline constexpr qreal insetVertical = 8;
 inline constexpr qreal glassTintOpacity = 0.12;
+// How near the capsule's edge text that runs into the trailing inset has faded out entirely.
+inline constexpr qreal edgeFadeEnd = 4;
 inline constexpr int suffixRefreshMs = 1000;
 } // namespace Metrics::statusPill
 
@@ -82,6 +84,9 @@ protected:
 private:
     void refresh();
     void refreshSuffix();
+    // The width the row needs now; the pill springs to it whenever its text or suffix changes.
+    qreal naturalWidth() const;
+    void followWidth();
     qreal rowWidth(const QList<StatusPillText::Run>& runs, const std::optional<QString>& suffix) const;
     void paintRow(QPainter& painter, const QList<StatusPillText::Run>& runs,
                   const std::optional<QString>& suffix, qreal opacity) const;
@@ -95,6 +100,7 @@ private:
     std::optional<QString> m_previousSuffix;
     QColor m_previousColor;
     SpringAnimation m_change;
+    SpringAnimation m_width;
     QVariantAnimation m_pulse;
     QTimer m_suffixTimer;
 };

@@ -7,6 +7,8 @@
 #include "screens/StatusPill.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -57,6 +59,52 @@ TEST_F(HomeStatusPillTest, FollowsTheSwitchFromTheDefaultToAModeAndCountsFromIt)
     widget_testing::settle(pill);
     EXPECT_EQ(text(pill), "Ahora: tu Dock Default");
     EXPECT_EQ(pill.color(), Theme::lilac);
+}
+
+TEST_F(HomeStatusPillTest, ThePillSpringsToItsNewWidthWhenOnlyItsSuffixChanges) {
+    ASSERT_TRUE(store().captureDefault());
+    store().setLastSwerlAt(fake.clock().wallNow());
+    QWidget holder;
+    holder.setPalette(Theme::darkPalette());
+    auto* column = new QVBoxLayout(&holder);
+    auto* pill = new StatusPill(make(), &holder);
+    column->addWidget(pill, 0, Qt::AlignLeft);
+    holder.resize(600, 80);
+    holder.show();
+    const auto layOut = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    layOut();
+    ASSERT_EQ(pill->suffix(), QString("· hace 0 s"));
+    const int narrow = pill->width();
+
+    // The same Dock, a longer suffix: nothing but the suffix's text changes.
+    store().setLastSwerlAt(fake.clock().wallNow().addSecs(-61));
+    ASSERT_EQ(pill->suffix(), QString("· hace 1 min, 1 s"));
+    for (SpringAnimation* spring : pill->findChildren<SpringAnimation*>())
+        spring->seek(std::chrono::milliseconds(60));
+    layOut();
+    const int moving = pill->width();
+    const QImage midway = widget_testing::render(holder, 2, QColor(24, 20, 36));
+    widget_testing::settle(*pill);
+    layOut();
+    const int wide = pill->width();
+    EXPECT_GT(moving, narrow) << "the width springs, it does not jump";
+    EXPECT_LT(moving, wide);
+    const QFontMetricsF regular(Theme::systemFont(13)), bold(Theme::systemFont(13, QFont::Bold));
+    const qreal row = 8 + 8 + regular.horizontalAdvance("Ahora: ") +
+                      bold.horizontalAdvance("tu Dock Default") + 8 +
+                      regular.horizontalAdvance(*pill->suffix());
+    EXPECT_GE(wide, row + 2 * 14) << "the row and its insets fit";
+    const QImage image = widget_testing::render(holder, 2, QColor(24, 20, 36));
+    QImage both(image.width(), image.height() * 2, QImage::Format_ARGB32_Premultiplied);
+    both.setDevicePixelRatio(image.devicePixelRatio());
+    QPainter painter(&both);
+    painter.drawImage(QPoint(0, 0), midway);
+    painter.drawImage(QPoint(0, holder.height()), image);
+    painter.end();
+    ASSERT_TRUE(both.save(widget_testing::shotsFolder() + "/status-pill-suffix.png"));
 }
 
 TEST_F(HomeStatusPillTest, TheRingPulsesWhileShownAlsoUnderReducedMotion) {
