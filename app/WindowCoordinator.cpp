@@ -198,7 +198,11 @@ WindowCoordinator::WindowCoordinator(AppServices& services, QObject* parent)
     : WindowOpener(parent), m_services(services) {
     QUORVANE_ASSERT_MAIN_THREAD();
     // The close observer: every window of the application that closes passes here first.
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        // The event loop is over: a walkthrough still fading would stay asleep, and its window with it.
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_onboarding.data(); });
+    }
 }
 
 WindowCoordinator::~WindowCoordinator() {
@@ -362,7 +366,9 @@ QCoro::Task<bool> WindowCoordinator::run(QPointer<WalkthroughWindow> window, Mot
         if (t >= 1) co_return true;
         // The last step falls on the end exactly, so the motion takes its whole duration and no more.
         const auto left = std::chrono::ceil<platform::Millis>(motion.duration - (clock.now() - start));
-        co_await clock.sleep(std::clamp(left, platform::Millis(1), d::frameInterval));
+        // A window destroyed mid-motion (at the latest when the program quits) ends the motion there.
+        if (!co_await clock.sleepWith(std::clamp(left, platform::Millis(1), d::frameInterval), *window))
+            co_return false;
     }
 }
 

@@ -465,10 +465,24 @@ TEST_F(WindowCoordinatorTest, TheServicesGoWithWindowsOpenAndAnimationsRunning) 
     openWalkthrough();
     windows().onboardingModel()->finish(true);
     fake.clock().advance(100ms);
+    ASSERT_GT(fake.clock().sleepers(), 0u);
     services.reset();
-    // The animations wake to find their windows gone.
+    // The animations ended with their windows: none is left asleep to wake on nothing.
+    EXPECT_EQ(fake.clock().sleepers(), 0u);
     fake.clock().runAll(5s);
     flushDeletes();
+}
+
+TEST_F(WindowCoordinatorTest, AWalkthroughStillFadingInWhenTheProgramQuitsGoesWithItsMotion) {
+    windows().openOnboarding();
+    fake.clock().advance(100ms);
+    ASSERT_GT(windows().onboardingOpacity(), 0);
+    ASSERT_LT(windows().onboardingOpacity(), 1);
+    ASSERT_GT(fake.clock().sleepers(), 0u);
+    // What the application says once its event loop has ended for good.
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    EXPECT_EQ(windows().onboardingWindow(), nullptr);
+    EXPECT_EQ(fake.clock().sleepers(), 0u);
 }
 
 TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {

@@ -83,14 +83,7 @@ ProgramUnderX::ProgramUnderX(const SimulatedMac& mac, const VirtualDisplay& disp
         m_environment.remove("DBUS_SESSION_BUS_ADDRESS");
         m_environment.remove("WAYLAND_DISPLAY");
     }
-    // The desktop's accessibility and tray lookups go through libdbus, which keeps one buffer it never
-    // frees; that is not the program's leak.
-    const QString suppressions = mac.root() + "/.lsan-suppressions";
-    QFile file(suppressions);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("leak:libdbus-1.so\n") > 0)
-        << "no LSan suppressions at " << suppressions.toStdString();
-    file.close();
-    m_environment.insert("LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions);
+    // LSAN_OPTIONS comes from the test command, with the suppressions for the system's libraries.
 }
 
 ProgramUnderX::~ProgramUnderX() {

@@ -1,6 +1,9 @@
 #include "support/VirtualClock.h"
 
+#include <QObject>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -42,4 +45,40 @@ TEST(VirtualClock, RunsATaskToItsEndInVirtualTime) {
     auto task = chain(clock);
     ASSERT_TRUE(clock.runUntilDone(task));
     EXPECT_NEAR(clock.seconds(), 2.4, 1e-9);
+}
+
+namespace {
+
+QCoro::Task<> ownedSleeper(platform::Clock& clock, platform::Millis d, const QObject& owner,
+                           std::optional<bool>& answer) {
+    answer = co_await clock.sleepWith(d, owner);
+}
+
+} // namespace
+
+// A wait tied to an object must end the moment the object goes, on either clock, or its coroutine is
+// left asleep for good once the object (or the program) is gone.
+TEST(ClockTest, ASleepWithAnOwnerEndsWhenTheOwnerGoesAndOnlyThen) {
+    VirtualClock virtualClock;
+    platform::SteadyClock steadyClock;
+    for (platform::Clock* clock :
+         {static_cast<platform::Clock*>(&virtualClock), static_cast<platform::Clock*>(&steadyClock)}) {
+        auto owner = std::make_unique<QObject>();
+        std::optional<bool> early;
+        auto cut = ownedSleeper(*clock, 10s, *owner, early);
+        EXPECT_FALSE(early.has_value());
+        owner.reset();
+        EXPECT_EQ(early, false) << "the owner went, and the sleeper with it";
+
+        QObject kept;
+        std::optional<bool> whole;
+        auto full = ownedSleeper(*clock, 5ms, kept, whole);
+        if (clock == &virtualClock)
+            virtualClock.advance(5ms);
+        else
+            QCoro::waitFor(full);
+        EXPECT_EQ(whole, true);
+    }
+    EXPECT_EQ(virtualClock.sleepers(), 0u);
+    EXPECT_NEAR(virtualClock.seconds(), 0.005, 1e-9) << "the early end takes no time";
 }

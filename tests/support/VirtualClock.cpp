@@ -12,6 +12,21 @@ QDateTime VirtualClock::wallNow() const {
 
 QCoro::Task<> VirtualClock::sleep(platform::Millis d) { co_await Awaiter{this, m_now + d}; }
 
+QCoro::Task<bool> VirtualClock::sleepWith(platform::Millis d, const QObject& owner) {
+    Key key{};
+    bool gone = false;
+    const QMetaObject::Connection destroyed =
+        QObject::connect(&owner, &QObject::destroyed, [this, &key, &gone] {
+            auto node = m_sleepers.extract(key);
+            if (node.empty()) return;
+            gone = true;
+            node.mapped().resume();
+        });
+    co_await Awaiter{this, m_now + d, &key};
+    QObject::disconnect(destroyed);
+    co_return !gone;
+}
+
 void VirtualClock::block(platform::Millis d) {
     m_now += d;
     m_blocked += d;

@@ -17,6 +17,8 @@ public:
     std::chrono::nanoseconds now() const override { return m_now; }
     QDateTime wallNow() const override;
     QCoro::Task<> sleep(platform::Millis d) override;
+    // A sleeper whose owner is destroyed leaves the queue and resumes at once, time standing still.
+    QCoro::Task<bool> sleepWith(platform::Millis d, const QObject& owner) override;
     // Moves time on at once; blocking sleeps are how the quit path waits.
     void block(platform::Millis d) override;
 
@@ -40,17 +42,23 @@ public:
     std::chrono::nanoseconds totalBlocked() const { return m_blocked; }
 
 private:
-    struct Awaiter {
-        VirtualClock* clock;
-        std::chrono::nanoseconds deadline;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { clock->m_sleepers.emplace(Key{deadline, clock->m_seq++}, h); }
-        void await_resume() const noexcept {}
-    };
     struct Key {
         std::chrono::nanoseconds deadline;
         std::uint64_t seq;
         bool operator<(const Key& o) const { return deadline != o.deadline ? deadline < o.deadline : seq < o.seq; }
+    };
+    struct Awaiter {
+        VirtualClock* clock;
+        std::chrono::nanoseconds deadline;
+        // Where the sleeper was queued, for one that may have to leave the queue early.
+        Key* placed = nullptr;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) {
+            const Key key{deadline, clock->m_seq++};
+            clock->m_sleepers.emplace(key, h);
+            if (placed) *placed = key;
+        }
+        void await_resume() const noexcept {}
     };
 
     bool resumeNext(std::chrono::nanoseconds until);
