@@ -1,9 +1,11 @@
 #include "editor/AppLibraryGrid.h"
 
 #include "editor/AppLibraryTile.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Mix.h"
 #include "look/Theme.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -116,7 +118,18 @@ void AppLibraryGrid::rebuild() {
     for (const auto& tile : std::as_const(m_tiles))
         if (tile) tile->retire();
     m_tiles = std::move(kept);
+    // Tiles come as the list scrolls; Tab and screen readers still take them in list order.
+    const QList<LibraryTile*> order = tiles();
+    for (LibraryTile* tile : order)
+        tile->raise();
+    KeyboardNavigation::setTabOrder(QList<QWidget*>(order.cbegin(), order.cend()));
     place();
+}
+
+void AppLibraryGrid::keyPressEvent(QKeyEvent* event) {
+    const QList<LibraryTile*> built = tiles();
+    if (KeyboardNavigation::moveFocus(QList<QWidget*>(built.cbegin(), built.cend()), *event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void AppLibraryGrid::place() {

@@ -43,6 +43,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The arrow keys move the focus between the tiles.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild();

@@ -6,6 +6,7 @@
 #include "engine/AppCatalog.h"
 #include "look/AppIconView.h"
 #include "look/Blur.h"
+#include "look/FocusRing.h"
 #include "look/Glass.h"
 #include "look/Metrics.h"
 #include "look/Symbols.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +31,7 @@ LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragS
       m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(AppLibraryFilter::tileHelp(m_app));
     setAccessibleName(m_app.name);
     connect(&m_hoverMotion, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -162,6 +165,23 @@ void LibraryTile::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_add) m_add();
 }
 
+void LibraryTile::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!press || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The keyboard's double click: the tile has no single-click action to stand for.
+    event->accept();
+    if (!event->isAutoRepeat() && m_add) m_add();
+}
+
+void LibraryTile::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QWidget::focusInEvent(event);
+}
+
 void LibraryTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -172,6 +192,7 @@ void LibraryTile::paintEvent(QPaintEvent*) {
     }
     paintIcon(p, hover);
     paintName(p, hover);
+    FocusRing::paintIfShown(p, *this, tileRect(), am::tileRadius);
 }
 
 void LibraryTile::paintIcon(QPainter& p, qreal hover) {

@@ -14,7 +14,8 @@ class QMimeData;
 
 // One application of the library: its icon, name and, once the edited mode holds it, a check badge in
 // the mode's tint. Dragging it offers the application to the simulated Dock through the shared drag
-// state; a double click adds it. Its only own state is whether the pointer is over it.
+// state; a double click, or Return while it has the focus, adds it. Its only own state is whether the pointer
+// is over it.
 class LibraryTile : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +55,9 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    // Return and Space add the application, as a double click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Follows the pointer at `position`; entering clears a drag that ended without a drop.

@@ -9,6 +9,7 @@
 #include "look/Blur.h"
 #include "look/DefaultGlyph.h"
 #include "look/Glass.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
 #include "look/Mix.h"
 #include "look/OpacityFade.h"
@@ -19,6 +20,7 @@
 #include "services/ScreenServices.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -324,6 +326,12 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
+    // Before the scroll area, which would scroll with the arrows instead.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (KeyboardNavigation::moveFocus(findChildren<QWidget*>(Qt::FindDirectChildrenOnly), *event)) return;
+        QWidget::keyPressEvent(event);
+    }
+
 private:
     QPointer<SidebarItem> m_row;
     QRectF m_from;
@@ -533,6 +541,7 @@ void EditorSidebar::refreshModes() {
         ++index;
     }
     m_modeRows = ordered;
+    setReadingOrder();
     QList<QWidget*> leaving;
     for (SidebarItem* gone : std::as_const(existing))
         leaving.append(gone);
@@ -548,6 +557,19 @@ void EditorSidebar::refreshModes() {
         gone->hide();
         gone->deleteLater();
     }
+}
+
+void EditorSidebar::setReadingOrder() {
+    // Mode rows are made after the rest of the list; Tab and screen readers take it top to bottom.
+    const QLayout* rows = m_list->layout();
+    QList<QWidget*> order;
+    for (int i = 0; i < rows->count(); ++i)
+        if (QWidget* widget = rows->itemAt(i)->widget()) {
+            widget->raise();
+            order.append(widget);
+        }
+    order.append(m_card);
+    KeyboardNavigation::setTabOrder(order);
 }
 
 void EditorSidebar::refreshMarks() {

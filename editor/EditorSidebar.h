@@ -174,6 +174,7 @@ private:
                                    QPointer<EditorNavigation> navigation, QUuid id);
 
     void refreshModes();
+    void setReadingOrder();
     void refreshMarks();
     void refreshProblem();
     void refreshCard();

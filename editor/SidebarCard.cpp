@@ -19,7 +19,6 @@ NowCard::NowCard(QString name, QList<QColor> tint, std::function<void()> action,
       m_nameFade(Theme::smoothSpring, this, 1), m_wave(Metrics::ola::wavePeriod, this) {
     Q_ASSERT_X(m_tint.size() >= 2, "NowCard", "the card needs two tint colours");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(SidebarRules::nowText + ", " + m_name);
     connect(&m_nameFade, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_wave, &OlaWave::frame, this, qOverload<>(&QWidget::update));
@@ -55,6 +54,14 @@ QPainterPath NowCard::shape(const QRectF& rect) const {
 
 bool NowCard::hitButton(const QPoint& pos) const {
     return shape(rect()).contains(pos);
+}
+
+QRectF NowCard::focusRingRect() const {
+    return QRectF(rect());
+}
+
+qreal NowCard::focusRingRadius() const {
+    return m_radius;
 }
 
 QRectF NowCard::olaRect() const {

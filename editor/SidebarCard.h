@@ -54,6 +54,8 @@ protected:
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void paintOverlay(QPainter& painter, const QRectF& rect) override;
     bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 

@@ -26,7 +26,6 @@ SidebarItem::SidebarItem(Content content, EditorNavigation& navigation,
       m_active(Theme::quickSpring, this, m_content.active ? 1 : 0) {
     Q_ASSERT_X(m_content.tint.size() >= 2, "SidebarItem", "a row needs two tint colours");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     connect(&m_active, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_navigation, &EditorNavigation::sectionChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -107,6 +106,14 @@ QSize SidebarItem::minimumSizeHint() const {
 
 bool SidebarItem::hitButton(const QPoint& pos) const {
     return SidebarPaint::rowShape(rect()).contains(pos);
+}
+
+QRectF SidebarItem::focusRingRect() const {
+    return QRectF(rect());
+}
+
+qreal SidebarItem::focusRingRadius() const {
+    return m::radius;
 }
 
 void SidebarItem::paintBackground(QPainter& painter, const QRectF& rect) {
@@ -203,7 +210,6 @@ NewModeRow::NewModeRow(std::function<void()> action, QWidget* parent)
     : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_action(std::move(action)),
       m_bounce(Theme::bouncySpring, this) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(SidebarRules::newModeTitle);
     connect(&m_bounce, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -228,6 +234,14 @@ QSize NewModeRow::sizeHint() const {
 
 bool NewModeRow::hitButton(const QPoint& pos) const {
     return SidebarPaint::rowShape(rect()).contains(pos);
+}
+
+QRectF NewModeRow::focusRingRect() const {
+    return QRectF(rect());
+}
+
+qreal NewModeRow::focusRingRadius() const {
+    return m::radius;
 }
 
 void NewModeRow::paintBackground(QPainter& painter, const QRectF& rect) {

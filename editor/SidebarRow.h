@@ -71,6 +71,8 @@ protected:
     void paintBackground(QPainter& painter, const QRectF& rect) override;
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -109,6 +111,8 @@ protected:
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override;
 
 private:
     std::function<void()> m_action;

@@ -1,5 +1,9 @@
 #include "look/AnimatedButton.h"
 
+#include "look/FocusRing.h"
+#include "look/KeyboardNavigation.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +29,39 @@ void AnimatedButton::leaveEvent(QEvent* event) {
 void AnimatedButton::mouseMoveEvent(QMouseEvent* event) {
     QAbstractButton::mouseMoveEvent(event);
     if (underMouse()) setHovered(hoverArea(event->position().toPoint()));
+}
+
+void AnimatedButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat()) click();
+        return;
+    }
+    // QAbstractButton would walk the tab chain; the group the button stands in moves by its layout.
+    if (KeyboardNavigation::direction(*event)) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void AnimatedButton::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QAbstractButton::focusInEvent(event);
+}
+
+QRectF AnimatedButton::focusRingRect() const {
+    return QRectF(rect());
+}
+
+qreal AnimatedButton::focusRingRadius() const {
+    const QRectF r = focusRingRect();
+    return qMin(r.width(), r.height()) / 2;
+}
+
+void AnimatedButton::paintFocusRing(QPainter& painter) const {
+    FocusRing::paintIfShown(painter, *this, focusRingRect(), focusRingRadius());
 }
 
 bool AnimatedButton::hoverArea(const QPoint&) const {

@@ -19,11 +19,21 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Return and Enter click the focused button, as Space does; the arrows go to the parent.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // Called after the hover flag took a new value.
     virtual void hoverChanged(bool hovered);
     // Whether the pointer at `pos` hovers the button; the whole widget unless a button draws less than it
     // takes (it then also wants mouse tracking, to hear moves inside).
     virtual bool hoverArea(const QPoint& pos) const;
+
+    // The outline the focus ring follows, in the button's coordinates: a capsule over the whole widget
+    // unless a button draws another shape.
+    virtual QRectF focusRingRect() const;
+    virtual qreal focusRingRadius() const;
+    // The ring, while the button holds the keyboard focus; painted last, over everything else.
+    void paintFocusRing(QPainter& painter) const;
 
     // Scales the painter by `factor` about the centre of `rect`.
     static void scaleAbout(QPainter& painter, const QRectF& rect, qreal factor);

@@ -73,6 +73,11 @@ inline constexpr qreal pressedScale = 0.95;
 inline constexpr qreal hoverScale = 1.03;
 } // namespace swerlButton
 
+namespace focusRing {
+inline constexpr qreal width = 2;
+inline constexpr qreal opacity = 1.0;
+} // namespace focusRing
+
 namespace quietButton {
 inline constexpr qreal textSize = 13;
 inline constexpr qreal textOpacity = 0.6;

@@ -26,6 +26,7 @@ void PressScaleButton::paintButton(QPainter& painter) {
     paintLabel(painter, area);
     painter.restore();
     paintOverlay(painter, area);
+    paintFocusRing(painter);
 }
 
 void PressScaleButton::paintBackground(QPainter&, const QRectF&) {}

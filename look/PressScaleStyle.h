@@ -33,6 +33,7 @@ protected:
     virtual void paintBackground(QPainter& painter, const QRectF& rect);
     virtual void paintLabel(QPainter& painter, const QRectF& rect);
     virtual void paintOverlay(QPainter& painter, const QRectF& rect);
+    QRectF focusRingRect() const override { return contentsRect(); }
 
 private:
     PressScaleStyle m_style;

@@ -72,4 +72,5 @@ void QuietButton::changeEvent(QEvent* event) {
 void QuietButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QuietButtonStyle::paint(p, contentsRect(), {text(), m_labelSymbol}, Theme::primary(palette()), state());
+    paintFocusRing(p);
 }

@@ -189,6 +189,7 @@ void SwerlButton::paintEvent(QPaintEvent*) {
     // Disabled, the whole body fades as one layer, not each of its overlapping parts.
     paintAsLayer(p, size(), SwerlButtonStyle::look(s).opacity,
                  [&](QPainter& layer) { m_style.paint(layer, capsuleRect(), label, s); });
+    paintFocusRing(p);
 }
 
 SwerlButtonItem::SwerlButtonItem(SwerlButton* button) : QWidgetItem(button) {}

@@ -69,6 +69,7 @@ public:
 protected:
     bool hitButton(const QPoint& pos) const override;
     bool hoverArea(const QPoint& pos) const override { return hitButton(pos); }
+    QRectF focusRingRect() const override { return capsuleRect(); }
     void paintEvent(QPaintEvent*) override;
     void hoverChanged(bool hovered) override;
     void changeEvent(QEvent* event) override;

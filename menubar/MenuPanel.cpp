@@ -5,6 +5,7 @@
 #include "look/DefaultGlyph.h"
 #include "look/Glass.h"
 #include "look/IconButton.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
 #include "look/OlaGlyph.h"
 #include "look/QuietButtonStyle.h"
@@ -72,7 +73,8 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
         setAttribute(Qt::WA_TranslucentBackground);
     }
     setPalette(Theme::darkPalette());
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keyboard when it opens, for the digits, but Tab passes it by for its controls.
+    setFocusPolicy(Qt::ClickFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     m_tweaks = new IconButton(
@@ -95,10 +97,6 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
     connect(m_quit, &QAbstractButton::clicked, this, [this] {
         if (m_services.quit) m_services.quit();
     });
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(m_tweaks), static_cast<QAbstractButton*>(m_editor),
-          static_cast<QAbstractButton*>(m_firstMode), static_cast<QAbstractButton*>(m_quit)})
-        button->setFocusPolicy(Qt::NoFocus);
 
     connect(&m_stateFade, &SpringAnimation::valueChanged, this,
             [this] { update(headerTextRect().toAlignedRect()); });
@@ -175,8 +173,17 @@ void MenuPanel::refresh() {
 
     m_firstMode->setVisible(MenuPanelModel::showsFirstModeButton(inputs));
     m_quit->setToolTip(MenuPanelModel::quitHelp(inputs));
+    setReadingOrder();
     layoutContent();
     update();
+}
+
+void MenuPanel::setReadingOrder() {
+    QList<QWidget*> order{m_tweaks, m_editor};
+    for (ModeCard* card : std::as_const(m_order))
+        order.append(card);
+    order << m_firstMode << m_quit;
+    KeyboardNavigation::setTabOrder(order);
 }
 
 qreal MenuPanel::headerHeight() const {
@@ -271,6 +278,15 @@ void MenuPanel::createFirstMode() {
 void MenuPanel::keyPressEvent(QKeyEvent* event) {
     if (!m_keysEnabled) {
         QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && isWindow()) {
+        event->accept();
+        hide();
+        return;
+    }
+    if (KeyboardNavigation::moveFocus(QList<QWidget*>(m_order.cbegin(), m_order.cend()), *event)) {
+        event->accept();
         return;
     }
     if (MenuPanelModel::isQuitKey(event->key(), event->modifiers())) {

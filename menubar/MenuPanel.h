@@ -111,6 +111,8 @@ protected:
 private:
     void refresh();
     void layoutContent();
+    // Tab and screen readers go header, cards, first-mode button, footer.
+    void setReadingOrder();
     void startSwitch(std::optional<QUuid> target);
     void createFirstMode();
     qreal headerHeight() const;

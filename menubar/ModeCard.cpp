@@ -34,7 +34,6 @@ ModeCard::ModeCard(Content content, bool forceHover, std::function<void()> actio
       m_activeProgress(Theme::bouncySpring, this, m_content.active ? 1 : 0), m_miniDock(this) {
     Q_ASSERT_X(!m_content.tint.isEmpty(), "ModeCard", "a card needs at least one tint colour");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setEnabled(!m_content.busy);
     m_miniDock.setItems(m_content.items);
     m_miniDock.setHover(isHoveredLook(), false);
@@ -78,6 +77,10 @@ void ModeCard::hoverChanged(bool) {
 
 bool ModeCard::hitButton(const QPoint& pos) const {
     return roundedRect(rect(), m::radius).contains(pos);
+}
+
+qreal ModeCard::focusRingRadius() const {
+    return m::radius;
 }
 
 void ModeCard::updateAccessibleName() {

@@ -124,6 +124,7 @@ protected:
     void paintOverlay(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
+    qreal focusRingRadius() const override;
 
 private:
     // 1 while forceHover is on, else the hover spring.

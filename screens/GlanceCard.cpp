@@ -35,7 +35,6 @@ GlanceCard::GlanceCard(QString value, QString label, QString detail, QString sym
       m_action(std::move(action)), m_bounce(this), m_valueChange(Theme::smoothSpring, this, 1) {
     // As tall as its width needs at least; a row makes it as tall as its tallest card, so they line up.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    setFocusPolicy(Qt::NoFocus);
     setContentsMargins(0, liftRoom, 0, 0);
     setAccessibleName(m_value + QLatin1Char(' ') + m_label);
     setAccessibleDescription(m_detail);
@@ -131,6 +130,10 @@ QRectF GlanceCard::cardRect() const {
 
 bool GlanceCard::hitButton(const QPoint& pos) const {
     return roundedRect(cardRect(), m::radius).contains(pos);
+}
+
+qreal GlanceCard::focusRingRadius() const {
+    return m::radius;
 }
 
 void GlanceCard::paintEvent(QPaintEvent*) {

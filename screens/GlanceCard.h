@@ -67,6 +67,7 @@ protected:
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
+    qreal focusRingRadius() const override;
 
 private:
     QStringList labelLines(qreal width) const;

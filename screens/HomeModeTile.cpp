@@ -44,7 +44,6 @@ HomeModeTile::HomeModeTile(Content content, std::function<void()> action, QWidge
       m_activeProgress(Theme::bouncySpring, this, m_content.active ? 1 : 0) {
     Q_ASSERT_X(!m_content.tint.isEmpty(), "HomeModeTile", "a tile needs at least one tint colour");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setContentsMargins(0, liftRoom, 0, 0);
     setEnabled(!m_content.busy);
     setAccessibleName(ModeTile::accessibleText(m_content.title, m_content.subtitle, m_content.active));
@@ -171,6 +170,10 @@ bool HomeModeTile::hitButton(const QPoint& pos) const {
     return roundedRect(cardRect(), m::radius).contains(pos);
 }
 
+qreal HomeModeTile::focusRingRadius() const {
+    return m::radius;
+}
+
 void HomeModeTile::paintShadow(QPainter& painter, const QRect& tileGeometry) const {
     const HomeModeTileLook::Look l = look();
     if (l.shadowOpacity <= 0 || !isVisible()) return;
@@ -269,7 +272,6 @@ NewModeTile::NewModeTile(std::function<void()> action, QWidget* parent)
     : PressScaleButton(PressScaleStyle{n::pressedScale}, parent), m_action(std::move(action)),
       m_hoverLook(Theme::bouncySpring, this) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
     connect(&m_hoverLook, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -296,6 +298,14 @@ void NewModeTile::hoverChanged(bool hovered) {
 
 bool NewModeTile::hitButton(const QPoint& pos) const {
     return roundedRect(rect(), m::radius).contains(pos);
+}
+
+QRectF NewModeTile::focusRingRect() const {
+    return QRectF(rect());
+}
+
+qreal NewModeTile::focusRingRadius() const {
+    return m::radius;
 }
 
 QSize NewModeTile::sizeHint() const {

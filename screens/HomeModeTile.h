@@ -138,6 +138,7 @@ protected:
     void paintOverlay(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
+    qreal focusRingRadius() const override;
 
 private:
     struct Icon;
@@ -178,6 +179,8 @@ protected:
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
     bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override;
 
 private:
     std::function<void()> m_action;

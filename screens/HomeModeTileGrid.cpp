@@ -1,7 +1,9 @@
 #include "screens/HomeModeTileGrid.h"
 
+#include "look/KeyboardNavigation.h"
 #include "screens/HomeModeTile.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -31,6 +33,10 @@ void HomeModeTileGrid::setCells(const QList<QWidget*>& cells) {
     }
     if (cells == m_cells) return;
     m_cells = cells;
+    // Screen readers and Tab take the cells in the order they are drawn, whatever order they came in.
+    for (QWidget* cell : cells)
+        cell->raise();
+    KeyboardNavigation::setTabOrder(cells);
     updateGeometry();
     place();
     emit shadowsChanged();
@@ -77,6 +83,11 @@ void HomeModeTileGrid::place() {
     const QList<QRect> rects = layoutFor(width());
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_cells[i]->setGeometry(rects[i]);
+}
+
+void HomeModeTileGrid::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardNavigation::moveFocus(m_cells, *event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void HomeModeTileGrid::resizeEvent(QResizeEvent*) {

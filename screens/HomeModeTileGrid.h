@@ -48,6 +48,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // The arrow keys move the focus between the cells.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Cell rectangles for `width`; the last element's bottom is the grid's height.

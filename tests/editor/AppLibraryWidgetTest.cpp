@@ -7,6 +7,7 @@
 #include "editor/AppLibraryTile.h"
 #include "engine/AppCatalog.h"
 #include "look/BrandBackdrop.h"
+#include "look/FocusRing.h"
 #include "look/Theme.h"
 #include "platform/PropertyList.h"
 #include "support/EventLoop.h"
@@ -761,4 +762,32 @@ TEST_F(AppLibraryWidget, DragScenarios) {
         EXPECT_TRUE(added.isEmpty()) << row.name;
         drag.clear();
     }
+}
+
+TEST_F(AppLibraryWidget, TheKeyboardWalksTheTilesAndReturnAdds) {
+    // Sorted by name, in rows of five: Arc to Email, then Fotos and Guía.
+    for (const char* name : {"Arc", "Books", "Calendar", "Dictionary", "Email", "Fotos", "Guía"})
+        install(QString::fromUtf8(name), "com.example." + QString::fromLatin1(name).left(3));
+    loadCatalog();
+    makeLibrary({}, QSize(420, 420));
+    settleAll();
+    library->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(library.get()));
+    const QList<LibraryTile*> tiles = library->grid().tiles();
+    ASSERT_EQ(tiles.size(), 7);
+    ASSERT_EQ(library->grid().layout().columns, 5) << "the fixture wants rows of five";
+
+    // Tab takes the tiles in list order, and the arrows go by where they stand.
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tiles[0], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tiles[1]);
+    QTest::keyClick(tiles[1], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), tiles[2]);
+    QTest::keyClick(tiles[2], Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), tiles[6]) << "the nearest tile of the short last row";
+    EXPECT_TRUE(FocusRing::isShown(*tiles[6])) << "an arrow is a keyboard move";
+
+    QTest::keyClick(tiles[6], Qt::Key_Return);
+    QTest::keyClick(tiles[0], Qt::Key_Space);
+    EXPECT_EQ(names(added), (QStringList{QString::fromUtf8("Guía"), "Arc"}));
 }

@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -498,4 +499,34 @@ TEST_F(EditorSidebarTest, RowsGlideWhenModesMoveComeAndGo) {
     root->resize(root->width(), root->height() + 40);
     QCoreApplication::processEvents();
     EXPECT_FALSE(s.areRowsMoving());
+}
+
+TEST_F(EditorSidebarTest, TheKeyboardWalksTheListTopToBottom) {
+    addMode("Trabajo");
+    EditorSidebar& sidebar = show();
+    const DockMode later = addMode("Casa"); // its row is made after every other one
+    QCoreApplication::processEvents();
+    settle(*root);
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    const QList<SidebarItem*> rows = sidebar.rows();
+    ASSERT_EQ(rows.size(), 6);
+    const QList<QWidget*> order{rows[0], rows[1], rows[2],          rows[3], sidebar.newModeRow(),
+                                rows[4], rows[5], sidebar.nowCard()};
+
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+
+    // The arrows go row by row over the headers; Return opens the focused row.
+    rows[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rows[2], Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), modeRow(later));
+    QTest::keyClick(modeRow(later), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sidebar.newModeRow());
+    QTest::keyClick(sidebar.newModeRow(), Qt::Key_Up);
+    QTest::keyClick(modeRow(later), Qt::Key_Return);
+    EXPECT_EQ(navigation.section(), EditorSection::mode(later.id));
 }

@@ -3,6 +3,7 @@
 #include "MenuPanelFixture.h"
 #include "support/WidgetTesting.h"
 
+#include "look/FocusRing.h"
 #include "look/IconButton.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
@@ -10,6 +11,7 @@
 #include "menubar/ModeCard.h"
 
 #include <QKeyEvent>
+#include <QTest>
 
 using platform::HapticPattern;
 
@@ -269,4 +271,45 @@ TEST_F(MenuPanelTest, Shots) {
         ASSERT_TRUE(swerler->isSwerling());
         shoot(panel, "menu-panel-busy.png");
     }
+}
+
+TEST_F(MenuPanelTest, TheKeyboardWalksThePanelAndEscapeClosesIt) {
+    const DockMode work = store->createMode(QString("Trabajo"), {mail(), notes()});
+    store->createMode(QString("Casa"), {safari()});
+    MenuPanel panel(services(), false);
+    panel.popUp(QRect(900, 0, 30, 22));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+
+    // Tab goes in the order the panel is read, and every stop shows the ring.
+    const QList<QWidget*> expected{panel.tweaksButton(), panel.editorButton(), panel.cards().at(0),
+                                   panel.cards().at(1),  panel.cards().at(2),  panel.quitButton()};
+    for (QWidget* stop : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), stop) << stop->accessibleName().toStdString();
+        EXPECT_TRUE(FocusRing::isShown(*stop)) << stop->accessibleName().toStdString();
+        if (stop == panel.cards().at(1))
+            widget_testing::render(panel, 2, Qt::black)
+                .save(widget_testing::shotsFolder() + "/menu-panel-focus.png");
+    }
+
+    // The arrows move between the cards; a digit still picks its own card whatever holds the focus.
+    panel.cards().at(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel.cards().at(0), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cards().at(1));
+    QTest::keyClick(panel.cards().at(1), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cards().at(0));
+    QTest::keyClick(panel.cards().at(0), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cards().at(0)) << "nothing lies above the first card";
+
+    // Return on a card is its click.
+    QTest::keyClick(panel.cards().at(0), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(fake.haptics().patterns, QList{HapticPattern::alignment});
+    startPending();
+    EXPECT_TRUE(swerler->isSwerling());
+    fake.clock().runAll(std::chrono::seconds(30));
+    EXPECT_EQ(store->activeModeID(), work.id);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
 }

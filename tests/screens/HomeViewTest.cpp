@@ -4,6 +4,7 @@
 #include "support/WidgetTesting.h"
 
 #include "look/BrandBackdrop.h"
+#include "look/FocusRing.h"
 #include "look/Theme.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/GlanceCard.h"
@@ -14,6 +15,8 @@
 #include "support/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -333,4 +336,43 @@ TEST_F(HomeViewTest, Shots) {
         finishAnimations();
     }
     QCoreApplication::setApplicationVersion("");
+}
+
+TEST_F(HomeViewTest, TheGridIsReadAndWalkedInTheOrderItIsDrawn) {
+    HomeView view(make(), navigation);
+    safariMode("Trabajo");
+    safariMode("Casa");
+    view.resize(900, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* grid = view.newModeTile()->parentWidget();
+
+    // The new-mode tile was made before the modes' tiles, but it is drawn, read and reached last.
+    QStringList read;
+    QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(grid);
+    for (int i = 0; i < cells->childCount(); ++i)
+        read.append(cells->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(read, (QStringList{"Default, activo", "Trabajo, 1 apps", "Casa, 1 apps", "Nuevo modo"}));
+
+    QList<QWidget*> drawn;
+    for (HomeModeTile* tile : view.modeTiles())
+        drawn.append(tile);
+    drawn.append(view.newModeTile());
+    drawn.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < drawn.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), drawn[i]) << i;
+    }
+
+    // The arrows go by place: the grid holds three columns at this width.
+    ASSERT_EQ(drawn[3]->x(), drawn[0]->x());
+    QTest::keyClick(drawn[0], Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), drawn[3]);
+    QTest::keyClick(drawn[3], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), drawn[3]) << "nothing beside the last tile";
+    QTest::keyClick(drawn[3], Qt::Key_Up);
+    QTest::keyClick(drawn[0], Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), drawn[1]);
+    EXPECT_TRUE(FocusRing::isShown(*drawn[1]));
 }

@@ -1,0 +1,56 @@
+#include "look/KeyboardNavigation.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using KeyboardNavigation::Direction;
+using KeyboardNavigation::neighbour;
+
+namespace {
+
+// A grid of three columns of 100 × 50 with gaps of 10, the last row holding one cell:
+//   0 1 2
+//   3 4 5
+//   6
+QList<QRectF> grid() {
+    QList<QRectF> rects;
+    for (int i = 0; i < 7; ++i)
+        rects.append(QRectF((i % 3) * 110, (i / 3) * 60, 100, 50));
+    return rects;
+}
+
+} // namespace
+
+TEST(KeyboardNavigationTest, ArrowsFindTheNearestCellThatWay) {
+    struct Row {
+        const char* name;
+        qsizetype from;
+        Direction way;
+        std::optional<qsizetype> to;
+    };
+    const Row rows[] = {
+        {"right within a row", 0, Direction::right, 1},
+        {"left within a row", 2, Direction::left, 1},
+        {"down a column", 1, Direction::down, 4},
+        {"up a column", 4, Direction::up, 1},
+        {"right at the row's end", 2, Direction::right, std::nullopt},
+        {"left at the row's start", 3, Direction::left, std::nullopt},
+        {"up from the top row", 1, Direction::up, std::nullopt},
+        {"down into a short last row", 5, Direction::down, 6},
+        {"right stays in its row", 6, Direction::right, std::nullopt},
+        {"down from the last row", 6, Direction::down, std::nullopt},
+        {"a cell out of range", 9, Direction::down, std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(neighbour(grid(), row.from, row.way), row.to) << row.name;
+}
+
+TEST(KeyboardNavigationTest, OnlyBareArrowsAreDirections) {
+    const auto way = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return KeyboardNavigation::direction(QKeyEvent(QEvent::KeyPress, key, modifiers));
+    };
+    EXPECT_EQ(way(Qt::Key_Down), Direction::down);
+    EXPECT_EQ(way(Qt::Key_Left, Qt::KeypadModifier), Direction::left);
+    EXPECT_EQ(way(Qt::Key_Down, Qt::ShiftModifier), std::nullopt);
+    EXPECT_EQ(way(Qt::Key_Tab), std::nullopt);
+}
