@@ -15,10 +15,13 @@
 #include "menubar/ModeCard.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
@@ -62,6 +65,24 @@ QFont footerFont() {
 
 constexpr qreal contentWidth = m::width - 2 * m::margin;
 
+// What the card list scrolls: the cards, with the panel's spacing above and below them, and under them
+// the coloured shadows that reach past each card.
+class CardListContent : public QWidget {
+public:
+    CardListContent(const QList<ModeCard*>& cards) : m_cards(cards) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const ModeCard* card : m_cards)
+            card->paintShadow(p, QRectF(card->geometry()));
+    }
+
+private:
+    const QList<ModeCard*>& m_cards;
+};
+
 } // namespace
 
 MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* parent)
@@ -75,7 +96,22 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
     setPalette(Theme::darkPalette());
     // It takes the keyboard when it opens, for the digits, but Tab passes it by for its controls.
     setFocusPolicy(Qt::ClickFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As tall as its cards need, or less where there is less room; the cards then scroll.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    setFixedWidth(m::width);
+
+    m_list = new QScrollArea(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setWidgetResizable(true);
+    m_listContent = new CardListContent(m_order);
+    m_list->setWidget(m_listContent);
+    // The list shows the panel's own glass through it.
+    m_list->viewport()->setAutoFillBackground(false);
+    m_listContent->setAutoFillBackground(false);
+    applyScrollBarStyle();
 
     m_tweaks = new IconButton(
         QStringLiteral("wand.and.stars"), MenuPanelModel::tweaksHelp, m::headerButtonSize,
@@ -156,8 +192,9 @@ void MenuPanel::refresh() {
         } else {
             const std::optional<QUuid> target = value.target;
             card = new ModeCard(
-                cardContent(value), m_forceHover, [this, target] { startSwitch(target); }, this);
-            connect(card, &ModeCard::shadowChanged, this, [this] { update(); });
+                cardContent(value), m_forceHover, [this, target] { startSwitch(target); }, m_listContent);
+            connect(card, &ModeCard::shadowChanged, m_listContent, qOverload<>(&QWidget::update));
+            card->installEventFilter(this);
             card->show();
         }
         kept.insert(key, card);
@@ -195,7 +232,33 @@ qreal MenuPanel::footerHeight() const {
     return std::max(qreal(m_quit->sizeHint().height()), QFontMetricsF(footerFont()).height());
 }
 
+qreal MenuPanel::cardsHeight() const {
+    const qsizetype n = m_order.size();
+    return n * Metrics::modeCard::height + qMax<qsizetype>(0, n - 1) * m::cardSpacing;
+}
+
+qreal MenuPanel::heightBesideCards() const {
+    qreal height = m::margin + headerHeight() + m::spacing + m::spacing;
+    if (m_firstMode->isVisibleTo(this)) height += m_firstMode->capsuleSizeHint().height() + m::spacing;
+    return height + 1 + m::spacing + footerHeight() + m::margin;
+}
+
 void MenuPanel::layoutContent() {
+    const int ideal = qCeil(heightBesideCards() + cardsHeight());
+    if (ideal != m_idealHeight) {
+        m_idealHeight = ideal;
+        updateGeometry();
+    }
+    for (qsizetype i = 0; i < m_order.size(); ++i) {
+        const qreal y = m::spacing + i * (Metrics::modeCard::height + m::cardSpacing);
+        m_order.at(i)->setGeometry(QRectF(m::margin, y, contentWidth, Metrics::modeCard::height).toRect());
+    }
+    m_listContent->setFixedHeight(qCeil(m::spacing + cardsHeight() + m::spacing));
+    if (isWindow()) fitWindow();
+    placeParts(height());
+}
+
+void MenuPanel::placeParts(int height) {
     qreal y = m::margin;
     const qreal header = headerHeight();
     const QPointF editorAt(m::width - m::margin - m::headerButtonSize,
@@ -204,15 +267,17 @@ void MenuPanel::layoutContent() {
     m_tweaks->setGeometry(QRectF(editorAt - QPointF(m::headerSpacing + m::headerButtonSize, 0),
                                  QSizeF(m::headerButtonSize, m::headerButtonSize))
                               .toRect());
-    y += header + m::spacing;
+    y += header;
 
-    for (qsizetype i = 0; i < m_order.size(); ++i) {
-        if (i > 0) y += m::cardSpacing;
-        m_order.at(i)->setGeometry(QRectF(m::margin, y, contentWidth, Metrics::modeCard::height).toRect());
-        m_order.at(i)->raise();
-        y += Metrics::modeCard::height;
-    }
-    y += m::spacing;
+    // The list holds the spacing above and below its cards, so their shadows have room at either end;
+    // it gets what the header and the footer leave, never less than one card.
+    const qreal ideal = m::spacing + cardsHeight() + m::spacing;
+    const qreal least = m::spacing + Metrics::modeCard::height + m::spacing;
+    const qreal room = height - heightBesideCards() + 2 * m::spacing;
+    const qreal list = qMin(ideal, qMax(least, room));
+    m_list->setGeometry(QRectF(0, y, m::width, list).toRect());
+    fadeListEdges(list < ideal);
+    y += list;
 
     if (m_firstMode->isVisibleTo(this)) {
         const qreal capsule = m_firstMode->capsuleSizeHint().height();
@@ -231,18 +296,72 @@ void MenuPanel::layoutContent() {
     m_quit->setGeometry(QRectF(m::width - m::margin - quit.width(), y + (footer - quit.height()) / 2,
                                quit.width(), quit.height())
                             .toRect());
-    y += footer + m::margin;
+}
 
-    const int height = qCeil(y);
-    if (height != m_height) {
-        m_height = height;
-        setFixedSize(m::width, m_height);
-        updateGeometry();
+void MenuPanel::fadeListEdges(bool scrolls) {
+    // A list that scrolls fades out over its spacing at either end, so a card passing under the header
+    // or over the divider melts away instead of showing cut there.
+    if (!scrolls) {
+        m_list->setGraphicsEffect(nullptr);
+        return;
     }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_list->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(m_list);
+        effect->setOpacity(1);
+        m_list->setGraphicsEffect(effect);
+    }
+    const qreal height = m_list->height();
+    const qreal edge = qBound(0.0, m::spacing / qMax(1.0, height), 0.5);
+    QLinearGradient mask(0, 0, 0, height);
+    mask.setColorAt(0, Qt::transparent);
+    mask.setColorAt(edge, Qt::black);
+    mask.setColorAt(1 - edge, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    effect->setOpacityMask(mask);
+}
+
+void MenuPanel::fitWindow() {
+    QRect frame(pos(), QSize(m::width, m_idealHeight));
+    if (m_anchor) {
+        QScreen* screen = QGuiApplication::screenAt(m_anchor->center());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) frame = placement(*m_anchor, frame.size(), screen->availableGeometry());
+    }
+    frame.setHeight(qMax(frame.height(), minimumSizeHint().height()));
+    if (frame != geometry()) setGeometry(frame);
+}
+
+void MenuPanel::resizeEvent(QResizeEvent*) {
+    placeParts(height());
+}
+
+void MenuPanel::applyScrollBarStyle() {
+    const QColor handle = Theme::withOpacity(Theme::primary(palette()), m::scrollHandleOpacity);
+    const int side = (m::scrollBarWidth - m::scrollHandleWidth) / 2;
+    m_list->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: %2px 0; }"
+                       "QScrollBar::handle:vertical { background: rgba(%3, %4, %5, %6); border-radius: %7px;"
+                       " min-height: %8px; margin: 0 %9px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(m::scrollBarWidth)
+            .arg(int(m::spacing))
+            .arg(handle.red())
+            .arg(handle.green())
+            .arg(handle.blue())
+            .arg(handle.alphaF())
+            .arg(m::scrollHandleWidth / 2)
+            .arg(m::scrollHandleMinimum)
+            .arg(side));
 }
 
 QSize MenuPanel::sizeHint() const {
-    return {m::width, m_height};
+    return {m::width, m_idealHeight};
+}
+
+QSize MenuPanel::minimumSizeHint() const {
+    return {m::width, qCeil(heightBesideCards() + qMin(cardsHeight(), Metrics::modeCard::height))};
 }
 
 QRectF MenuPanel::headerGlyphRect() const {
@@ -296,10 +415,26 @@ void MenuPanel::keyPressEvent(QKeyEvent* event) {
     }
     if (const auto index = MenuPanelModel::cardForKey(m_cardValues, event->key(), event->modifiers())) {
         event->accept();
-        if (*index < m_order.size()) m_order.at(*index)->press();
+        if (*index < m_order.size()) {
+            m_list->ensureWidgetVisible(m_order.at(*index), 0, int(m::spacing));
+            m_order.at(*index)->press();
+        }
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* card = qobject_cast<ModeCard*>(watched)) {
+        // A card the keyboard reaches scrolls into view.
+        if (event->type() == QEvent::FocusIn) m_list->ensureWidgetVisible(card, 0, int(m::spacing));
+        // The list would take the arrows to scroll itself; between the cards they move the focus.
+        if (event->type() == QEvent::KeyPress && m_keysEnabled &&
+            KeyboardNavigation::moveFocus(QList<QWidget*>(m_order.cbegin(), m_order.cend()),
+                                          *static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool MenuPanel::event(QEvent* event) {
@@ -307,23 +442,30 @@ bool MenuPanel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-QPoint MenuPanel::placement(const QRect& anchor, const QSize& size, const QRect& available) {
+QRect MenuPanel::placement(const QRect& anchor, const QSize& size, const QRect& available) {
+    const int belowTop = anchor.bottom() + 1 + m::anchorGap;
+    const int roomBelow = available.bottom() + 1 - qMax(belowTop, available.top());
+    const int roomAbove = qMin(anchor.top() - m::anchorGap, available.bottom() + 1) - available.top();
+    int height = size.height();
+    bool below = true;
+    if (height > roomBelow) {
+        if (height <= roomAbove) {
+            below = false;
+        } else {
+            below = roomBelow >= roomAbove;
+            height = qMax(0, below ? roomBelow : roomAbove);
+        }
+    }
+    int y = below ? belowTop : anchor.top() - m::anchorGap - height;
     int x = anchor.x() + (anchor.width() - size.width()) / 2;
-    int y = anchor.bottom() + 1 + m::anchorGap;
-    if (y + size.height() > available.bottom() + 1 &&
-        anchor.top() - m::anchorGap - size.height() >= available.top())
-        y = anchor.top() - m::anchorGap - size.height();
     x = qBound(available.left(), x, qMax(available.left(), available.right() + 1 - size.width()));
-    y = qBound(available.top(), y, qMax(available.top(), available.bottom() + 1 - size.height()));
-    return {x, y};
+    y = qBound(available.top(), y, qMax(available.top(), available.bottom() + 1 - height));
+    return {x, y, size.width(), height};
 }
 
 void MenuPanel::popUp(const QRect& anchor) {
+    m_anchor = anchor;
     layoutContent();
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    move(placement(anchor, size(), available));
     show();
     raise();
     activateWindow();
@@ -334,8 +476,6 @@ void MenuPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintBackdrop(p);
-    for (const ModeCard* card : std::as_const(m_order))
-        card->paintShadow(p, QRectF(card->geometry()));
     paintHeader(p);
     p.fillRect(QRectF(m::margin, m_dividerY, contentWidth, 1),
                Theme::withOpacity(Theme::secondary(palette()), m::dividerOpacity));

@@ -12,10 +12,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class IconButton;
 class ModeCard;
 class ModeStore;
+class QScrollArea;
 class QuietButton;
 class SwerlButton;
 class SwerlController;
@@ -48,6 +50,11 @@ inline constexpr qreal cornerRadius = 18;
 inline constexpr qreal materialOpacity = 0.94;
 // Between the menu-bar item and the panel.
 inline constexpr int anchorGap = 4;
+// The card list's scroll bar, in the panel's trailing margin, clear of the cards.
+inline constexpr int scrollBarWidth = 10;
+inline constexpr int scrollHandleWidth = 6;
+inline constexpr int scrollHandleMinimum = 32;
+inline constexpr qreal scrollHandleOpacity = 0.22;
 } // namespace Metrics::menuPanel
 
 // What the panel works with. The store and the controller are not owned and must outlive the panel;
@@ -62,6 +69,9 @@ struct MenuPanelServices {
 // The menu-bar panel: a header with the brand glyph, the state line and two ways into the editor; one
 // card for the Default and one per mode; a button for the first mode while there is none; and a footer
 // with the key hint and "Salir". It follows the store and the controller and redraws when they change.
+//
+// Its ideal height shows every card. Given less (the screen under the menu-bar item, or the showcase's
+// window), the card list scrolls between the header and the footer, which stay whole.
 //
 // Without a parent it is its own frameless, translucent window that stays on top, opened under the
 // menu-bar item by popUp() and closed when it loses focus; there the digits 0 to 9 press the cards and
@@ -80,11 +90,12 @@ public:
     bool keysEnabled() const { return m_keysEnabled; }
 
     // Shows the panel as a window under `anchor` (the menu-bar item, in global coordinates), kept on
-    // its screen, and gives it the keyboard.
+    // its screen's usable area, and gives it the keyboard.
     void popUp(const QRect& anchor);
-    // Where a panel of `size` goes for `anchor` on a screen whose usable area is `available`: centred
-    // under the anchor, or above it when there is no room below, and never past the screen's edges.
-    static QPoint placement(const QRect& anchor, const QSize& size, const QRect& available);
+    // Where a panel of ideal `size` goes for `anchor` on a screen whose usable area is `available`:
+    // centred under the anchor, or above it when there is no room below, never past the area's edges
+    // nor over the anchor. A panel taller than the room on both sides takes the larger one, cut to it.
+    static QRect placement(const QRect& anchor, const QSize& size, const QRect& available);
 
     // The cards in panel order, the Default first.
     QList<ModeCard*> cards() const;
@@ -95,28 +106,42 @@ public:
     IconButton* tweaksButton() const { return m_tweaks; }
     IconButton* editorButton() const { return m_editor; }
     const QString& stateLine() const { return m_stateLine; }
+    // The cards' scrolling list, between the header and the footer.
+    QScrollArea* cardList() const { return m_list; }
 
     // The text column of the header and the footer's hint, in panel coordinates.
     QRectF headerGlyphRect() const;
     QRectF headerTextRect() const;
     QRectF footerHintRect() const;
 
+    // The ideal size shows every card; the least shows one, with the header and the footer.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void layoutContent();
     // Tab and screen readers go header, cards, first-mode button, footer.
     void setReadingOrder();
+    // Places the parts in a panel `height` tall: what the cards do not get scrolls.
+    void placeParts(int height);
+    // As a window: the ideal height, cut to the room on the screen when open under its item.
+    void fitWindow();
+    void fadeListEdges(bool scrolls);
+    qreal heightBesideCards() const;
+    qreal cardsHeight() const;
     void startSwitch(std::optional<QUuid> target);
     void createFirstMode();
     qreal headerHeight() const;
     qreal footerHeight() const;
+    void applyScrollBarStyle();
     void paintBackdrop(QPainter& painter) const;
     void paintHeader(QPainter& painter) const;
     void paintFooter(QPainter& painter) const;
@@ -129,6 +154,10 @@ private:
     // By the card's target; the Default card under the null id.
     QHash<QUuid, ModeCard*> m_cards;
     QList<ModeCard*> m_order;
+    QScrollArea* m_list;
+    QWidget* m_listContent;
+    // The menu-bar item the window was last opened under.
+    std::optional<QRect> m_anchor;
     IconButton* m_tweaks;
     IconButton* m_editor;
     SwerlButton* m_firstMode;
@@ -138,5 +167,5 @@ private:
     SpringAnimation m_stateFade;
     qreal m_dividerY = 0;
     qreal m_footerY = 0;
-    int m_height = 0;
+    int m_idealHeight = 0;
 };

@@ -10,7 +10,12 @@
 #include "menubar/MenuShowcase.h"
 #include "menubar/ModeCard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using platform::HapticPattern;
@@ -234,6 +239,82 @@ TEST_F(MenuPanelTest, ThePanelWindowClosesWhenItLosesFocus) {
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&panel, &deactivate);
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(MenuPanelTest, ManyModesScrollInsideAPanelThatFitsTheScreen) {
+    paintIcons();
+    for (int i = 1; i <= 12; ++i)
+        store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
+    MenuPanel panel(services(), false);
+    const QSize ideal = panel.sizeHint();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(ideal.height(), available.height()) << "the fixture's screen is too tall to show it";
+    const QRect item(available.center().x() - 15, available.top(), 30, 22);
+    panel.popUp(item);
+    // The scroll bar shows in a queued call once the list's range is known.
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(available.contains(panel.geometry())) << "on the screen's usable area";
+    EXPECT_FALSE(panel.geometry().intersects(item)) << "the item stays uncovered";
+    // The header and the footer stay whole; the cards scroll between them.
+    QScrollArea* list = panel.cardList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(panel.rect().contains(panel.quitButton()->geometry()));
+    EXPECT_GE(list->geometry().top(), qFloor(panel.headerTextRect().bottom()));
+    EXPECT_LE(list->geometry().bottom(), panel.footerHintRect().top());
+    QScrollBar* bar = list->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(bar->isVisible());
+    const auto shown = [&](const ModeCard* card) {
+        return list->viewport()->rect().contains(
+            QRect(card->mapTo(list->viewport(), QPoint(0, 0)), card->size()));
+    };
+    EXPECT_TRUE(shown(panel.cards().first()));
+    EXPECT_FALSE(shown(panel.cards().last()));
+    const QImage top = widget_testing::render(panel, 2, QColor(58, 66, 92));
+
+    // A wheel over the cards scrolls them; the last one comes into view and the header stays.
+    const QRectF header = panel.headerTextRect();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(shown(panel.cards().last()));
+    EXPECT_EQ(panel.headerTextRect(), header);
+    EXPECT_TRUE(panel.rect().contains(panel.quitButton()->geometry()));
+    const QImage end = widget_testing::render(panel, 2, QColor(58, 66, 92));
+    QImage both(top.width() * 2, top.height(), QImage::Format_ARGB32_Premultiplied);
+    both.setDevicePixelRatio(2);
+    QPainter painter(&both);
+    painter.drawImage(QPoint(0, 0), top);
+    painter.drawImage(QPoint(panel.width(), 0), end);
+    painter.end();
+    EXPECT_TRUE(both.save(widget_testing::shotsFolder() + "/menu-panel-twelve-modes.png"));
+
+    // A digit brings its card into view as it presses it, and so does the keyboard's focus.
+    bar->setValue(bar->maximum());
+    key(panel, Qt::Key_1);
+    EXPECT_TRUE(shown(panel.cards().at(1)));
+    panel.cards().last()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(shown(panel.cards().last()));
+}
+
+TEST_F(MenuPanelTest, TheShowcaseWindowShowsBothPanelsScrollingInsideIt) {
+    for (int i = 1; i <= 12; ++i)
+        store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
+    MenuShowcase showcase(services());
+    showcase.resize(832, 560);
+    showcase.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (MenuPanel* panel : {showcase.restingPanel(), showcase.hoveredPanel()}) {
+        const QRect at(panel->mapTo(&showcase, QPoint(0, 0)), panel->size());
+        EXPECT_EQ(at.top(), 24);
+        EXPECT_EQ(at.bottom() + 1, 560 - 24) << "the panel takes the window's height, no more";
+        EXPECT_TRUE(panel->rect().contains(panel->quitButton()->geometry())) << "\"Salir\" shows";
+        EXPECT_GT(panel->cardList()->verticalScrollBar()->maximum(), 0);
+    }
+    paintIcons();
+    QCoreApplication::processEvents();
+    widget_testing::settle(showcase);
+    EXPECT_TRUE(widget_testing::render(showcase, 1)
+                    .save(widget_testing::shotsFolder() + "/menu-showcase-twelve-modes.png"));
 }
 
 TEST_F(MenuPanelTest, Shots) {
