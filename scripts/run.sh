@@ -12,9 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh run
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only what this command runs: the program and the simulated Mac, no tests or benchmarks.
+cmake --build --preset release -j "$(nproc)" --target quorvane quorvane_sim_tools
 build=build/release
 
 export QUORVANE_MAC_ROOT="${QUORVANE_MAC_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvane/mac}"

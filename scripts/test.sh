@@ -2,7 +2,7 @@
 # The test command: packages, a sanitized debug build, and every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
@@ -11,4 +11,4 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" "$@"
