@@ -12,6 +12,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Every window and the menu-bar item need a display; only the self-test runs without one. Said before
+# anything is built or started, as nothing would show.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  self_test=false
+  for arg in "$@"; do
+    [ "$arg" = --probar-motor ] && self_test=true
+  done
+  if [ "$self_test" = true ]; then
+    export QT_QPA_PLATFORM=offscreen
+  else
+    echo "Quorvane necesita una pantalla: no hay DISPLAY ni WAYLAND_DISPLAY. Ábrelo desde una sesión gráfica." >&2
+    exit 1
+  fi
+fi
+
 scripts/deps.sh run
 cmake --preset release >/dev/null
 # Only what this command runs: the program and the simulated Mac, no tests or benchmarks.
@@ -48,9 +63,5 @@ program="$build/app/quorvane"
 if [ ! -x "$program" ]; then
   echo "Todavía no hay programa en $program: el Mac simulado y su Dock quedan en marcha."
   exit 0
-fi
-# Without a display the program still runs, off screen (the self-test needs none).
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  export QT_QPA_PLATFORM=offscreen
 fi
 exec "$program" "$@"
