@@ -1,6 +1,7 @@
 #include "look/Symbols.h"
 
 #include "look/Metrics.h"
+#include "platform/Platform.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -91,15 +92,31 @@ struct FontState {
     QRawFont raw;
 };
 
+const QString symbolFamily = QStringLiteral("Material Icons");
+
 const FontState& fontState() {
     static const FontState state = [] {
         FontState s;
-        const int id = QFontDatabase::addApplicationFont(fontPath());
-        if (id >= 0) s.family = QFontDatabase::applicationFontFamilies(id).value(0);
-        if (!s.family.isEmpty()) {
-            QFont font(s.family);
+        // Found by family through the system's font configuration, wherever the package put the file. A
+        // family the system lacks gets a substitute from Qt, which has none of these glyphs.
+        if (QFontDatabase::hasFamily(symbolFamily)) {
+            QFont font(symbolFamily);
             font.setPixelSize(int(referencePixels));
-            s.raw = QRawFont::fromFont(font);
+            const QRawFont raw = QRawFont::fromFont(font);
+            if (raw.isValid() && raw.familyName() == symbolFamily) {
+                s.family = symbolFamily;
+                s.raw = raw;
+            }
+        }
+        if (s.family.isEmpty()) {
+            const QString line = QStringLiteral("Quorvane: no encuentro la fuente de símbolos «%1» (paquete "
+                                                "fonts-material-design-icons-iconfont); los símbolos se "
+                                                "dibujan como un cuadrado")
+                                     .arg(symbolFamily);
+            if (platform::installed())
+                platform::current().log->write(line);
+            else
+                qWarning("%s", qPrintable(line));
         }
         return s;
     }();
@@ -155,11 +172,6 @@ const Entry* find(QStringView name) {
 
 const Entry& fallback() {
     return fallbackEntry;
-}
-
-QString fontPath() {
-    return QStringLiteral(
-        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
 }
 
 QString fontFamily() {

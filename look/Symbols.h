@@ -27,10 +27,9 @@ const Entry* find(QStringView name);
 // The glyph drawn for names the table lacks.
 const Entry& fallback();
 
-// Where the font is read from, and the family it added; the family is empty when it could not be loaded.
-QString fontPath();
+// The symbol font's family, empty when the system has no such font.
 QString fontFamily();
-// Adds the font to the application once; later calls only report whether it is there.
+// Looks the font up once, logging a line when it is missing; later calls only report whether it is there.
 bool load();
 
 // The outline of `name` drawn beside text of `size` at `weight`, centred on (0, 0). Its layout box is a

@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev qt6-image-formats-plugins
-  libplist-dev libplist++-dev
+  libplist-dev
   fonts-material-design-icons-iconfont fonts-quicksand
 )
 test_packages=(

@@ -42,8 +42,12 @@ int inkOf(const QString& name, qreal size, QFont::Weight weight) {
 TEST(Symbols, EveryRowNamesAGlyphTheFontHas) {
     const QHash<QString, char16_t> names = codepoints();
     ASSERT_GT(names.size(), 1000) << "the font's codepoints list is missing";
-    const QRawFont font(Symbols::fontPath(), 24);
-    ASSERT_TRUE(font.isValid()) << qPrintable(Symbols::fontPath());
+    ASSERT_TRUE(Symbols::load()) << "the symbol font is not installed";
+    QFont family(Symbols::fontFamily());
+    family.setPixelSize(24);
+    const QRawFont font = QRawFont::fromFont(family);
+    ASSERT_TRUE(font.isValid());
+    ASSERT_EQ(font.familyName(), Symbols::fontFamily()) << "a substitute, not the symbol font";
 
     auto check = [&](const Symbols::Entry& e) {
         const QString material = QString::fromLatin1(e.materialName);
