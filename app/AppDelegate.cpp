@@ -61,9 +61,14 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
     if (m_environment.updater) m_environment.updater->start();
     // Starts once this routine has returned and the event loop runs again.
     QTimer::singleShot(0, this, [this, arguments] { startUp(arguments); });
-    if (m_environment.powerOff)
+    if (m_environment.powerOff) {
         connect(m_environment.powerOff, &platform::PowerOffNotice::willPowerOff, this,
                 &AppDelegate::powerOff);
+        // Said once, so that a Dock left in a mode after the machine went down has its reason in the log.
+        if (!m_environment.powerOff->canAnnounce())
+            writeLog(
+                QStringLiteral("Quorvane: sin bus del sistema; al apagar, el Dock no vuelve al Default"));
+    }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {

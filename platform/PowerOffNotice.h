@@ -13,6 +13,9 @@ class PowerOffNotice : public QObject {
 public:
     using QObject::QObject;
 
+    // Whether an announcement can come at all; false where the system has no way to give one.
+    virtual bool canAnnounce() const { return true; }
+
 signals:
     // Emitted once per power-off announcement, before the machine goes down. Handlers run synchronously.
     void willPowerOff();
@@ -30,6 +33,8 @@ public:
     // On a given bus; for tests with a private bus.
     explicit LogindPowerOffNotice(const QDBusConnection& bus, QObject* parent = nullptr);
 
+    // Whether it listens on a bus.
+    bool canAnnounce() const override { return m_bus.isConnected(); }
     // Whether the delay lock is held at the moment.
     bool holdsDelayLock() const { return m_lock.isValid(); }
 

@@ -1,20 +1,24 @@
 #include "platform/SystemLog.h"
 
+#include <QFileInfo>
 #include <cstdio>
 #include <syslog.h>
-#include <unistd.h>
 
 namespace platform {
 
-Syslog::Syslog() : m_toTerminal(isatty(STDERR_FILENO) == 1) {
-    openlog("Quorvane", LOG_PID, LOG_USER);
+Q_LOGGING_CATEGORY(logCategory, "quorvane", QtInfoMsg)
+
+// Looked for once: without the socket, syslog(3) would only drop the lines.
+Syslog::Syslog(const QString& socket) : m_toSyslog(QFileInfo(socket).exists()) {
+    if (m_toSyslog) openlog("Quorvane", LOG_PID, LOG_USER);
 }
 
 void Syslog::write(const QString& line) {
+    if (!logCategory().isInfoEnabled()) return;
     const QByteArray utf8 = line.toUtf8();
-    syslog(LOG_NOTICE, "%s", utf8.constData());
-    if (m_toTerminal)
-        std::fprintf(stderr, "%s\n", utf8.constData());
+    std::fprintf(stderr, "%s\n", utf8.constData());
+    std::fflush(stderr);
+    if (m_toSyslog) syslog(LOG_NOTICE, "%s", utf8.constData());
 }
 
 } // namespace platform

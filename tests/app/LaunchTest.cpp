@@ -306,6 +306,22 @@ TEST_F(LaunchTest, APowerOffBeforeTheLaunchFindsNoObserver) {
     EXPECT_EQ(store().activeModeID(), mode.id);
 }
 
+TEST_F(LaunchTest, WithoutASystemBusTheLaunchSaysOnceThatPowerOffLeavesTheDockAsItIs) {
+    const QString line =
+        QStringLiteral("Quorvane: sin bus del sistema; al apagar, el Dock no vuelve al Default");
+    powerOff.bus = false;
+    launch({});
+    EXPECT_EQ(logLines().count(line), 1) << logLines().join('\n').toStdString();
+    EXPECT_EQ(logLines().indexOf(line), 2) << "after the start and the update checks";
+
+    powerOff.bus = true;
+    relaunch();
+    fake.log().lines.clear();
+    launch({});
+    EXPECT_FALSE(logLines().contains(line));
+    finishAnimations();
+}
+
 TEST_F(LaunchTest, ReopeningOpensTheEditorOnceTheWalkthroughIsDoneAndAlwaysAnswersTrue) {
     const struct {
         bool onboardingDone;

@@ -29,6 +29,8 @@ class FakePowerOffNotice final : public platform::PowerOffNotice {
 public:
     using PowerOffNotice::PowerOffNotice;
     void announce() { emit willPowerOff(); }
+    bool canAnnounce() const override { return bus; }
+    bool bus = true;
 };
 
 // Delivers a termination request when the test says so.
