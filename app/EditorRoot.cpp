@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/SectionViews.h"
+#include "app/TitleBand.h"
 #include "editor/EditorSidebar.h"
 #include "engine/ModeStore.h"
 #include "look/Blur.h"
@@ -197,8 +198,8 @@ private:
 EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation), m_backdrop(new BrandBackdrop(this)),
       m_shadow(new SidebarShadow(this)), m_sidebar(new EditorSidebar(services, navigation, this)),
-      m_modeIDs(rules::modeIDs(services.store().modes())), m_fade(Theme::smoothSpring, this, 1),
-      m_fadeOut(Theme::smoothSpring, this, 0) {
+      m_titleBand(new TitleBand(this)), m_modeIDs(rules::modeIDs(services.store().modes())),
+      m_fade(Theme::smoothSpring, this, 1), m_fadeOut(Theme::smoothSpring, this, 0) {
     setPalette(Theme::darkPalette());
     connect(&services.store(), &ModeStore::modesChanged, this, &EditorRoot::modesChanged);
     connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorRoot::sectionChanged);
@@ -322,6 +323,9 @@ void EditorRoot::layoutChildren() {
     m_shadow->setPanel(panel);
     m_sidebar->setGeometry(panel);
     m_sidebar->raise();
+    // The window has no title bar of the window manager's: the strip at the sidebar's top takes its place.
+    m_titleBand->setGeometry(QRect(panel.topLeft(), QSize(panel.width(), int(s::dragStripHeight))));
+    m_titleBand->raise();
 }
 
 void EditorRoot::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@ class EditorSidebar;
 class OlaWave;
 class QLabel;
 class SwerlButton;
+class TitleBand;
 
 namespace Metrics::editorRoot {
 // The detail starts past the sidebar and its padding on both sides.
@@ -86,7 +87,8 @@ private:
 };
 
 // The whole content of the editor window: the brand backdrop edge to edge, the screen of the navigation's
-// section as the detail, and the sidebar floating over the leading side. It keeps a mode selection
+// section as the detail, and the sidebar floating over the leading side, the window's own title band
+// with its buttons over the strip at the sidebar's top. It keeps a mode selection
 // pointing at a stored mode: when it comes on screen, whenever the section changes and whenever the list
 // of mode ids changes.
 // Neither the services nor the navigation is owned; both outlive the window.
@@ -99,6 +101,7 @@ public:
     AppServices& services() const { return m_services; }
     EditorNavigation& navigation() const { return m_navigation; }
     EditorSidebar* sidebar() const { return m_sidebar; }
+    TitleBand* titleBand() const { return m_titleBand; }
     // The screen shown now, and which one it is.
     QWidget* detail() const { return m_detail; }
     // A mode's editor that is fading out after the section changed; it goes once it has faded.
@@ -128,6 +131,7 @@ private:
     BrandBackdrop* m_backdrop;
     SidebarShadow* m_shadow;
     EditorSidebar* m_sidebar;
+    TitleBand* m_titleBand;
     QPointer<QWidget> m_detail;
     EditorRootRules::Detail m_detailKind = EditorRootRules::Detail::home;
     std::optional<QUuid> m_detailModeID;

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/EditorRoot.h"
+#include "app/ResizeEdges.h"
 #include "engine/ModeStore.h"
 #include "look/Mix.h"
 #include "menubar/MenuPanel.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -261,11 +263,15 @@ void WindowCoordinator::openEditor(const std::optional<EditorSection>& section) 
 void WindowCoordinator::createEditor() {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(WindowRules::editorFrameName);
+    // Its content runs up to the top edge, where the root draws the window's own title band and buttons:
+    // a title bar of the window manager's would stack a second one above it.
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window->setWindowTitle(WindowRules::editorTitle);
     window->setMinimumSize(m::editorMinimumSize);
     window->resize(m::editorSize);
     m_editorRoot = new EditorRoot(m_services, m_navigation, window.get());
     edgeToEdge(window.get())->addWidget(m_editorRoot);
+    new ResizeEdges(*window);
     centre(*window);
     // A frame saved in an earlier run replaces the centred one.
     if (frameFileUsable(frameSettingsPath())) {
@@ -453,10 +459,24 @@ void WindowCoordinator::updateActivationPolicy(const QWidget* closing) {
 }
 
 bool WindowCoordinator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        // The application closes every window before it quits; a window that refused would stop the
+        // quit. The state lasts until the event loop turns again, in case the quit does not go through.
+        m_quitting = true;
+        QTimer::singleShot(0, this, [this] { m_quitting = false; });
+    }
     if (event->type() == QEvent::Close && watched->isWidgetType()) {
         const auto* window = static_cast<const QWidget*>(watched);
         if (window->isWindow()) {
             QUORVANE_ASSERT_MAIN_ACTOR("MainActor");
+            if (m_onboarding && window == m_onboarding.data() && !m_quitting) {
+                // Closed by the window manager (Alt+F4): the walkthrough ends as its skip button ends it,
+                // recorded as done and shrinking away; the end of that motion hides it and sets the
+                // policy. Once it is shrinking, a close is that same end.
+                static_cast<QCloseEvent*>(event)->ignore();
+                if (!m_onboarding->closing) m_onboarding->model->finish(false);
+                return true;
+            }
             if (window == m_editor.get()) saveEditorFrame();
             updateActivationPolicy(window);
         }

@@ -158,4 +158,6 @@ private:
     // Every showcase window opened, so that they go with the coordinator.
     QList<QPointer<QWidget>> m_showcases;
     platform::ActivationPolicy m_policy;
+    // The application is closing its windows to quit.
+    bool m_quitting = false;
 };

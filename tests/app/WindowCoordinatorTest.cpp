@@ -140,6 +140,7 @@ TEST_F(WindowCoordinatorTest, TheEditorIsMadeOnceAndAnOpenWithASectionOnlyChange
     EXPECT_EQ(editor->windowTitle(), "Quorvane");
     EXPECT_EQ(editor->size(), QSize(1040, 700));
     EXPECT_EQ(editor->minimumSize(), QSize(900, 620));
+    EXPECT_TRUE(editor->windowFlags() & Qt::FramelessWindowHint) << "its own title band, not the manager's";
     EXPECT_EQ(w.navigation().section(), EditorSection::home()) << "right after launch: the home screen";
     EXPECT_EQ(policy(), Policy::regular);
     ASSERT_NE(w.editorRoot(), nullptr);
@@ -377,6 +378,29 @@ TEST_F(WindowCoordinatorTest, EndingTheWalkthroughWithoutTheEditorGoesBackToTheM
     }
 }
 
+// Alt+F4 or the window manager's own close: the walkthrough ends as "Saltar bienvenida" ends it.
+TEST_F(WindowCoordinatorTest, ClosingTheWalkthroughFromTheWindowManagerEndsItAsSkippingDoes) {
+    QPointer<QWidget> window = openWalkthrough();
+    windows().onboardingModel()->next();
+    EXPECT_FALSE(store().onboardingDone());
+    EXPECT_FALSE(window->close()) << "the window stays for its closing motion";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(windows().isClosingOnboarding());
+    EXPECT_TRUE(store().onboardingDone()) << "recorded as done, as a skip is";
+    EXPECT_EQ(policy(), Policy::regular);
+    // A second close while it shrinks is the same end, not another.
+    window->close();
+    fake.clock().advance(250ms);
+    EXPECT_TRUE(window && window->isVisible());
+    EXPECT_LT(window->width(), Metrics::windows::walkthroughSize.width()) << "shrinking into the menu bar";
+
+    fake.clock().advance(250ms);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(windows().onboardingWindow(), nullptr);
+    EXPECT_EQ(windows().editorWindow(), nullptr) << "skipping opens no editor";
+    EXPECT_EQ(policy(), Policy::accessory);
+}
+
 TEST_F(WindowCoordinatorTest, ASecondEndWhileTheWalkthroughClosesDoesNothing) {
     QPointer<QWidget> window = openWalkthrough();
     OnboardingModel* model = windows().onboardingModel();
@@ -420,6 +444,8 @@ TEST_F(WindowCoordinatorTest, ClosingWindowsDecidesTheActivationPolicy) {
     w.editorWindow()->close();
     EXPECT_EQ(policy(), Policy::regular) << "the walkthrough is still on screen";
     w.onboardingWindow()->close();
+    EXPECT_EQ(policy(), Policy::regular) << "the walkthrough is still shrinking away";
+    fake.clock().advance(500ms);
     EXPECT_EQ(policy(), Policy::accessory);
 
     // The showcase does not keep the icon.
