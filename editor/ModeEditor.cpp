@@ -175,6 +175,8 @@ QWidget* ModeEditor::makeHeader() {
     titles->setSpacing(m::titleSpacing);
     m_name = new QLineEdit(m_draft.name, header);
     m_name->setPlaceholderText(QStringLiteral("Nombre del modo"));
+    // The placeholder goes once a name is typed; the field keeps it as its name for screen readers.
+    m_name->setAccessibleName(m_name->placeholderText());
     m_name->setFrame(false);
     m_name->setFont(Theme::systemFont(m::nameSize, QFont::Bold));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {

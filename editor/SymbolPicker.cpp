@@ -1,13 +1,17 @@
 #include "editor/SymbolPicker.h"
 
+#include "look/FocusRing.h"
 #include "look/Glass.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
 #include "look/ModeGlyph.h"
 #include "look/PressScaleStyle.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -15,6 +19,8 @@
 namespace m = Metrics::symbolPicker;
 
 namespace {
+
+const QString helpText = QStringLiteral("Cambiar el símbolo");
 
 // The popover's window: it tells its picker when the system closes it (a click outside).
 class Popover : public QWidget {
@@ -37,10 +43,77 @@ protected:
     void hideEvent(QHideEvent*) override {
         if (m_closed) std::exchange(m_closed, nullptr)();
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (KeyboardNavigation::moveFocus(findChildren<QWidget*>(Qt::FindDirectChildrenOnly), *event)) return;
+        // Escape closes it, as a popup does.
+        QWidget::keyPressEvent(event);
+    }
 
 private:
     std::function<void()> m_closed;
 };
+
+// The glyph's button: its ring hugs the disc, not the room its shadow keeps.
+class GlyphButton : public PressScaleButton {
+public:
+    explicit GlyphButton(QWidget* parent) : PressScaleButton(PressScaleStyle{m::pressedScale}, parent) {}
+
+protected:
+    QRectF focusRingRect() const override {
+        const QPointF c = QRectF(rect()).center();
+        const qreal side = m::glyphSize + 2 * m::focusRingGap;
+        return QRectF(c.x() - side / 2, c.y() - side / 2, side, side) & QRectF(rect());
+    }
+};
+
+// A cell of the grid; its ring follows the cell's rounded square.
+class SymbolCell : public PressScaleButton {
+public:
+    explicit SymbolCell(QWidget* parent) : PressScaleButton(PressScaleStyle{m::pressedScale}, parent) {}
+
+protected:
+    qreal focusRingRadius() const override { return m::cellRadius; }
+};
+
+// Screen readers find windows from the application, which leaves popups out; the open popover is read
+// as the last child of its picker instead, with its cells inside.
+class PickerAccessible : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(SymbolPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (popover() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && popover()) return QAccessible::queryAccessibleInterface(popover());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child && popover() && child->object() == popover()) return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QWidget* popover() const {
+        QWidget* open = static_cast<SymbolPicker*>(widget())->popover();
+        return open && open->isVisible() ? open : nullptr;
+    }
+};
+
+class PopoverAccessible : public QAccessibleWidget {
+public:
+    explicit PopoverAccessible(QWidget* popover)
+        : QAccessibleWidget(popover, QAccessible::Grouping, helpText) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(widget()->parentWidget());
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* picker = qobject_cast<SymbolPicker*>(object)) return new PickerAccessible(picker);
+    if (auto* popover = dynamic_cast<Popover*>(object)) return new PopoverAccessible(popover);
+    return nullptr;
+}
 
 } // namespace
 
@@ -57,11 +130,16 @@ const QStringList& SymbolPicker::symbols() {
 }
 
 SymbolPicker::SymbolPicker(QString symbol, ModeTint tint, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_tint(tint),
-      m_button(new PressScaleButton(PressScaleStyle{m::pressedScale}, this)) {
+    : QWidget(parent), m_symbol(std::move(symbol)), m_tint(tint), m_button(new GlyphButton(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_button->setToolTip(QStringLiteral("Cambiar el símbolo"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    m_button->setToolTip(helpText);
+    m_button->setAccessibleName(helpText);
     m_button->setLabelPainter([this](QPainter& p, const QRectF& rect, const PressScaleButton&) {
         const QRectF disc(rect.center().x() - m::glyphSize / 2, rect.center().y() - m::glyphSize / 2,
                           m::glyphSize, m::glyphSize);
@@ -117,6 +195,11 @@ void SymbolPicker::setOpen(bool open) {
         const QSize size = m_popover->sizeHint();
         m_popover->resize(size);
         m_popover->move(below.x() - size.width() / 2, below.y() + int(m::popoverGap));
+        // The keyboard starts on the chosen symbol; opened from the keyboard, its ring shows at once.
+        const QList<QWidget*> cells = m_popover->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const qsizetype chosen = symbols().indexOf(m_symbol);
+        if (!cells.isEmpty()) cells.value(chosen, cells.first())->setFocus(Qt::PopupFocusReason);
+        if (FocusRing::isShown(*m_button)) FocusRing::markKeyboardMove(*m_popover);
         m_popover->show();
     } else if (m_popover) {
         m_popover->close();
@@ -131,7 +214,7 @@ QWidget* SymbolPicker::makePopover() {
     const QStringList& list = symbols();
     for (int i = 0; i < list.size(); ++i) {
         const QString symbol = list.at(i);
-        auto* cell = new PressScaleButton(PressScaleStyle{m::pressedScale}, popover);
+        auto* cell = new SymbolCell(popover);
         cell->setObjectName(symbol);
         cell->setAccessibleName(symbol);
         const int row = i / m::columns, column = i % m::columns;

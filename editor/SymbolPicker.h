@@ -19,7 +19,8 @@ inline constexpr qreal cellRadius = 9;
 inline constexpr qreal cellSymbolSize = 15;
 inline constexpr qreal cellFillOpacity = 0.06;
 inline constexpr qreal popoverRadius = 12;
-inline constexpr qreal popoverGap = 6; // between the glyph and the popover below it
+inline constexpr qreal popoverGap = 6;   // between the glyph and the popover below it
+inline constexpr qreal focusRingGap = 3; // between the glyph and its focus ring
 } // namespace Metrics::symbolPicker
 
 // The mode's glyph in the editor's header, which opens a popover with a grid of eighteen symbols below

@@ -1,9 +1,11 @@
 #include "screens/SegmentedPicker.h"
 
+#include "look/FocusRing.h"
 #include "look/Glass.h"
 #include "look/Theme.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -21,6 +23,7 @@ SegmentedPicker::SegmentedPicker(QStringList labels, QWidget* parent)
     // Narrower than its hint only when its row is short of room.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void SegmentedPicker::setCurrentIndex(int index) {
@@ -79,6 +82,27 @@ void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
+    const bool bare = !(event->modifiers() & ~Qt::KeypadModifier);
+    const int step = !bare ? 0 : event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrows choose the neighbouring segment, as a click on it does; at either end they do nothing.
+    event->accept();
+    const int next = m_current + step;
+    if (next < 0 || next >= m_labels.size()) return;
+    m_current = next;
+    update();
+    emit activated(next);
+}
+
+void SegmentedPicker::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QWidget::focusInEvent(event);
+}
+
 void SegmentedPicker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -96,4 +120,5 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         p.setPen(Theme::withOpacity(primary, i == m_current ? 1.0 : m::textOpacity));
         p.drawText(segmentRect(i), Qt::AlignCenter, m_labels[i]);
     }
+    FocusRing::paintIfShown(p, *this, frame, m::radius);
 }

@@ -67,6 +67,11 @@ SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWid
 
     const auto add = [&](const char* symbol, const QString& rowTitle, const QString& detail,
                          QWidget* control) {
+        // The switches have no label of their own; the row's title is what they turn on and off.
+        QList<ToggleSwitch*> switches = control->findChildren<ToggleSwitch*>();
+        if (auto* own = qobject_cast<ToggleSwitch*>(control)) switches.append(own);
+        for (ToggleSwitch* toggle : std::as_const(switches))
+            toggle->setAccessibleName(rowTitle);
         auto* row = new SettingRow(QString::fromLatin1(symbol), rowTitle, detail, control, content);
         column->addWidget(row);
         m_rows << row;

@@ -1,8 +1,10 @@
 #include "screens/ToggleSwitch.h"
 
+#include "look/FocusRing.h"
 #include "look/Glass.h"
 #include "look/Theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace m = Metrics::toggleSwitch;
@@ -12,6 +14,21 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), m_knob(Th
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&m_knob, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ToggleSwitch::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat()) click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void ToggleSwitch::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QAbstractButton::focusInEvent(event);
 }
 
 QSize ToggleSwitch::sizeHint() const {
@@ -52,4 +69,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.drawEllipse(knob.translated(0, 0.75));
     p.setBrush(Qt::white);
     p.drawEllipse(knob);
+    FocusRing::paintIfShown(p, *this, track, m::height / 2);
 }

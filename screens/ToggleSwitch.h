@@ -26,6 +26,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Return and Enter toggle it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void checkStateSet() override;
     void nextCheckState() override;
 

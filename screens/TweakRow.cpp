@@ -86,6 +86,8 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     auto* resetLayout = new QHBoxLayout(resetFrame);
     resetLayout->setContentsMargins(0, 0, 0, 0);
     m_reset = new QuietButton(TweakRowModel::resetTitle, resetFrame);
+    // Every row has one; each says which row it resets.
+    m_reset->setAccessibleName(TweakRowModel::resetTitle + QLatin1Char(' ') + tweak.title);
     m_reset->hide();
     resetLayout->addWidget(m_reset, 0, Qt::AlignRight | Qt::AlignVCenter);
     // The button's room is kept while it is away, so the row does not shift when it comes.
@@ -110,6 +112,7 @@ QWidget* TweakRow::makeControl() {
     const DockTweak* tweak = &m_tweak;
     if (std::holds_alternative<DockTweak::Toggle>(m_tweak.control)) {
         m_toggle = new ToggleSwitch(this);
+        m_toggle->setAccessibleName(m_tweak.title);
         connect(m_toggle, &QAbstractButton::clicked, this, [this, tweak](bool on) {
             const auto value = TweakRowModel::toggleWrite(*tweak, on);
             m_apply([tweak, value] { return tweak->write(value); }, tweak->title);
@@ -124,6 +127,7 @@ QWidget* TweakRow::makeControl() {
         auto* layout = new QHBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         m_picker = new SegmentedPicker(labels, frame);
+        m_picker->setAccessibleName(m_tweak.title);
         layout->addWidget(m_picker, 0, Qt::AlignRight | Qt::AlignVCenter);
         connect(m_picker, &SegmentedPicker::activated, this, [this, tweak](int index) {
             const auto value = TweakRowModel::choiceWrite(*tweak, index);
@@ -137,6 +141,7 @@ QWidget* TweakRow::makeControl() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m::sliderSpacing);
     m_sliderControl = new TweakRowSlider(frame);
+    m_sliderControl->setAccessibleName(m_tweak.title);
     m_sliderControl->setMinimumWidth(m::sliderMinimumWidth);
     m_sliderControl->setMaximumWidth(m::sliderWidth);
     m_sliderControl->setRange(0, TweakRowModel::sliderSteps(slider));

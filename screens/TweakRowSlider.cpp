@@ -1,5 +1,6 @@
 #include "screens/TweakRowSlider.h"
 
+#include "look/FocusRing.h"
 #include "look/Glass.h"
 #include "look/Theme.h"
 
@@ -11,7 +12,6 @@
 namespace m = Metrics::tweakSlider;
 
 TweakRowSlider::TweakRowSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setPageStep(m::pageStep);
 }
@@ -99,4 +99,11 @@ void TweakRowSlider::paintEvent(QPaintEvent*) {
     p.drawEllipse(knob.translated(0, 1));
     p.setBrush(Qt::white);
     p.drawEllipse(knob);
+    const qreal gap = m::focusRingGap;
+    FocusRing::paintIfShown(p, *this, knob.adjusted(-gap, -gap, gap, gap), m::knobSide / 2 + gap);
+}
+
+void TweakRowSlider::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QSlider::focusInEvent(event);
 }

@@ -7,6 +7,7 @@ inline constexpr qreal trackHeight = 4;
 inline constexpr qreal knobSide = 18;
 inline constexpr qreal trackOpacity = 0.16;
 inline constexpr qreal knobShadowOpacity = 0.3;
+inline constexpr qreal focusRingGap = 2; // around the knob, in the room the widget keeps above and below it
 inline constexpr qreal disabledOpacity = 0.45;
 // A click on the track beside the knob moves it by this many steps.
 inline constexpr int pageStep = 10;
@@ -29,6 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

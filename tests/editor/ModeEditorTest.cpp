@@ -4,10 +4,12 @@
 #include "editor/AppLibrary.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
+#include "look/PressScaleStyle.h"
 #include "look/ProblemLine.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
+#include "support/AccessibleTree.h"
 #include "support/AppServicesFixture.h"
 #include "support/EventLoop.h"
 #include "support/WidgetTesting.h"
@@ -352,4 +354,25 @@ TEST_F(ModeEditorTest, Shots) {
     editor->symbolPicker().pick(mode.symbol);
     EXPECT_FALSE(editor->symbolPicker().isOpen());
     EXPECT_EQ(writes, 0) << "the symbol already chosen changes nothing";
+}
+
+TEST_F(ModeEditorTest, ScreenReadersHearTheHeaderControlsByName) {
+    auto editor = openEditor();
+    editor->resize(1000, 700);
+    editor->show();
+    const QList<widget_testing::AccessibleNode> tree = widget_testing::accessibleTree(editor.get());
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } rows[] = {
+        {&editor->nameField(), QAccessible::EditableText, QStringLiteral("Nombre del modo")},
+        {&editor->symbolPicker().glyphButton(), QAccessible::Button, QString::fromUtf8("Cambiar el símbolo")},
+    };
+    for (const auto& row : rows) {
+        const widget_testing::AccessibleNode* node = widget_testing::findNode(tree, row.widget);
+        ASSERT_TRUE(node) << row.name.toStdString();
+        EXPECT_EQ(node->role, row.role) << row.name.toStdString();
+        EXPECT_EQ(node->name, row.name);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace widget_testing;
@@ -51,4 +52,31 @@ TEST_F(SegmentedPickerTest, SegmentsShareOneWidthAtTheHintAndNarrowToTheirLabels
     click(&picker, picker.segmentRect(1).center());
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated.front().front().toInt(), 1);
+}
+
+TEST_F(SegmentedPickerTest, TheArrowsChooseTheNeighbouringSegment) {
+    QSignalSpy activated(&picker, &SegmentedPicker::activated);
+    EXPECT_EQ(picker.focusPolicy(), Qt::StrongFocus);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int current;
+    } rows[] = {
+        {Qt::Key_Left, Qt::NoModifier, 0}, // already at the start
+        {Qt::Key_Right, Qt::NoModifier, 1},   {Qt::Key_Right, Qt::NoModifier, 2},
+        {Qt::Key_Right, Qt::NoModifier, 2}, // already at the end
+        {Qt::Key_Left, Qt::ShiftModifier, 2}, {Qt::Key_Left, Qt::NoModifier, 1},
+    };
+    QList<int> expected;
+    for (const auto& row : rows) {
+        const int before = picker.currentIndex();
+        QTest::keyClick(&picker, Qt::Key(row.key), row.modifiers);
+        EXPECT_EQ(picker.currentIndex(), row.current);
+        if (row.current != before) expected.append(row.current);
+    }
+    QList<int> emitted;
+    for (const QList<QVariant>& signal : activated)
+        emitted.append(signal.at(0).toInt());
+    EXPECT_EQ(emitted, expected)
+        << "a choice by key is announced as a click's is; a key that moves nothing is not";
 }

@@ -6,12 +6,14 @@
 #include "look/Theme.h"
 #include "screens/SettingRow.h"
 #include "screens/ToggleSwitch.h"
+#include "support/AccessibleTree.h"
 #include "support/AppServicesFixture.h"
 #include "support/FakeShell.h"
 #include "support/WidgetTesting.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using platform::LoginItemStatus;
@@ -249,4 +251,38 @@ TEST_F(SettingsViewTest, Shot) {
     const QImage image = widget_testing::renderOnBackdrop(*view, {760, 640});
     const QString path = widget_testing::shotsFolder() + "/settings-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+TEST_F(SettingsViewTest, ScreenReadersHearEachSwitchByItsRow) {
+    open();
+    const QList<widget_testing::AccessibleNode> tree = widget_testing::accessibleTree(view.get());
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } rows[] = {
+        {view->restoreOnQuitSwitch(), QAccessible::CheckBox,
+         QStringLiteral("Al cerrar Quorvane, volver al Default")},
+        {view->loginItemSwitch(), QAccessible::CheckBox, QString::fromUtf8("Abrir al iniciar sesión")},
+        {view->autoUpdatesSwitch(), QAccessible::CheckBox, QStringLiteral("Actualizaciones")},
+        {view->checkNowButton(), QAccessible::Button, QStringLiteral("Buscar ahora")},
+        {view->restoreButton(), QAccessible::Button, QStringLiteral("Restaurar")},
+    };
+    for (const auto& row : rows) {
+        const widget_testing::AccessibleNode* node = widget_testing::findNode(tree, row.widget);
+        ASSERT_TRUE(node) << row.name.toStdString();
+        EXPECT_EQ(node->role, row.role) << row.name.toStdString();
+        EXPECT_EQ(node->name, row.name);
+    }
+}
+
+TEST_F(SettingsViewTest, ReturnAndSpaceTurnTheFocusedSwitch) {
+    open();
+    ToggleSwitch* restore = view->restoreOnQuitSwitch();
+    ASSERT_EQ(restore->focusPolicy(), Qt::StrongFocus);
+    ASSERT_TRUE(store().restoreOnQuit());
+    QTest::keyClick(restore, Qt::Key_Return);
+    EXPECT_FALSE(store().restoreOnQuit());
+    QTest::keyClick(restore, Qt::Key_Space);
+    EXPECT_TRUE(store().restoreOnQuit());
 }

@@ -6,9 +6,11 @@
 #include "screens/ToggleSwitch.h"
 #include "screens/TweakRow.h"
 #include "screens/TweakRowSlider.h"
+#include "support/AccessibleTree.h"
 #include "support/AppServicesFixture.h"
 #include "support/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QScrollArea>
@@ -414,4 +416,54 @@ TEST_F(TweaksViewTest, Shot) {
     const QImage image = widget_testing::renderOnBackdrop(*view, {860, 1320});
     const QString path = widget_testing::shotsFolder() + "/tweaks-view.png";
     EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+TEST_F(TweaksViewTest, ScreenReadersHearEachControlAndResetByItsRow) {
+    // A value for every key, so every row shows its "Restablecer".
+    storeAsDock("autohide", true);
+    for (const DockTweak& tweak : DockTweak::all())
+        if (tweak.key != "autohide") storeAsDock(tweak.key, 1);
+    open();
+    runAll();
+    const QList<widget_testing::AccessibleNode> tree = widget_testing::accessibleTree(view.get());
+
+    struct Row {
+        const char* key;
+        QWidget* (*control)(TweakRow&);
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"autohide", [](TweakRow& r) -> QWidget* { return r.toggle(); }, QAccessible::CheckBox,
+         "Ocultar el Dock automáticamente"},
+        {"mineffect", [](TweakRow& r) -> QWidget* { return r.picker(); }, QAccessible::Client,
+         "Efecto al minimizar"},
+        {"tilesize", [](TweakRow& r) -> QWidget* { return r.sliderControl(); }, QAccessible::Slider,
+         "Tamaño de los íconos"},
+        {"autohide", [](TweakRow& r) -> QWidget* { return r.resetButton(); }, QAccessible::Button,
+         "Restablecer Ocultar el Dock automáticamente"},
+        {"orientation", [](TweakRow& r) -> QWidget* { return r.resetButton(); }, QAccessible::Button,
+         "Restablecer Posición del Dock"},
+    };
+    for (const Row& r : rows) {
+        const widget_testing::AccessibleNode* node = widget_testing::findNode(tree, r.control(row(r.key)));
+        ASSERT_TRUE(node) << r.name << ": not in the tree";
+        EXPECT_EQ(node->role, r.role) << r.name;
+        EXPECT_EQ(node->name, QString::fromUtf8(r.name));
+    }
+
+    // Every row's control carries its title, and no two resets sound alike.
+    QSet<QString> resets;
+    for (TweakRow* r : view->rows()) {
+        QWidget* control = r->toggle()   ? static_cast<QWidget*>(r->toggle())
+                           : r->picker() ? static_cast<QWidget*>(r->picker())
+                                         : r->sliderControl();
+        const widget_testing::AccessibleNode* node = widget_testing::findNode(tree, control);
+        ASSERT_TRUE(node) << r->tweak().key.toStdString();
+        EXPECT_EQ(node->name, r->tweak().title);
+        const widget_testing::AccessibleNode* reset = widget_testing::findNode(tree, r->resetButton());
+        ASSERT_TRUE(reset) << r->tweak().key.toStdString();
+        resets.insert(reset->name);
+    }
+    EXPECT_EQ(resets.size(), view->rows().size());
 }
