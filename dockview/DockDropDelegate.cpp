@@ -111,7 +111,7 @@ bool DockDropDelegate::performDrop(const QPointF& location, const QList<QUrl>& f
             at = m_insert(item, at) + 1;
         handled = !items.isEmpty();
     }
-    if (handled) platform::current().haptics->perform(platform::HapticPattern::alignment);
+    if (handled) platform::performHaptic(platform::HapticPattern::alignment);
     m_drag.clear(Theme::quickSpring);
     return handled;
 }

@@ -45,7 +45,7 @@ QRectF scaledAboutCentre(const QRectF& rect, qreal scale) {
 }
 
 void playAlignment() {
-    platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
 }
 
 } // namespace

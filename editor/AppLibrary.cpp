@@ -404,7 +404,7 @@ void AppLibrary::chooseFilter(std::optional<InstalledApp::Source> filter) {
         refresh(true);
         emit filterChanged();
     }
-    platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
 }
 
 QList<InstalledApp> AppLibrary::shownApps() const {

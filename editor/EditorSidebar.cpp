@@ -602,7 +602,7 @@ void EditorSidebar::navigate(const EditorSection& section) {
 
 void EditorSidebar::createMode() {
     const DockMode mode = m_services.store().createMode(std::nullopt, {});
-    if (platform::installed()) platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     navigate(EditorSection::mode(mode.id));
 }
 
@@ -642,7 +642,7 @@ bool EditorSidebar::dropOnMode(const QStringList& texts, const QUuid& target) {
     const std::optional<rules::ModeMove> move = rules::reorder(texts, target, ids);
     if (!move) return false;
     store.moveModes({move->from}, move->destination);
-    if (platform::installed()) platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     return true;
 }
 

@@ -61,7 +61,7 @@ protected:
 };
 
 void playAlignment() {
-    platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ bool RemoveDropDelegate::performDrop() {
     if (!validateDrop()) return false;
     const QUuid id = *m_drag.payload()->dockItemID();
     m_remove(id);
-    platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     m_drag.clear();
     m_setTargeted(false, std::nullopt);
     return true;

@@ -76,7 +76,7 @@ void TintPicker::mouseReleaseEvent(QMouseEvent* event) {
         if (!swatchRect(tint).contains(event->position())) continue;
         setTint(tint);
         emit tintPicked(tint);
-        platform::current().haptics->perform(platform::HapticPattern::alignment);
+        platform::performHaptic(platform::HapticPattern::alignment);
         return;
     }
 }

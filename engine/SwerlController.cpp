@@ -7,14 +7,6 @@
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 
-namespace {
-
-void haptic(platform::HapticPattern pattern) {
-    if (auto& haptics = platform::current().haptics) haptics->perform(pattern);
-}
-
-} // namespace
-
 SwerlController::SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent)
     : QObject(parent), m_store(store), m_hud(hud) {
     Q_ASSERT_X(store, "SwerlController", "a controller needs the store");
@@ -47,7 +39,7 @@ void SwerlController::finish(bool ok) {
 void SwerlController::refuse(const QString& problem) {
     setLastProblem(problem);
     finish(false);
-    haptic(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     setSwerling(false);
 }
 
@@ -75,7 +67,7 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
         show(mode->name, mode->symbol, ModeTints::colors(mode->tint));
     else
         show(defaultTitle, Brand::defaultSymbol, Brand::pair);
-    haptic(platform::HapticPattern::levelChange);
+    platform::performHaptic(platform::HapticPattern::levelChange);
 
     if (!store->hasDefault()) {
         // A mode written over a Dock that could not be kept would lose the user's Dock for good, and a
@@ -129,7 +121,7 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
     }
     if (!verified && !m_lastProblem) setLastProblem(unconfirmedProblem);
     finish(verified);
-    haptic(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     setSwerling(false);
 }
 

@@ -19,7 +19,7 @@ IconButton::IconButton(QString symbol, const QString& help, qreal size, std::fun
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        platform::current().haptics->perform(platform::HapticPattern::alignment);
+        platform::performHaptic(platform::HapticPattern::alignment);
         if (m_action) m_action();
     });
 }

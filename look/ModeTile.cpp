@@ -17,8 +17,7 @@ bool press(bool active, bool enabled, platform::Haptics* haptics, const std::fun
 }
 
 bool press(bool active, bool enabled, const std::function<void()>& action) {
-    platform::Haptics* haptics = platform::installed() ? platform::current().haptics.get() : nullptr;
-    return press(active, enabled, haptics, action);
+    return press(active, enabled, platform::hapticPerformer(), action);
 }
 
 } // namespace ModeTile

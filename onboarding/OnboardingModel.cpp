@@ -9,7 +9,7 @@
 
 namespace {
 void playHaptic(platform::HapticPattern pattern) {
-    platform::current().haptics->perform(pattern);
+    platform::performHaptic(pattern);
 }
 } // namespace
 

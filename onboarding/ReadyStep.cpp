@@ -140,7 +140,7 @@ qreal ReadyStep::burst() const {
 }
 
 void ReadyStep::onAppear() {
-    platform::current().haptics->perform(platform::HapticPattern::levelChange);
+    platform::performHaptic(platform::HapticPattern::levelChange);
     // The burst plays under reduced motion too; only the mark's own wave follows that setting.
     m_clock.start();
     m_wave.setRunning(true);

@@ -17,4 +17,10 @@ public:
     void perform(HapticPattern) override {}
 };
 
+// The installed platform's performer; null while no platform is installed or when it has none.
+Haptics* hapticPerformer();
+// Every haptic of the program goes through here: `pattern` at once on hapticPerformer(), nothing without
+// one.
+void performHaptic(HapticPattern pattern);
+
 } // namespace platform

@@ -240,8 +240,7 @@ void DefaultDockView::capture() {
     m_captureProblem->setProblem(captured ? std::nullopt : std::optional<QString>(captureProblem));
     reloadPreview();
     if (!captured) return;
-    if (const auto& haptics = platform::current().haptics)
-        haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
 }
 
 void DefaultDockView::returnToDefault() {

@@ -406,8 +406,7 @@ void HomeView::startSwitch(std::optional<QUuid> target) {
 
 void HomeView::createMode() {
     const DockMode created = m_services.store().createMode();
-    if (platform::installed() && platform::current().haptics)
-        platform::current().haptics->perform(platform::HapticPattern::alignment);
+    platform::performHaptic(platform::HapticPattern::alignment);
     go(EditorSection::mode(created.id));
 }
 

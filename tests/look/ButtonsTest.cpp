@@ -248,6 +248,15 @@ TEST_F(Buttons, IconButtonGivesFeedbackThenActsAndBouncesOnEveryHoverChange) {
     EXPECT_TRUE(bounce->isPlaying());
 }
 
+TEST_F(Buttons, IconButtonActsOnAPlatformWithoutHaptics) {
+    fake.platform().haptics.reset();
+    int actions = 0;
+    IconButton button(QStringLiteral("wand.and.stars"), QStringLiteral("Trucos del Dock"), 28,
+                      [&] { ++actions; });
+    button.click();
+    EXPECT_EQ(actions, 1);
+}
+
 TEST_F(Buttons, PressScaleShrinksOnlyTheLabelToItsScale) {
     PressScaleButton button(PressScaleStyle{0.9});
     QTransform seen;
