@@ -179,6 +179,8 @@ QWidget* ModeEditor::makeHeader() {
     m_name->setAccessibleName(m_name->placeholderText());
     m_name->setFrame(false);
     m_name->setFont(Theme::systemFont(m::nameSize, QFont::Bold));
+    // A tile or application dragged across the header carries internal text, which is no name.
+    m_name->setAcceptDrops(false);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         DockMode draft = m_draft;
         draft.name = text;

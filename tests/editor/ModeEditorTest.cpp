@@ -16,7 +16,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -83,6 +85,33 @@ TEST_F(ModeEditorTest, TypingWritesTheModeAfterEveryKeystroke) {
     editor->nameField().selectAll();
     QTest::keyClick(&editor->nameField(), Qt::Key_Backspace);
     EXPECT_EQ(stored().name, "") << "an empty name is written as it is";
+}
+
+// A Dock tile or a library application dragged across the header carries its internal text; let go over
+// the name, it must not become the name.
+TEST_F(ModeEditorTest, TheNameTakesNoDrops) {
+    auto editor = openEditor();
+    editor->resize(900, 700);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    QWindow* window = editor->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QLineEdit& name = editor->nameField();
+    const QPoint over = name.mapTo(editor->window(), name.rect().center());
+    QMimeData content;
+    content.setText("Modo 1 8f7d9bba-0c1e-4a55-9d1e-2b7c1a3f5e10 com.apple.calculator");
+
+    // Through the window, as the platform delivers a drag: it reaches whatever takes drops there.
+    QDragEnterEvent enter(over, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(over, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(over, Qt::CopyAction | Qt::MoveAction, &content, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+
+    EXPECT_EQ(name.text(), "Trabajo");
+    EXPECT_EQ(stored().name, "Trabajo");
+    EXPECT_EQ(writes, 0);
 }
 
 TEST_F(ModeEditorTest, AddingAnApplicationAppendsItOnceWithAHaptic) {
