@@ -103,7 +103,7 @@ void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
     DockEngine::synchronize();
     qsizetype read = 0;
     for (auto _ : state) {
-        // Each read synchronises the file-backed domain: lock, read, decode.
+        // Each read reloads the file-backed domain: read, decode.
         const DockEngine::TileList tiles = DockEngine::readPersistentApps();
         read = tiles.size();
         benchmark::DoNotOptimize(tiles);

@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "platform/Clock.h"
+#include "platform/PreferencesDomain.h"
 
 #include <QList>
 #include <QSet>
@@ -11,10 +12,6 @@
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
-
-namespace platform {
-class PreferencesDomain;
-}
 
 // The only code that writes the Dock's layout, stops the Dock and waits for it. Free functions and the
 // engine's settle state, all on the main thread; the platform comes from platform::current().
@@ -37,6 +34,10 @@ inline constexpr platform::Millis watchPoll = 250ms;
 inline constexpr platform::Millis watchFinalPause = 400ms;
 inline constexpr platform::Millis settleWindow = 7000ms;
 inline constexpr platform::Millis blockingPoll = 200ms;
+// Another process holding the lock of the Dock's preferences is waited for this long at most, trying again
+// every lockPoll.
+inline constexpr platform::Millis lockPoll = 50ms;
+inline constexpr platform::Millis lockWait = 2000ms;
 } // namespace Timing
 
 inline constexpr qint64 minimumGUID = 100000000;
@@ -74,21 +75,31 @@ platform::PreferencesDomain& domain();
 void setValue(const QVariant& value, const QString& key);
 // Sets the Dock's tiles, "persistent-apps". Does not synchronise.
 void setPersistentApps(const TileList& tiles);
-// False when the domain could not be read or written; its pending writes are then dropped.
+// One try, never waiting: false when the domain could not be read or written, or when another process held
+// its lock; its pending writes are then dropped.
 bool synchronize();
+// One try, never waiting; a lock held by another process keeps the pending writes for a later try.
+platform::PreferencesDomain::Sync trySynchronize();
+// Stores the pending writes, trying again on the clock while another process holds the domain's lock, for
+// at most Timing::lockWait; the event loop runs meanwhile. False, with the writes dropped, when they could
+// not be stored.
+QCoro::Task<bool> synchronizeAwaitingLock();
+// The same, blocking the thread between the tries: for the quit path only.
+bool synchronizeAwaitingLockBlocking();
 // The Dock's tiles exactly as stored; an empty list when the value is missing or is not a list of
-// dictionaries.
+// dictionaries. A read takes no lock and never waits.
 TileList readPersistentApps();
 // Like readPersistentApps, but tells an unreadable Dock (no value, a malformed value, a domain that
-// could not be synchronised) from one that lists nothing: nothing for the first, a list for the second.
+// does not read) from one that lists nothing: nothing for the first, a list for the second.
 std::optional<TileList> readPersistentAppsIfReadable();
 // The list as a binary property list; nothing when it holds what a property list cannot.
 std::optional<QByteArray> binaryPlist(const TileList& tiles);
 std::optional<qint32> dockPID();
 // SIGTERM to every listed Dock; "/usr/bin/killall Dock" only when none is listed.
 void killDock();
-// Stops the Dock and waits for a new Dock process (at most 40 × 60 ms, then 250 ms in any case).
-QCoro::Task<> restartDockAndWait();
+// Stops the Dock and waits for a new Dock process (at most 40 × 60 ms, then 250 ms in any case). True
+// when one came: a Dock that kept its process id, or none at all, took nothing new.
+QCoro::Task<bool> restartDockAndWait();
 
 // --- Writing a layout ------------------------------------------------------------------------------
 
@@ -97,11 +108,22 @@ struct BuildResult {
     QStringList missing;
 };
 
+// How far a write got. Only what was written changes what the Dock shows: a list that never reached the
+// Dock's preferences left them as they were, while an unconfirmed one is stored there and taken by the
+// Dock whenever it next starts.
+enum class WriteOutcome {
+    notWritten,
+    unconfirmed, // written; no new Dock came, or it did not list the written applications in order
+    confirmed,
+};
+
 struct ApplyResult {
     int count = 0;
     QStringList missing;
-    bool verified = false;
+    WriteOutcome outcome = WriteOutcome::notWritten;
     TileList tiles;
+
+    bool verified() const { return outcome == WriteOutcome::confirmed; }
 };
 
 // The tiles for a layout, in item order: a tile of `current` (first one per bundle identifier) is reused
@@ -110,10 +132,11 @@ struct ApplyResult {
 BuildResult buildTiles(const QList<DockItem>& items, const TileList& current);
 // Waits for quiet, builds, writes, restarts, verifies and starts the settle watch; returns without
 // waiting for the settle window to end. There is no undo: what was written stays written. A list that
-// could not be stored is not verified, and the Dock is then neither restarted nor watched.
+// could not be stored (another process's lock is waited for, within Timing::lockWait) is not written, and
+// the Dock is then neither restarted nor watched; when no new Dock comes, nothing is verified or watched.
 QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current);
-// The same for a ready list (the saved Default), written unchanged; gives the verification.
-QCoro::Task<bool> apply(TileList tiles);
+// The same for a ready list (the saved Default), written unchanged.
+QCoro::Task<WriteOutcome> apply(TileList tiles);
 // True as soon as the Dock lists `expected` in order; false after 8 checks 150 ms apart. Each check
 // synchronises the domain first; one that fails, or a value that does not read, fails the check.
 QCoro::Task<bool> verifyDock(QStringList expected);

@@ -68,15 +68,29 @@ QCoro::Task<> watchSettle(std::shared_ptr<WatchToken> token, QSet<QString> pendi
     notifySettled();
 }
 
-QCoro::Task<bool> writeAndConfirm(TileList tiles) {
+void stopWatching() {
+    SettleState& s = state();
+    if (s.watch) {
+        s.watch->cancelled = true;
+        s.watch.reset();
+    }
+    s.deadline.reset();
+}
+
+QCoro::Task<WriteOutcome> writeAndConfirm(TileList tiles) {
     setPersistentApps(tiles);
     // A list that never reached the Dock's preferences leaves the Dock as it was: nothing to restart,
     // nothing to settle, nothing confirmed.
-    if (!synchronize()) co_return false;
-    co_await restartDockAndWait();
+    if (!co_await synchronizeAwaitingLock()) co_return WriteOutcome::notWritten;
+    // Without a new Dock the preferences only show what was just written, which confirms nothing, and no
+    // Dock is there to complete the tiles.
+    if (!co_await restartDockAndWait()) {
+        stopWatching();
+        co_return WriteOutcome::unconfirmed;
+    }
     const bool verified = co_await verifyDock(bundleIDs(tiles));
     startSettleWatch(tiles);
-    co_return verified;
+    co_return verified ? WriteOutcome::confirmed : WriteOutcome::unconfirmed;
 }
 
 } // namespace
@@ -115,11 +129,11 @@ QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current) {
     result.count = int(built.tiles.size());
     result.missing = std::move(built.missing);
     result.tiles = std::move(built.tiles);
-    result.verified = co_await writeAndConfirm(result.tiles);
+    result.outcome = co_await writeAndConfirm(result.tiles);
     co_return result;
 }
 
-QCoro::Task<bool> apply(TileList tiles) {
+QCoro::Task<WriteOutcome> apply(TileList tiles) {
     co_await waitForQuiet();
     co_return co_await writeAndConfirm(std::move(tiles));
 }

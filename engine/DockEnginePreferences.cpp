@@ -33,14 +33,46 @@ bool synchronize() {
     return domain().synchronize();
 }
 
+platform::PreferencesDomain::Sync trySynchronize() {
+    return domain().trySynchronize();
+}
+
+QCoro::Task<bool> synchronizeAwaitingLock() {
+    using Sync = platform::PreferencesDomain::Sync;
+    platform::Clock& clock = *platform::current().clock;
+    const auto deadline = clock.now() + Timing::lockWait;
+    for (;;) {
+        const Sync result = trySynchronize();
+        if (result != Sync::locked) co_return result == Sync::stored;
+        if (clock.now() >= deadline) break;
+        co_await clock.sleep(Timing::lockPoll);
+    }
+    domain().dropPendingWrites();
+    co_return false;
+}
+
+bool synchronizeAwaitingLockBlocking() {
+    using Sync = platform::PreferencesDomain::Sync;
+    platform::Clock& clock = *platform::current().clock;
+    const auto deadline = clock.now() + Timing::lockWait;
+    for (;;) {
+        const Sync result = trySynchronize();
+        if (result != Sync::locked) return result == Sync::stored;
+        if (clock.now() >= deadline) break;
+        clock.block(Timing::lockPoll);
+    }
+    domain().dropPendingWrites();
+    return false;
+}
+
 TileList readPersistentApps() {
-    // A failed synchronisation still leaves the last values this process saw.
-    synchronize();
+    // A store that does not read still leaves the last values this process saw.
+    domain().reload();
     return tileList(domain().copyValue(persistentAppsKey)).value_or(TileList{});
 }
 
 std::optional<TileList> readPersistentAppsIfReadable() {
-    if (!synchronize()) return std::nullopt;
+    if (!domain().reload()) return std::nullopt;
     return tileList(domain().copyValue(persistentAppsKey));
 }
 
@@ -66,16 +98,18 @@ void killDock() {
     p.processes->launchDetached(QStringLiteral("/usr/bin/killall"), {QStringLiteral("Dock")});
 }
 
-QCoro::Task<> restartDockAndWait() {
+QCoro::Task<bool> restartDockAndWait() {
     const std::optional<qint32> oldPID = dockPID();
     killDock();
     // The system starts the new Dock; we only watch for it.
-    for (int check = 0; check < Timing::restartChecks; ++check) {
+    bool restarted = false;
+    for (int check = 0; check < Timing::restartChecks && !restarted; ++check) {
         co_await platform::current().clock->sleep(Timing::restartPoll);
         const std::optional<qint32> pid = dockPID();
-        if (pid && (!oldPID || *pid != *oldPID)) break;
+        restarted = pid && (!oldPID || *pid != *oldPID);
     }
     co_await platform::current().clock->sleep(Timing::restartSettle);
+    co_return restarted;
 }
 
 } // namespace DockEngine

@@ -145,5 +145,5 @@ double DockTweak::sliderValue() const {
 
 bool DockTweak::write(const std::optional<TweakValue>& value) const {
     DockEngine::setValue(value ? value->toPreferenceValue() : QVariant(), key);
-    return DockEngine::synchronize();
+    return DockEngine::trySynchronize() != platform::PreferencesDomain::Sync::failed;
 }

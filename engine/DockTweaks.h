@@ -82,7 +82,8 @@ struct DockTweak {
     // Slider: the stored value when it is a double, otherwise `factory`; not clamped. 0 for other controls.
     double sliderValue() const;
 
-    // Sets the key (no value removes it) and synchronises the Dock's domain; the result of the
-    // synchronisation, which callers may ignore.
+    // Sets the key (no value removes it) and synchronises the Dock's domain; false when that failed. While
+    // another process holds the domain's lock the value stays pending, for the caller's synchronisation
+    // that waits for it (the switch controller's).
     bool write(const std::optional<TweakValue>& value) const;
 };

@@ -145,7 +145,7 @@ QCoro::Task<bool> run() {
 
     auto start = now();
     const DockEngine::ApplyResult first = co_await DockEngine::apply(items, original);
-    log(QStringLiteral("Aplicar: %1 tiles, verificado=").arg(first.count) + yesNo(first.verified) +
+    log(QStringLiteral("Aplicar: %1 tiles, verificado=").arg(first.count) + yesNo(first.verified()) +
             QStringLiteral(", faltan=") + listForm(first.missing) + QStringLiteral(", ") +
             secondsSince(start) + QStringLiteral(" s"),
         lines);
@@ -164,7 +164,8 @@ QCoro::Task<bool> run() {
     const DockEngine::TileList completed = DockEngine::readPersistentApps();
 
     start = now();
-    const bool firstRestoreVerified = co_await DockEngine::apply(original);
+    const bool firstRestoreVerified =
+        co_await DockEngine::apply(original) == DockEngine::WriteOutcome::confirmed;
     log(QStringLiteral("Restaurar: verificado=") + yesNo(firstRestoreVerified) + QStringLiteral(", ") +
             secondsSince(start) + QStringLiteral(" s"),
         lines);
@@ -178,19 +179,20 @@ QCoro::Task<bool> run() {
 
     start = now();
     const DockEngine::ApplyResult second = co_await DockEngine::apply(items, original + completed);
-    log(QStringLiteral("Segunda vuelta: verificado=") + yesNo(second.verified) + QStringLiteral(", ") +
+    log(QStringLiteral("Segunda vuelta: verificado=") + yesNo(second.verified()) + QStringLiteral(", ") +
             secondsSince(start) + QStringLiteral(" s, el Dock tiene que acomodarse=") +
             yesNo(DockEngine::isSettling()),
         lines);
 
-    const bool secondRestoreVerified = co_await DockEngine::apply(original);
+    const bool secondRestoreVerified =
+        co_await DockEngine::apply(original) == DockEngine::WriteOutcome::confirmed;
     const bool secondRestoreSame = describeDock() == reference;
     log(secondRestoreSame ? QStringLiteral("✓ Segunda restauración idéntica")
                           : QStringLiteral("✗ Segunda restauración distinta"),
         lines);
 
-    const bool passed = first.verified && spacerPresent && firstRestoreVerified && firstRestoreSame &&
-                        second.verified && secondRestoreVerified && secondRestoreSame;
+    const bool passed = first.verified() && spacerPresent && firstRestoreVerified && firstRestoreSame &&
+                        second.verified() && secondRestoreVerified && secondRestoreSame;
     co_return writeReport(lines, passed);
 }
 

@@ -44,11 +44,15 @@ void SwerlController::refuse(const QString& problem) {
 }
 
 QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
+    return switchTo(target, false);
+}
+
+QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again) {
     QUORVANE_ASSERT_MAIN_THREAD();
     // Everything up to the engine's first wait runs in one piece, so two requests cannot both pass here.
     if (m_isSwerling || !m_store) co_return;
     ModeStore* store = m_store;
-    if (target == store->activeModeID()) co_return;
+    if (!again && target == store->activeModeID()) co_return;
     setSwerling(true);
     setLastProblem(std::nullopt);
 
@@ -85,15 +89,17 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
         }
     }
 
-    // The state file names the target before the Dock is touched.
+    // The state file names the target before the Dock is touched, so a run cut short during the write
+    // still knows the Dock may show it.
+    const std::optional<QUuid> shownBefore = store->activeModeID();
     store->setActiveModeID(target);
     store->save();
 
     const QPointer<SwerlController> self(this);
-    bool verified = false;
+    DockEngine::WriteOutcome outcome = DockEngine::WriteOutcome::notWritten;
     QStringList missing;
     if (!mode) {
-        verified = co_await DockEngine::apply(store->defaultTiles());
+        outcome = co_await DockEngine::apply(store->defaultTiles());
     } else {
         // While an earlier settle window is open the Dock is still completing its tiles; a pool read now
         // would write back the unfinished ones over the Dock's work and open another window for them.
@@ -105,13 +111,27 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
             pool += s->knownTiles();
         }
         const DockEngine::ApplyResult result = co_await DockEngine::apply(mode->items, pool);
-        verified = result.verified;
+        outcome = result.outcome;
         missing = result.missing;
     }
     if (!self) co_return;
 
-    if (!missing.isEmpty())
-        setLastProblem(missingPrefix + missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    const std::optional<QString> missingProblem =
+        missing.isEmpty()
+            ? std::nullopt
+            : std::optional(missingPrefix + missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (outcome == DockEngine::WriteOutcome::notWritten) {
+        // The Dock still shows what it showed: recording the target would make the next switch take the
+        // Dock for what it is not (a mode for the Default, and capture it as such).
+        if (ModeStore* s = m_store) {
+            s->setActiveModeID(shownBefore);
+            s->save();
+        }
+        refuse(missingProblem ? notWrittenProblem + QLatin1Char(' ') + *missingProblem : notWrittenProblem);
+        co_return;
+    }
+    const bool verified = outcome == DockEngine::WriteOutcome::confirmed;
+    if (missingProblem) setLastProblem(missingProblem);
     // A screen that forces a switch (a fresh active id, then a request that was refused) may have replaced
     // the active id while the engine worked; the switch says what the Dock shows.
     if (ModeStore* s = m_store) {
@@ -127,13 +147,12 @@ QCoro::Task<> SwerlController::swerl(std::optional<QUuid> target) {
 
 QCoro::Task<> SwerlController::reapplyCurrentMode() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    // The switch below would be refused while busy, after the fresh id had already replaced the active one.
     if (m_isSwerling || !m_store) co_return;
     const std::optional<QUuid> active = m_store->activeModeID();
     if (!active) co_return;
-    // A fresh id that names no mode, so the switch does not take the mode as already active.
-    m_store->setActiveModeID(QUuid::createUuid());
-    co_await swerl(active);
+    // Forced past the check for the active target rather than by a stand-in id in the store, which a
+    // refused or failed switch would leave behind, naming no mode.
+    co_await switchTo(active, true);
 }
 
 QCoro::Task<> SwerlController::applyTweak(std::function<bool()> write, QString title) {
@@ -146,15 +165,21 @@ QCoro::Task<> SwerlController::applyTweak(std::function<bool()> write, QString t
     co_await DockEngine::waitForQuiet();
     if (!self) co_return;
     const bool wrote = write ? write() : true;
-    // Whatever the write left pending is stored now, or dropped with the failure.
-    const bool written = wrote && DockEngine::synchronize();
+    // Whatever the write left pending (another process may hold the lock) is stored now, or dropped with
+    // the failure.
+    const bool written = wrote && co_await DockEngine::synchronizeAwaitingLock();
+    if (!self) co_return;
     // A preference that was not stored leaves the Dock as it is: no restart.
+    bool restarted = false;
     if (written) {
-        co_await DockEngine::restartDockAndWait();
+        restarted = co_await DockEngine::restartDockAndWait();
         if (!self) co_return;
     }
 
-    if (m_hud) m_hud->finish(written, written ? QString() : tweakNotWrittenProblem);
+    if (m_hud)
+        m_hud->finish(restarted, !written    ? tweakNotWrittenProblem
+                                 : restarted ? QString()
+                                             : unconfirmedProblem);
     setSwerling(false);
 }
 
@@ -165,7 +190,7 @@ void SwerlController::restoreDefault() {
     DockEngine::waitForSettleBlocking();
     DockEngine::setPersistentApps(store->defaultTiles());
     // The Dock still shows the mode; the store says so, so the next run can still return to the Default.
-    if (!DockEngine::synchronize()) return;
+    if (!DockEngine::synchronizeAwaitingLockBlocking()) return;
     DockEngine::killDock();
     store->setActiveModeID(std::nullopt);
     store->save();

@@ -35,6 +35,9 @@ public:
     // The first switch away from a Dock that cannot be read keeps it: there would be no Default to return to.
     static inline const QString unreadableDockProblem =
         QStringLiteral("No pude leer tu Dock para guardarlo como Default; lo dejé como estaba.");
+    // A switch whose list never reached the Dock's preferences; missing applications may follow.
+    static inline const QString notWrittenProblem =
+        QStringLiteral("No pude escribir en las preferencias del Dock; lo dejé como estaba.");
     // What the display notes when a hidden preference could not be stored.
     static inline const QString tweakNotWrittenProblem =
         QStringLiteral("No pude guardar el cambio en las preferencias del Dock.");
@@ -52,15 +55,17 @@ public:
 
     // Switches the Dock to a mode, or to the Default for none. Refused while a switch runs and when the
     // target is already the active mode; to write the active target again, set the store's activeModeID
-    // to a fresh random id first. The outcome shows in the store, lastProblem and the display.
+    // to a fresh random id first. The outcome shows in the store, lastProblem and the display. A list that
+    // never reached the Dock's preferences records nothing: the active mode stays as it was.
     QCoro::Task<> swerl(std::optional<QUuid> target);
     // Writes the active mode into the Dock again; nothing in the Default, and nothing while a switch or a
-    // tweak runs.
+    // tweak runs. A re-apply that is refused or fails leaves the active mode as it was.
     QCoro::Task<> reapplyCurrentMode();
-    // Runs `write` (which sets one hidden preference of the Dock, and answers whether it was stored)
-    // between the end of any settle window and a restart of the Dock, with `title` on the display. Refused,
-    // without calling `write`, while busy. When the write or the synchronisation after it fails, the Dock
-    // is not restarted and the display ends as failed with tweakNotWrittenProblem.
+    // Runs `write` (which sets one hidden preference of the Dock, and answers whether it was stored or left
+    // pending) between the end of any settle window and a restart of the Dock, with `title` on the display.
+    // Refused, without calling `write`, while busy. When the write or the synchronisation after it fails,
+    // the Dock is not restarted and the display ends as failed with tweakNotWrittenProblem; when no new
+    // Dock comes, it ends as failed with unconfirmedProblem.
     QCoro::Task<> applyTweak(std::function<bool()> write, QString title);
     // Blocking: writes the Default back and signals the Dock, when restoreOnQuit is on, a mode is active
     // and a Default exists. For the quit and power-off paths only. When the Default cannot be stored, the
@@ -72,6 +77,8 @@ signals:
     void lastProblemChanged();
 
 private:
+    // A switch; `again` writes the target even when it is the active mode.
+    QCoro::Task<> switchTo(std::optional<QUuid> target, bool again);
     void setSwerling(bool busy);
     void setLastProblem(const std::optional<QString>& problem);
     void show(const QString& title, const QString& symbol, const QList<QColor>& tint);

@@ -8,28 +8,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// An exclusive flock on a lock file, held until the object is destroyed.
+// An exclusive flock on a lock file, held until the object is destroyed. Taken without blocking: another
+// process that holds it makes the lock busy, and only a bounded wait tries again.
 class FileLock {
 public:
-    explicit FileLock(const QString& path) {
+    enum class State { held, busy, failed };
+
+    FileLock(const QString& path, std::chrono::milliseconds wait) {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_fd < 0) return;
-        int rc;
-        do
-            rc = ::flock(m_fd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_fd);
-            m_fd = -1;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int error = 0;
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_state = State::held;
+                return;
+            }
+            error = errno;
+            if (error == EINTR) continue;
+            if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(retryPause);
         }
+        m_state = error == EWOULDBLOCK ? State::busy : State::failed;
+        ::close(m_fd);
+        m_fd = -1;
     }
     ~FileLock() {
         if (m_fd >= 0) ::close(m_fd); // closing the last descriptor releases the lock
@@ -37,10 +49,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool held() const { return m_fd >= 0; }
+    State state() const { return m_state; }
 
 private:
+    static constexpr std::chrono::milliseconds retryPause{5};
     int m_fd = -1;
+    State m_state = State::failed;
 };
 
 // The stored dictionary; an absent or empty file is an empty one. Nothing when the file cannot be read or
@@ -92,48 +106,71 @@ void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) 
         m_cache.remove(key);
 }
 
-bool FilePreferencesDomain::rewrite(const std::function<bool(QVariantMap&)>& merge) {
+PreferencesDomain::Sync FilePreferencesDomain::rewrite(const std::function<bool(QVariantMap&)>& merge,
+                                                       std::chrono::milliseconds lockWait) {
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) return false;
-    const FileLock lock(m_path + ".lock");
-    if (!lock.held()) return false;
+    if (!QDir().mkpath(folder)) return Sync::failed;
+    const FileLock lock(m_path + ".lock", lockWait);
+    if (lock.state() == FileLock::State::busy) return Sync::locked;
+    if (lock.state() != FileLock::State::held) return Sync::failed;
 
     std::optional<QVariantMap> stored = readDomain(m_path);
-    if (!stored) return false;
+    if (!stored) return Sync::failed;
 
     QVariantMap merged = *stored;
     if (merge(merged)) {
         const std::optional<QByteArray> bytes = PropertyList::encodeBinary(merged);
-        if (!bytes || !writeFileAtomically(m_path, *bytes)) return false;
+        if (!bytes || !writeFileAtomically(m_path, *bytes)) return Sync::failed;
         // The cache holds what every reader of the file now sees, with the codec's types.
         const std::optional<QVariant> written = PropertyList::decode(*bytes);
         stored = written ? written->toMap() : merged;
     }
     m_stored = *stored;
     m_cache = m_stored;
-    return true;
+    return Sync::stored;
 }
 
-bool FilePreferencesDomain::synchronize() {
-    const bool ok = rewrite([this](QVariantMap& values) {
-        bool changed = false;
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            changed |= store(values, it.key(), it.value());
-        return changed;
-    });
+PreferencesDomain::Sync FilePreferencesDomain::trySynchronize() {
+    // Nothing to write: a plain read, which needs no lock.
+    if (m_pending.isEmpty()) return reload() ? Sync::stored : Sync::failed;
+    const Sync result = rewrite(
+        [this](QVariantMap& values) {
+            bool changed = false;
+            for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+                changed |= store(values, it.key(), it.value());
+            return changed;
+        },
+        std::chrono::milliseconds::zero());
+    if (result == Sync::locked) return result;
     // Kept after a failure, a pending value would show in this process as if it were stored, and the next
     // successful synchronisation, made for some other write, would store it unasked.
     m_pending.clear();
-    if (!ok) {
+    if (result == Sync::failed) {
         if (std::optional<QVariantMap> now = readDomain(m_path)) m_stored = std::move(*now);
         m_cache = m_stored;
     }
-    return ok;
+    return result;
+}
+
+bool FilePreferencesDomain::reload() {
+    std::optional<QVariantMap> now = readDomain(m_path);
+    if (!now) return false;
+    m_stored = std::move(*now);
+    m_cache = m_stored;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        store(m_cache, it.key(), it.value());
+    return true;
+}
+
+void FilePreferencesDomain::dropPendingWrites() {
+    m_pending.clear();
+    m_cache = m_stored;
 }
 
 bool FilePreferencesDomain::update(const QString& key,
                                    const std::function<QVariant(const QVariant&)>& change) {
-    if (!rewrite([&](QVariantMap& values) { return store(values, key, change(values.value(key))); }))
+    if (rewrite([&](QVariantMap& values) { return store(values, key, change(values.value(key))); },
+                updateLockWait) != Sync::stored)
         return false;
     // This process's own pending values stay visible to it until they are written.
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)

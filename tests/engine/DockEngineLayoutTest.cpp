@@ -329,43 +329,96 @@ TEST_F(DockEngineWrite, VerifyDockChecksUpToEightTimes) {
     }
 }
 
-TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotVerifiedAndTouchesNothing) {
+// A held lock is another process writing the Dock's preferences: the write tries again on the clock, with
+// the event loop free, and gives up after two seconds; a lock that cannot be made fails at once. What is
+// not written restarts nothing and is not stored by a later synchronisation.
+TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotWrittenAndTouchesNothing) {
+    struct Row {
+        const char* name;
+        bool failing;
+        bool locked;
+        platform::Millis elapsed;
+    };
+    const Row rows[] = {
+        {"a domain that cannot be synchronised", true, false, 0ms},
+        {"a lock another process holds throughout", false, true, 2000ms},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TileList before = dockOf({"Mail", "Notes"});
+        FakeDock dock(fake);
+        fake.store(dockID).failSynchronize = row.failing;
+        fake.store(dockID).locked = row.locked;
+        const auto start = fake.clock().now();
+
+        QCoro::Task<DockEngine::ApplyResult> running = DockEngine::apply(itemsOf({"Notes"}), before);
+        if (row.locked) {
+            fake.clock().advance(1900ms);
+            EXPECT_FALSE(running.isReady()) << "still trying, with the event loop free";
+        }
+        const auto result = runToEnd(fake.clock(), std::move(running));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->outcome, DockEngine::WriteOutcome::notWritten);
+        EXPECT_EQ(result->count, 1) << "what was to be written";
+        EXPECT_EQ(fake.clock().now() - start, row.elapsed);
+        EXPECT_EQ(fake.clock().totalBlocked(), 0ns) << "never blocked the thread";
+        const auto listStart = fake.clock().now();
+        EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{before[0]})),
+                  DockEngine::WriteOutcome::notWritten);
+        EXPECT_EQ(fake.clock().now() - listStart, row.elapsed);
+
+        EXPECT_TRUE(fake.processes().signals_.isEmpty());
+        EXPECT_EQ(dock.starts(), 1);
+        EXPECT_FALSE(DockEngine::settleDeadline());
+        EXPECT_TRUE(heard.isEmpty());
+        EXPECT_EQ(dock.tiles(), asList(before));
+        fake.store(dockID).failSynchronize = false;
+        fake.store(dockID).locked = false;
+        DockEngine::setValue(true, "autohide");
+        ASSERT_TRUE(DockEngine::synchronize());
+        EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")}))
+            << "neither list is stored by a later synchronisation";
+        fake.store(dockID).values.remove("autohide");
+    }
+}
+
+TEST_F(DockEngineWrite, AListWaitsForALockAnotherProcessLetsGoOf) {
     const TileList before = dockOf({"Mail", "Notes"});
     FakeDock dock(fake);
-    fake.store(dockID).failSynchronize = true;
-    const auto start = fake.clock().now();
+    fake.store(dockID).locked = true;
+    QCoro::Task<DockEngine::ApplyResult> running = DockEngine::apply(itemsOf({"Notes"}), before);
+    fake.clock().advance(1000ms);
+    ASSERT_FALSE(running.isReady());
+    fake.store(dockID).locked = false;
 
-    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Notes"}), before));
+    const auto result = runToEnd(fake.clock(), std::move(running));
     ASSERT_TRUE(result);
-    EXPECT_FALSE(result->verified);
-    EXPECT_EQ(result->count, 1) << "what was to be written";
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{before[0]})), false);
-
-    EXPECT_EQ(fake.clock().now(), start);
-    EXPECT_TRUE(fake.processes().signals_.isEmpty());
-    EXPECT_EQ(dock.starts(), 1);
-    EXPECT_FALSE(DockEngine::settleDeadline());
-    EXPECT_TRUE(heard.isEmpty());
-    EXPECT_EQ(dock.tiles(), asList(before));
-    fake.store(dockID).failSynchronize = false;
-    EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")}))
-        << "neither list is stored by a later synchronisation";
+    EXPECT_EQ(result->outcome, DockEngine::WriteOutcome::confirmed);
+    // Taken at the next try (1.05 s), then the restart's 0.31 s.
+    EXPECT_EQ(fake.clock().now(), 1050ms + 310ms);
+    EXPECT_EQ(dockSignature(), QStringList{bundleOf("Notes")});
 }
 
 TEST_F(DockEngineWrite, ApplyVerifiesAgainstTheDock) {
+    using Outcome = DockEngine::WriteOutcome;
     struct Row {
         const char* name;
         std::function<void(FakeDock::Behaviour&)> misbehave;
-        bool verified;
+        Outcome outcome;
         platform::Millis elapsed;
+        bool dockRuns = true;
     };
     const std::vector<Row> rows = {
         // Restart 0.06 + 0.25, then the first check matches.
-        {"well-behaved Dock", [](FakeDock::Behaviour&) {}, true, 310ms},
+        {"well-behaved Dock", [](FakeDock::Behaviour&) {}, Outcome::confirmed, 310ms},
         // Restart 0.31, then 8 checks and sleeps of 0.15.
-        {"Dock drops one application", [](FakeDock::Behaviour& b) { b.drop = bundleOf("Notes"); }, false,
-         1510ms},
-        {"Dock reorders", [](FakeDock::Behaviour& b) { b.reorder = true; }, false, 1510ms},
+        {"Dock drops one application", [](FakeDock::Behaviour& b) { b.drop = bundleOf("Notes"); },
+         Outcome::unconfirmed, 1510ms},
+        {"Dock reorders", [](FakeDock::Behaviour& b) { b.reorder = true; }, Outcome::unconfirmed, 1510ms},
+        // The preferences show what was written, but no new Dock read them: the restart's full wait, and
+        // nothing to check.
+        {"Dock never quits", [](FakeDock::Behaviour& b) { b.keepsPID = true; }, Outcome::unconfirmed, 2650ms},
+        {"no Dock at all", [](FakeDock::Behaviour&) {}, Outcome::unconfirmed, 2650ms, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -373,21 +426,37 @@ TEST_F(DockEngineWrite, ApplyVerifiesAgainstTheDock) {
         FakeDock::Behaviour behaviour;
         row.misbehave(behaviour);
         FakeDock dock(fake, behaviour);
+        if (!row.dockRuns) dock.stop();
         const QList<DockItem> items = itemsOf({"Maps", "Mail", "Notes"});
         const auto start = fake.clock().now();
         const auto result = runToEnd(fake.clock(), DockEngine::apply(items, before));
         ASSERT_TRUE(result);
         EXPECT_EQ(fake.clock().now() - start, row.elapsed);
-        EXPECT_EQ(result->verified, row.verified);
+        EXPECT_EQ(result->outcome, row.outcome);
         // What was written, whatever the Dock made of it; and no undo.
         EXPECT_EQ(result->count, 3);
         EXPECT_EQ(result->tiles, (TileList{before[2], before[0], before[1]}));
         EXPECT_TRUE(result->missing.isEmpty());
-        EXPECT_EQ(fake.processes().signals_.size(), 1);
-        EXPECT_EQ(dock.starts(), 2);
+        EXPECT_EQ(fake.processes().signals_.size() + fake.processes().launches.size(), 1);
+        EXPECT_EQ(dock.starts(), row.dockRuns && !behaviour.keepsPID ? 2 : 1);
         fake.clock().runAll();
         fake.processes().signals_.clear();
+        fake.processes().launches.clear();
     }
+}
+
+// A Dock that never came back has nothing to complete: no window holds the next write back.
+TEST_F(DockEngineWrite, NoSettleWindowWithoutANewDock) {
+    const TileList before = dockOf({"Mail"});
+    installApplication(fake, "/Applications/Notes.app",
+                       bundleOf("Notes")); // a new tile, for the Dock to complete
+    FakeDock dock(fake);
+    dock.stop();
+    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Mail", "Notes"}), before));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, DockEngine::WriteOutcome::unconfirmed);
+    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")})) << "written all the same";
 }
 
 TEST_F(DockEngineWrite, ApplyReportsMissingApplicationsAndDoesNotExpectThem) {
@@ -400,7 +469,7 @@ TEST_F(DockEngineWrite, ApplyReportsMissingApplicationsAndDoesNotExpectThem) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->missing, QStringList{"Gone"});
     EXPECT_EQ(result->count, 2);
-    EXPECT_TRUE(result->verified);
+    EXPECT_TRUE(result->verified());
     EXPECT_EQ(dockSignature(), QStringList{bundleOf("Mail")});
 }
 
@@ -409,13 +478,13 @@ TEST_F(DockEngineWrite, ApplyTilesWritesTheListUnchanged) {
     FakeDock dock(fake);
     TileList saved{before[1], spacerTile(), before[0]};
     saved[0].insert("unknown", QVariantMap{{"deep", QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC)}});
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(saved)), true);
+    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(saved)), DockEngine::WriteOutcome::confirmed);
     EXPECT_EQ(fake.clock().now(), 310ms);
     EXPECT_EQ(dock.tiles(), asList(saved));
 
     // An empty Dock: nothing expected, verified at the first check.
     const auto start = fake.clock().now();
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{})), true);
+    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{})), DockEngine::WriteOutcome::confirmed);
     EXPECT_EQ(fake.clock().now() - start, 310ms);
     EXPECT_TRUE(dock.tiles().isEmpty());
     EXPECT_TRUE(fake.store(dockID).values.contains("persistent-apps"));
@@ -425,7 +494,7 @@ TEST_F(DockEngineWrite, NothingPendingOpensNoWindowAndReportsAtOnce) {
     const TileList before = dockOf({"Mail", "Notes"});
     FakeDock dock(fake);
     const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Notes", "Mail"}), before));
-    ASSERT_TRUE(result && result->verified);
+    ASSERT_TRUE(result && result->verified());
     EXPECT_FALSE(DockEngine::settleDeadline());
     EXPECT_FALSE(DockEngine::isSettling());
     ASSERT_EQ(heard.size(), 1);
@@ -467,7 +536,7 @@ TEST(DockEngineWindow, ANewTileOpensAWindowUntilTheDockCompletesIt) {
             appItem("com.apple.dt.Xcode", {}, {})};
 
         const auto result = runToEnd(fake.clock(), DockEngine::apply(items, before));
-        ASSERT_TRUE(result && result->verified);
+        ASSERT_TRUE(result && result->verified());
         EXPECT_EQ(fake.clock().now(), 310ms);
         EXPECT_EQ(DockEngine::settleDeadline(), std::chrono::nanoseconds(7310ms));
         EXPECT_TRUE(DockEngine::isSettling());
@@ -498,7 +567,7 @@ TEST_F(DockEngineWrite, ASecondWriteWaitsForTheWindow) {
     fake.clock().advance(190ms); // 0.5 s
     // The window closes at 1.46 s; the second write notices at its next 0.1 s poll, 1.5 s.
     const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Mail"}), before));
-    ASSERT_TRUE(result && result->verified);
+    ASSERT_TRUE(result && result->verified());
     ASSERT_EQ(fake.processes().signals_.size(), 2);
     EXPECT_EQ(fake.clock().now(), 1500ms + 310ms);
     ASSERT_EQ(heard.size(), 2);

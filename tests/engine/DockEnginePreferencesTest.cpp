@@ -169,6 +169,7 @@ TEST(DockEnginePreferences, RestartWaitsForTheNewDockInVirtualTime) {
         platform::Millis expected;
         int signalsSent;
         int killalls;
+        bool newDock; // what the restart answers
     };
     const FakeDock::Behaviour newAfter30 = restartingAfter(30ms);
     const FakeDock::Behaviour backAtOnce = restartingAfter(0ms);
@@ -178,17 +179,17 @@ TEST(DockEnginePreferences, RestartWaitsForTheNewDockInVirtualTime) {
     keeps.keepsPID = true;
     const std::vector<Row> rows = {
         // 0.06 + 0.25
-        {"new Dock at the first check", newAfter30, true, {}, 310ms, 1, 0},
+        {"new Dock at the first check", newAfter30, true, {}, 310ms, 1, 0, true},
         // The sleep comes before the check.
-        {"new Dock at once still waits one poll", backAtOnce, true, {}, 310ms, 1, 0},
+        {"new Dock at once still waits one poll", backAtOnce, true, {}, 310ms, 1, 0, true},
         // Found at the 9th check (0.54 s), then 0.25.
-        {"slow Dock", slow, true, {}, 790ms, 1, 0},
+        {"slow Dock", slow, true, {}, 790ms, 1, 0, true},
         // 40 × 0.06 + 0.25
-        {"Dock keeps its process id", keeps, true, {}, 2650ms, 1, 0},
-        {"Dock never comes back", neverBack, true, {}, 2650ms, 1, 0},
+        {"Dock keeps its process id", keeps, true, {}, 2650ms, 1, 0, false},
+        {"Dock never comes back", neverBack, true, {}, 2650ms, 1, 0, false},
         // Any Dock ends the wait: the 4th check (0.24 s) finds the one started at 0.2 s.
-        {"no Dock before", newAfter30, false, 200ms, 490ms, 0, 1},
-        {"no Dock at all", newAfter30, false, {}, 2650ms, 0, 1},
+        {"no Dock before", newAfter30, false, 200ms, 490ms, 0, 1, true},
+        {"no Dock at all", newAfter30, false, {}, 2650ms, 0, 1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,7 +199,7 @@ TEST(DockEnginePreferences, RestartWaitsForTheNewDockInVirtualTime) {
         if (!row.runningBefore) dock.stop();
         if (row.startsLater) dock.startLater(*row.startsLater);
         const auto start = fake.clock().now();
-        ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::restartDockAndWait()));
+        EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), row.newDock);
         EXPECT_EQ(fake.clock().now() - start, row.expected);
         EXPECT_EQ(fake.processes().signals_.size(), row.signalsSent);
         if (row.signalsSent) {
@@ -213,7 +214,7 @@ TEST(DockEnginePreferences, RestartWithTwoListedDocksSignalsBoth) {
     FakePlatform fake;
     // Neither goes away: the first listed id never changes, so the wait runs out.
     fake.running().apps.insert(dockID, {51, 52});
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::restartDockAndWait()));
+    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), false);
     EXPECT_EQ(fake.clock().now(), 2650ms);
     ASSERT_EQ(fake.processes().signals_.size(), 2);
     EXPECT_EQ(fake.processes().signals_[0].pid, 51);
@@ -228,6 +229,6 @@ TEST(DockEnginePreferences, RestartEndsWhenTheFirstListedDockChanges) {
     fake.processes().onSignal = [&fake](const FakeProcessControl::Signal& signal) {
         if (signal.pid == 52) fake.running().apps.insert(dockID, {52});
     };
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::restartDockAndWait()));
+    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), true);
     EXPECT_EQ(fake.clock().now(), 310ms);
 }

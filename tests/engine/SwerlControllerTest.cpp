@@ -340,8 +340,8 @@ TEST_F(SwerlControllerTest, ReapplyWhileBusyChangesNothing) {
     for (const Row& row : {Row{"during a switch", false}, Row{"during a tweak", true}}) {
         const DockMode first = switchedTo({notes()}, row.name);
         const DockMode second = store->createMode("Dos", {terminal()});
-        QCoro::Task<> running =
-            row.tweak ? controller->applyTweak([] { return true; }, "Sin retraso") : controller->swerl(second.id);
+        QCoro::Task<> running = row.tweak ? controller->applyTweak([] { return true; }, "Sin retraso")
+                                          : controller->swerl(second.id);
         ASSERT_TRUE(controller->isSwerling()) << row.name;
         const std::optional<QUuid> active = store->activeModeID();
         const qsizetype events = display.events.size();
@@ -593,34 +593,112 @@ TEST_F(SwerlControllerTest, ATrulyEmptyDefaultIsRestoredLikeAnyOther) {
     EXPECT_FALSE(store->activeModeID());
 }
 
-// A write that never reached the Dock's preferences is not confirmed, restarts nothing, and is not stored
-// later by some other write.
-TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockIsNotConfirmed) {
-    switchedTo({notes()});
+// A list that never reached the Dock's preferences (they cannot be written, or another process holds their
+// lock past the engine's wait) restarts nothing, records nothing, and is not stored later by some other
+// write. Recording the Default after a failed return would make the next switch capture the mode as the
+// Default.
+TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockRecordsNothing) {
+    const DockMode mode = switchedTo({notes()});
     const QVariantList shown = dock->tiles();
     const int starts = dock->starts();
+    const DockEngine::TileList captured = store->defaultTiles();
+    const QByteArray defaultFile = readFile(store->defaultFilePath());
+    const std::optional<QDateTime> lastSwitch = store->lastSwerlAt();
     const DockMode other = store->createMode("Otro", {safari(), terminal()});
     FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
     struct Row {
         const char* name;
         std::optional<QUuid> target;
+        bool locked; // else the preferences cannot be written
+        platform::Millis elapsed;
     };
-    for (const Row& row : {Row{"to another mode", other.id}, Row{"back to the Default", std::nullopt}}) {
-        prefs.failSynchronize = true;
+    const Row rows[] = {
+        {"to another mode", other.id, false, 0ms},
+        {"back to the Default", std::nullopt, false, 0ms},
+        {"back to the Default, lock held elsewhere", std::nullopt, true, DockEngine::Timing::lockWait},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prefs.failWrites = !row.locked;
+        prefs.locked = row.locked;
         display.events.clear();
-        ASSERT_TRUE(run(controller->swerl(row.target))) << row.name;
-        EXPECT_EQ(controller->lastProblem(), SwerlController::unconfirmedProblem) << row.name;
-        ASSERT_EQ(display.events.size(), 2) << row.name;
-        EXPECT_FALSE(display.events[1].ok) << row.name;
-        EXPECT_EQ(display.events[1].note, SwerlController::unconfirmedProblem) << row.name;
-        EXPECT_EQ(dock->tiles(), shown) << row.name;
-        EXPECT_EQ(dock->starts(), starts) << row.name;
-        EXPECT_FALSE(DockEngine::isSettling()) << row.name;
+        fake.haptics().patterns.clear();
+        const auto start = fake.clock().now();
+        ASSERT_TRUE(run(controller->swerl(row.target)));
+        EXPECT_EQ(fake.clock().now() - start, row.elapsed);
+        EXPECT_EQ(controller->lastProblem(), SwerlController::notWrittenProblem);
+        ASSERT_EQ(display.events.size(), 2);
+        EXPECT_FALSE(display.events[1].ok);
+        EXPECT_EQ(display.events[1].note, SwerlController::notWrittenProblem);
+        EXPECT_EQ(fake.haptics().patterns,
+                  (QList<HapticPattern>{HapticPattern::levelChange, HapticPattern::alignment}));
+        EXPECT_FALSE(controller->isSwerling());
+        EXPECT_EQ(store->activeModeID(), mode.id);
+        EXPECT_EQ(savedState()->activeModeID, mode.id);
+        EXPECT_EQ(store->lastSwerlAt(), lastSwitch);
+        EXPECT_EQ(dock->tiles(), shown);
+        EXPECT_EQ(dock->starts(), starts);
+        EXPECT_FALSE(DockEngine::isSettling());
 
-        prefs.failSynchronize = false;
+        prefs.failWrites = false;
+        prefs.locked = false;
         DockEngine::setValue(true, "autohide");
-        ASSERT_TRUE(DockEngine::synchronize()) << row.name;
-        EXPECT_EQ(dock->tiles(), shown) << row.name;
+        ASSERT_TRUE(DockEngine::synchronize());
+        EXPECT_EQ(dock->tiles(), shown);
+    }
+
+    // Writable again, the next switch leaves a mode: the Default stays the user's Dock.
+    ASSERT_TRUE(run(controller->swerl(other.id)));
+    EXPECT_EQ(store->activeModeID(), other.id);
+    EXPECT_EQ(store->defaultTiles(), captured);
+    EXPECT_EQ(readFile(store->defaultFilePath()), defaultFile);
+    settle();
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
+}
+
+// From the Default, a mode that could not be written is not marked active; the missing applications come
+// after the failure, never alone.
+TEST_F(SwerlControllerTest, AModeThatCouldNotBeWrittenFromTheDefaultIsNotActive) {
+    const DockMode mode = store->createMode("Fantasmas", {notInstalled("Fantasma"), notes()});
+    fake.store(DockEngine::dockDomain()).failWrites = true;
+    ASSERT_TRUE(run(controller->swerl(mode.id)));
+    const QString expected = SwerlController::notWrittenProblem + " No encontré: Fantasma.";
+    EXPECT_EQ(controller->lastProblem(), expected);
+    ASSERT_EQ(display.events.size(), 2);
+    EXPECT_FALSE(display.events[1].ok);
+    EXPECT_EQ(display.events[1].note, expected);
+    EXPECT_FALSE(store->activeModeID());
+    EXPECT_FALSE(savedState()->activeModeID);
+    EXPECT_FALSE(store->lastSwerlAt());
+    EXPECT_EQ(dock->tiles(), userDock);
+    EXPECT_EQ(store->defaultTiles(), tileList(userDock)) << "the Dock read well: the Default is kept";
+    fake.store(DockEngine::dockDomain()).failWrites = false;
+}
+
+// No new Dock came (none runs, or it never quit): the list is written, so the switch is recorded, but it is
+// not shown as done.
+TEST_F(SwerlControllerTest, ASwitchWithoutANewDockIsUnconfirmed) {
+    struct Row {
+        const char* name;
+        bool keepsPID; // else no Dock runs
+    };
+    for (const Row& row : {Row{"no Dock at all", false}, Row{"a Dock that never quits", true}}) {
+        SCOPED_TRACE(row.name);
+        const DockMode mode = store->createMode(row.name, {notes()});
+        dock->behaviour().keepsPID = row.keepsPID;
+        if (!row.keepsPID) dock->stop();
+        display.events.clear();
+        ASSERT_TRUE(run(controller->swerl(mode.id)));
+        EXPECT_EQ(controller->lastProblem(), SwerlController::unconfirmedProblem);
+        ASSERT_EQ(display.events.size(), 2);
+        EXPECT_FALSE(display.events[1].ok);
+        EXPECT_EQ(display.events[1].note, SwerlController::unconfirmedProblem);
+        EXPECT_EQ(store->activeModeID(), mode.id);
+        EXPECT_EQ(signature(dock->tiles()), QStringList{"com.apple.Notes"});
+        dock->behaviour().keepsPID = false;
+        dock->start();
+        settle();
     }
 }
 
@@ -648,18 +726,106 @@ TEST_F(SwerlControllerTest, ATweakThatCannotBeStoredSaysSoAndRestartsNothing) {
 }
 
 TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeActive) {
-    const DockMode mode = switchedTo({notes()});
-    settle();
-    const QVariantList shown = dock->tiles();
-    fake.store(DockEngine::dockDomain()).failSynchronize = true;
-    fake.processes().signals_.clear();
+    struct Row {
+        const char* name;
+        bool locked; // else the preferences cannot be written
+        platform::Millis blocked;
+    };
+    for (const Row& row : {Row{"preferences that cannot be written", false, 0ms},
+                           Row{"a lock another process holds", true, DockEngine::Timing::lockWait}}) {
+        SCOPED_TRACE(row.name);
+        const DockMode mode = switchedTo({notes()}, row.name);
+        settle();
+        const QVariantList shown = dock->tiles();
+        fake.store(DockEngine::dockDomain()).failWrites = !row.locked;
+        fake.store(DockEngine::dockDomain()).locked = row.locked;
+        fake.processes().signals_.clear();
+        const auto blockedBefore = fake.clock().totalBlocked();
 
-    controller->restoreDefault();
-    EXPECT_EQ(dock->tiles(), shown);
-    EXPECT_TRUE(fake.processes().signals_.isEmpty());
-    EXPECT_EQ(store->activeModeID(), mode.id);
-    EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
-    fake.store(DockEngine::dockDomain()).failSynchronize = false;
+        controller->restoreDefault();
+        EXPECT_EQ(fake.clock().totalBlocked() - blockedBefore, row.blocked)
+            << "the quit waits that long at most";
+        EXPECT_EQ(dock->tiles(), shown);
+        EXPECT_TRUE(fake.processes().signals_.isEmpty());
+        EXPECT_EQ(store->activeModeID(), mode.id);
+        EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
+        fake.store(DockEngine::dockDomain()).failWrites = false;
+        fake.store(DockEngine::dockDomain()).locked = false;
+        ASSERT_TRUE(DockEngine::synchronize());
+        EXPECT_EQ(dock->tiles(), shown) << "the Default was not left pending";
+        ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+        settle();
+    }
+}
+
+// Another process holding the lock of the Dock's preferences is waited for on the clock, two seconds at
+// most; a Dock that does not come back is not a done change.
+TEST_F(SwerlControllerTest, ATweakWaitsForALockHeldElsewhereAndSaysWhatCameOfIt) {
+    const DockTweak& hide = DockTweak::all()[0];
+    ASSERT_EQ(hide.key, "autohide");
+    const auto write = [&hide] { return hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
+    FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+    struct Row {
+        const char* name;
+        std::optional<platform::Millis> lockLetGoAt; // none: not locked
+        bool lockHeld;
+        bool dockRuns;
+        bool ok;
+        QString note;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"lock let go after a second", 1000ms, false, true, true, {}, true},
+        {"lock held past the wait", std::nullopt, true, true, false, SwerlController::tweakNotWrittenProblem,
+         false},
+        {"no new Dock", std::nullopt, false, false, false, SwerlController::unconfirmedProblem, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prefs.values.remove("autohide");
+        prefs.locked = row.lockHeld || row.lockLetGoAt;
+        if (!row.dockRuns) dock->stop();
+        const int starts = dock->starts();
+        display.events.clear();
+
+        QCoro::Task<> tweak = controller->applyTweak(write, hide.title);
+        if (row.lockLetGoAt) {
+            fake.clock().advance(*row.lockLetGoAt);
+            EXPECT_FALSE(tweak.isReady());
+            EXPECT_TRUE(controller->isSwerling());
+            prefs.locked = false;
+        }
+        ASSERT_TRUE(run(std::move(tweak)));
+        ASSERT_EQ(display.events.size(), 2);
+        EXPECT_EQ(display.events[1].ok, row.ok);
+        EXPECT_EQ(display.events[1].note, row.note);
+        EXPECT_EQ(prefs.values.contains("autohide"), row.stored);
+        EXPECT_EQ(dock->starts() > starts, row.ok);
+        EXPECT_EQ(fake.clock().totalBlocked(), 0ns);
+        prefs.locked = false;
+        ASSERT_TRUE(DockEngine::synchronize());
+        EXPECT_EQ(prefs.values.contains("autohide"), row.stored) << "nothing left pending";
+        dock->start();
+        settle();
+    }
+}
+
+// A re-apply that fails leaves the active mode as it was, not an id that names no mode.
+TEST_F(SwerlControllerTest, AReapplyThatFailsLeavesTheActiveModeAsItWas) {
+    const DockMode mode = switchedTo({notes()});
+    FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "lock held elsewhere" : "preferences that cannot be written");
+        prefs.failWrites = !locked;
+        prefs.locked = locked;
+        ASSERT_TRUE(run(controller->reapplyCurrentMode()));
+        EXPECT_EQ(controller->lastProblem(), SwerlController::notWrittenProblem);
+        EXPECT_EQ(store->activeModeID(), mode.id);
+        EXPECT_EQ(savedState()->activeModeID, mode.id);
+        EXPECT_TRUE(store->activeMode());
+    }
+    prefs.failWrites = false;
+    prefs.locked = false;
 }
 
 // With the Mac root named through a symbolic link, the Dock's tiles and the lookups must give a bundle's

@@ -41,7 +41,7 @@ TEST(DockEngineRestartTest, RestartingTheDockWaitsForTheKeepersNewDock) {
         ASSERT_TRUE(before) << "round " << round;
         QElapsedTimer elapsed;
         elapsed.start();
-        QCoro::waitFor(DockEngine::restartDockAndWait());
+        EXPECT_TRUE(QCoro::waitFor(DockEngine::restartDockAndWait())) << "round " << round;
         const std::optional<qint32> after = DockEngine::dockPID();
         ASSERT_TRUE(after) << "round " << round << ": no Dock after the restart";
         EXPECT_NE(*after, *before) << "round " << round;
@@ -58,6 +58,6 @@ TEST(DockEngineRestartTest, WithNoDockRunningTheWaitEndsAtTheFirstDock) {
     const InstalledPlatform installed(mac.paths());
     ASSERT_FALSE(DockEngine::dockPID());
     mac.startKeeper();
-    QCoro::waitFor(DockEngine::restartDockAndWait());
+    EXPECT_TRUE(QCoro::waitFor(DockEngine::restartDockAndWait()));
     EXPECT_TRUE(DockEngine::dockPID());
 }

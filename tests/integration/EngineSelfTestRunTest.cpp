@@ -67,3 +67,23 @@ TEST(EngineSelfTestRunTest, PassesOnlyAgainstADockThatTakesEveryLayout) {
         }
     }
 }
+
+// With no Dock process at all (nothing keeps one running), the preferences only ever show what the test
+// wrote: no step is verified, and the run fails.
+TEST(EngineSelfTestRunTest, FailsWhenNoDockComesBack) {
+    const QString program = builtProgram("app/quorvane");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    const QVariantList before = mac.storedTiles();
+    ASSERT_FALSE(mac.waitForDock(std::nullopt, 0ms));
+
+    EXPECT_EQ(runToEnd(program, {"--probar-motor"}, mac.root(), 25000ms), 1);
+    QFile report(mac.paths().applicationSupport() + "/Quorvane/prueba-motor.txt");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.endsWith("RESULTADO: FALLÓ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("verificado=true")) << text.toStdString();
+    EXPECT_EQ(text.count("verificado=false"), 3) << text.toStdString();
+    EXPECT_EQ(mac.storedTiles(), before) << "the restores were written all the same";
+}

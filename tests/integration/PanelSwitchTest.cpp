@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRect>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace integration;
@@ -255,4 +256,140 @@ TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault
     EXPECT_FALSE(after->activeModeID);
     EXPECT_EQ(after->modes, initial->modes);
     EXPECT_EQ(mac.storedTiles(), capturedDefault) << "the quit in the Default leaves the Dock alone";
+}
+
+// With the Dock's preferences impossible to write (a folder stands where their lock goes), a switch changes
+// nothing and records nothing, so once they can be written again the Default kept is still the user's Dock:
+// a return to the Default that never happened must not make the next switch take the mode for the Default.
+TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
+    const QString program = ProgramUnderX::path();
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    mac.startKeeper();
+    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+    const QStringList userDock = bundleIDs(mac.storedTiles());
+    ASSERT_FALSE(userDock.isEmpty());
+    const QStringList ghostsShown{"com.apple.Terminal", "com.apple.Safari"};
+    const QStringList musicApps{"com.apple.Music", "com.apple.podcasts"};
+    QUuid ghosts, music;
+    QString defaultFile;
+    {
+        const ProgramPlatform system(mac.paths());
+        ModeStore store;
+        const DockItem ghost{QUuid::createUuid(), DockItem::Kind::app, "com.example.fantasma",
+                             mac.paths().resolve("/Applications/Fantasma.app"), "Fantasma"};
+        const DockItem nameless{QUuid::createUuid(), DockItem::Kind::app, "com.example.sinnombre", {}, {}};
+        ghosts = store
+                     .createMode(QStringLiteral("Fantasmas"),
+                                 {demoItem(mac.paths(), "com.apple.Terminal"), ghost,
+                                  demoItem(mac.paths(), "com.apple.Safari"), nameless})
+                     .id;
+        music = store
+                    .createMode(QStringLiteral("Música"), {demoItem(mac.paths(), "com.apple.Music"),
+                                                           demoItem(mac.paths(), "com.apple.podcasts")})
+                    .id;
+        store.setOnboardingDone(true);
+        store.save();
+        defaultFile = store.defaultFilePath();
+    }
+    const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
+    const auto blockPreferences = [&lock] {
+        QFile::remove(lock);
+        return QDir().mkpath(lock);
+    };
+    const auto unblockPreferences = [&lock] { return QDir(lock).removeRecursively(); };
+    const auto readFile = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    VirtualDisplay display;
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    const Person person(display.display());
+    ProgramUnderX quorvane(mac, display);
+    ASSERT_TRUE(quorvane.start());
+    std::optional<std::pair<qulonglong, QRect>> strip;
+    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
+        << "no menu-bar strip on screen";
+    ASSERT_TRUE(person.click(strip->second.center()));
+    std::optional<qulonglong> panel;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto focused = person.focusedWindow();
+            const auto r = focused ? person.frame(*focused) : std::nullopt;
+            if (r && isPanel(*r) && person.programWindows().contains(*focused)) panel = focused;
+            return panel.has_value();
+        },
+        15s))
+        << "a click on the strip did not open the panel with the keyboard";
+    const QString shots = builtProgram("shots");
+    QDir().mkpath(shots);
+    // A switch has ended once its display is gone: the display hides a moment after the switch's end. The
+    // last picture of it shows how it ended.
+    const auto isDisplay = [](const QRect& r) { return !isStrip(r) && !isPanel(r); };
+    const auto switchEnds = [&](const QString& shot) {
+        std::optional<std::pair<qulonglong, QRect>> hud;
+        if (!waitUntil([&] { return (hud = person.programWindow(isDisplay)).has_value(); }, 10s))
+            return false;
+        return waitUntil(
+            [&] {
+                if (!person.programWindow(isDisplay)) return true;
+                person.grab(hud->first, shots + "/" + shot);
+                return false;
+            },
+            20s);
+    };
+    const auto state = [&] { return savedState(mac.paths()).value_or(ModeStore::Snapshot{}); };
+
+    // From the Default, the mode's digit: the Dock is kept as the Default, and nothing else happens.
+    ASSERT_TRUE(blockPreferences());
+    ASSERT_TRUE(person.press("1"));
+    ASSERT_TRUE(switchEnds("display-not-written.png")) << "the switch did not end";
+    person.grab(*panel, shots + "/panel-not-written.png");
+    EXPECT_FALSE(state().activeModeID) << "the mode was recorded as active";
+    EXPECT_FALSE(state().lastSwerlAt);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), userDock);
+    const QByteArray kept = readFile(defaultFile);
+    ASSERT_FALSE(kept.isEmpty()) << "the Dock was not kept";
+
+    // Writable again: the mode is shown and recorded.
+    ASSERT_TRUE(unblockPreferences());
+    ASSERT_TRUE(person.press("1"));
+    ASSERT_TRUE(switchEnds("display-missing.png")) << "the switch did not end";
+    EXPECT_EQ(state().activeModeID, ghosts);
+    const std::optional<QDateTime> shownAt = state().lastSwerlAt;
+    EXPECT_TRUE(shownAt);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), ghostsShown);
+    // Let the Dock complete its new tiles, so the next switch does not wait for them.
+    EXPECT_TRUE(waitUntil([&] {
+        const QVariantList tiles = mac.storedTiles();
+        return std::all_of(tiles.cbegin(), tiles.cend(), hasBook);
+    }));
+    QThread::msleep(1000);
+
+    // "0" with the preferences blocked again: the mode stays active, as the Dock still shows it.
+    ASSERT_TRUE(blockPreferences());
+    ASSERT_TRUE(person.press("0"));
+    ASSERT_TRUE(switchEnds("display-default-not-written.png")) << "the switch did not end";
+    EXPECT_EQ(state().activeModeID, ghosts) << "a return to the Default that was never written was recorded";
+    EXPECT_EQ(state().lastSwerlAt, shownAt);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), ghostsShown);
+
+    // Writable again, the next switch captures nothing: the Default stays the user's Dock.
+    ASSERT_TRUE(unblockPreferences());
+    ASSERT_TRUE(person.press("2"));
+    ASSERT_TRUE(switchEnds("display-music.png")) << "the switch did not end";
+    EXPECT_EQ(state().activeModeID, music);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), musicApps);
+    EXPECT_EQ(readFile(defaultFile), kept) << "the Default was overwritten";
+    ASSERT_TRUE(person.press("0"));
+    ASSERT_TRUE(switchEnds("display-default.png")) << "the switch did not end";
+    EXPECT_FALSE(state().activeModeID);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), userDock);
+
+    ASSERT_TRUE(quorvane.end(SIGTERM)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(quorvane.process().exitCode(), 0);
 }

@@ -189,17 +189,26 @@ TEST(SimDockTest, TheProgramAndTheDockWritingTogetherLoseNothing) {
         expectedGUIDs.append(guidOf(tile));
     const QString bundle = DemoMac::bundlePath(mac.paths(), demoApp("com.apple.Terminal"));
 
+    // The program's own way of storing: try again while the Dock holds the lock, for a bounded time.
+    const auto store = [&domain] {
+        const auto giveUp = std::chrono::steady_clock::now() + 2s;
+        platform::PreferencesDomain::Sync result;
+        while ((result = domain.trySynchronize()) == platform::PreferencesDomain::Sync::locked &&
+               std::chrono::steady_clock::now() < giveUp)
+            QThread::msleep(1);
+        return result == platform::PreferencesDomain::Sync::stored;
+    };
     constexpr int writes = 150;
     auto lastRestart = std::chrono::steady_clock::now();
     for (int i = 0; i < writes; ++i) {
         // The program's own way of writing a layout: read the Dock, add to it, write, synchronise.
-        ASSERT_TRUE(domain.synchronize()) << "write " << i;
+        ASSERT_TRUE(domain.reload()) << "write " << i;
         QVariantList tiles = domain.copyValue("persistent-apps").toList();
         tiles.append(newAppTile(1000000000 + i, "com.apple.Terminal", bundle));
         expectedGUIDs.append(1000000000 + i);
         domain.setValue("persistent-apps", tiles);
         domain.setValue(QString("stress-%1").arg(i), i);
-        ASSERT_TRUE(domain.synchronize()) << "write " << i;
+        ASSERT_TRUE(store()) << "write " << i;
 
         if (std::chrono::steady_clock::now() - lastRestart > 100ms) {
             if (const QList<qint32> pids = mac.dockPIDs(); !pids.isEmpty()) ::kill(pids.first(), SIGTERM);

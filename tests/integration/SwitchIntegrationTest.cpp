@@ -131,35 +131,22 @@ TEST_F(SwitchIntegrationTest, RestoreAtQuit) {
 }
 
 // Nothing reaches Dock preferences that cannot be written (a folder stands where their lock must go): no
-// switch may report the mode as shown, restart the Dock or leave a write behind for a later one.
+// switch may record the mode as shown, restart the Dock or leave a write behind for a later one. The Dock
+// still reads, so the first switch keeps it as the Default.
 TEST_F(SwitchIntegrationTest, DockPreferencesThatCannotBeWrittenChangeNothingAndSaySo) {
     const auto runningDock = mac.waitForDock();
     ASSERT_TRUE(runningDock);
     const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
-    const auto blockLock = [&lock] {
-        QFile::remove(lock);
-        return QDir().mkpath(lock);
-    };
-    struct Step {
-        const char* name;
-        bool defaultKept;
-        QString problem;
-    };
-    for (const Step& step : {Step{"the first switch, with the Dock impossible to keep", false,
-                                  SwerlController::unreadableDockProblem},
-                             Step{"with a Default kept", true, SwerlController::unconfirmedProblem}}) {
-        SCOPED_TRACE(step.name);
-        if (step.defaultKept) {
-            QDir(lock).removeRecursively();
-            ASSERT_TRUE(store->captureDefault());
-        }
-        ASSERT_TRUE(blockLock());
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    for (const char* step : {"the first switch", "with the Default kept"}) {
+        SCOPED_TRACE(step);
         ASSERT_TRUE(runFor(controller->swerl(mode.id), 10s)) << "the switch did not end";
-        EXPECT_EQ(controller->lastProblem(), step.problem);
+        EXPECT_EQ(controller->lastProblem(), SwerlController::notWrittenProblem);
         EXPECT_EQ(mac.storedTiles(), userDock);
-        if (!step.defaultKept) {
-            EXPECT_FALSE(store->activeModeID()) << "nothing was switched";
-        }
+        EXPECT_FALSE(store->activeModeID()) << "nothing was switched";
+        EXPECT_FALSE(store->lastSwerlAt());
+        EXPECT_EQ(store->defaultTiles(), tileList(userDock));
         EXPECT_FALSE(DockEngine::isSettling());
         EXPECT_EQ(mac.waitForDock(), runningDock) << "the Dock was not restarted";
     }

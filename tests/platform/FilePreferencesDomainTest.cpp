@@ -5,13 +5,16 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,14 +227,18 @@ TEST_F(FilePreferencesDomainTest, RefusesAValueNoPropertyListCanHold) {
     EXPECT_EQ(stored().keys(), QStringList{"good"});
 }
 
-// Two real processes, each writing its own keys and synchronising after every one of them.
+// Two real processes, each writing its own keys and synchronising after every one of them, trying again
+// whenever the other holds the lock.
 TEST_F(FilePreferencesDomainTest, TwoProcessesWritingAtOnceLoseNothing) {
     constexpr int keysPerProcess = 100;
     const auto writeKeys = [this](const char* prefix) {
         FilePreferencesDomain dock = domain();
         for (int i = 0; i < keysPerProcess; ++i) {
             dock.setValue(QString("%1-%2").arg(prefix).arg(i), i);
-            if (!dock.synchronize()) return false;
+            FilePreferencesDomain::Sync result;
+            while ((result = dock.trySynchronize()) == FilePreferencesDomain::Sync::locked)
+                ::usleep(200);
+            if (result != FilePreferencesDomain::Sync::stored) return false;
         }
         return true;
     };
@@ -296,4 +303,55 @@ TEST_F(FilePreferencesDomainTest, AFileThatIsNoRegularFileIsLeftAlone) {
         QFile::remove(path);
         QDir(path).removeRecursively();
     }
+}
+
+// Another process holding the lock never makes this one wait: a write hears so at once and keeps its values
+// for a later try, a read goes ahead, and once the lock is let go the write is stored.
+TEST_F(FilePreferencesDomainTest, ALockHeldByAnotherProcessIsNeverWaitedFor) {
+    FilePreferencesDomain dock = domain();
+    dock.setValue("persistent-apps", tiles(2));
+    ASSERT_TRUE(dock.synchronize());
+    const QByteArray before = fileBytes();
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20); // a child that hangs ends on its own
+        const int fd = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char byte = held ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y') << "the other process took the lock";
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    dock.setValue("autohide", true);
+    EXPECT_EQ(dock.trySynchronize(), FilePreferencesDomain::Sync::locked);
+    EXPECT_TRUE(dock.copyValue("autohide").toBool()) << "still pending";
+    EXPECT_TRUE(dock.reload()) << "a read takes no lock";
+    EXPECT_TRUE(dock.copyValue("autohide").toBool());
+    EXPECT_EQ(dock.copyValue("persistent-apps").toList().size(), 2);
+    EXPECT_FALSE(dock.synchronize()) << "a single try that must not wait fails";
+    EXPECT_FALSE(dock.copyValue("autohide").isValid()) << "and drops the write";
+    EXPECT_LT(elapsed.elapsed(), 500) << "none of it waited for the lock";
+    EXPECT_EQ(fileBytes(), before);
+
+    dock.setValue("autohide", true);
+    ASSERT_EQ(dock.trySynchronize(), FilePreferencesDomain::Sync::locked);
+    (void)!::write(release[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(dock.trySynchronize(), FilePreferencesDomain::Sync::stored);
+    EXPECT_EQ(stored().value("autohide"), true);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
 }

@@ -19,13 +19,14 @@ void FakePreferencesDomain::setValue(const QString& key, const QVariant& value) 
         m_cache.remove(key);
 }
 
-bool FakePreferencesDomain::synchronize() {
+platform::PreferencesDomain::Sync FakePreferencesDomain::trySynchronize() {
     ++m_store->synchronizeCount;
-    if (m_store->failSynchronize) {
+    if (m_store->locked && !m_pending.isEmpty()) return Sync::locked;
+    if (m_store->failSynchronize || (m_store->failWrites && !m_pending.isEmpty())) {
         // As the file domain: the pending writes go, and the stored values (which always read) show.
         m_pending.clear();
         m_cache = m_store->values;
-        return false;
+        return Sync::failed;
     }
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it.value().isValid())
@@ -35,27 +36,41 @@ bool FakePreferencesDomain::synchronize() {
     }
     m_pending.clear();
     m_cache = m_store->values;
+    return Sync::stored;
+}
+
+bool FakePreferencesDomain::reload() {
+    if (m_store->failSynchronize) return false;
+    m_cache = m_store->values;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (it.value().isValid())
+            m_cache.insert(it.key(), it.value());
+        else
+            m_cache.remove(it.key());
+    }
     return true;
+}
+
+void FakePreferencesDomain::dropPendingWrites() {
+    m_pending.clear();
+    m_cache = m_store->values;
 }
 
 bool FakeProcessControl::signal(qint32 pid, int sig) {
     signals_.append({pid, sig});
-    if (onSignal)
-        onSignal(signals_.last());
+    if (onSignal) onSignal(signals_.last());
     return true;
 }
 
 bool FakeProcessControl::launchDetached(const QString& program, const QStringList& arguments) {
     launches.append({program, arguments});
-    if (onLaunch)
-        onLaunch(launches.last());
+    if (onLaunch) onLaunch(launches.last());
     return launchSucceeds;
 }
 
 std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) const {
     const auto it = applications.constFind(bundleID);
-    if (it == applications.cend())
-        return std::nullopt;
+    if (it == applications.cend()) return std::nullopt;
     return *it;
 }
 
@@ -67,7 +82,9 @@ QImage FakeWorkspace::icon(const QString& bundlePath, int longestSide) const {
     return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QString FakeWorkspace::displayName(const QString& path) const { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+QString FakeWorkspace::displayName(const QString& path) const {
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
 
 namespace {
 
@@ -119,12 +136,13 @@ FakePlatform::~FakePlatform() {
     platform::install(nullptr);
 }
 
-FakeDomainStore& FakePlatform::store(const QString& domain) { return *storePtr(domain); }
+FakeDomainStore& FakePlatform::store(const QString& domain) {
+    return *storePtr(domain);
+}
 
 std::shared_ptr<FakeDomainStore> FakePlatform::storePtr(const QString& domain) {
     auto it = m_stores.find(domain);
-    if (it == m_stores.end())
-        it = m_stores.insert(domain, std::make_shared<FakeDomainStore>());
+    if (it == m_stores.end()) it = m_stores.insert(domain, std::make_shared<FakeDomainStore>());
     return *it;
 }
 

@@ -21,6 +21,10 @@ struct FakeDomainStore {
     int synchronizeCount = 0;
     // Every synchronisation fails, as with a lock that cannot be taken: nothing is written.
     bool failSynchronize = false;
+    // A synchronisation with writes fails, as with a lock that cannot be made; reading still works.
+    bool failWrites = false;
+    // Another process holds the lock: a synchronisation with writes finds it busy and keeps them.
+    bool locked = false;
 };
 
 // Cache and pending writes like the real domain, against a FakeDomainStore.
@@ -30,7 +34,9 @@ public:
     QString name() const override { return m_name; }
     QVariant copyValue(const QString& key) const override { return m_cache.value(key); }
     void setValue(const QString& key, const QVariant& value) override;
-    bool synchronize() override;
+    Sync trySynchronize() override;
+    bool reload() override;
+    void dropPendingWrites() override;
 
 private:
     QString m_name;
