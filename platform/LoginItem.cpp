@@ -3,10 +3,12 @@
 #include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace platform {
@@ -127,8 +129,6 @@ std::optional<QStringList> execArguments(const QString& value) {
 
 namespace {
 
-const QString entryFileName = QStringLiteral("quorvane.desktop");
-
 // The key-value lines of the "[Desktop Entry]" group; nothing when the file has no such group.
 std::optional<QHash<QString, QString>> readDesktopEntry(const QString& path) {
     QFile file(path);
@@ -163,6 +163,17 @@ QString programOf(const QStringList& arguments) {
     return i < arguments.size() ? arguments[i] : QString();
 }
 
+// The Mac root an Exec line gives the program through "env QUORVANE_MAC_ROOT=...", if any.
+std::optional<QString> macRootOf(const QStringList& arguments) {
+    if (arguments.isEmpty() || QFileInfo(arguments[0]).fileName() != QStringLiteral("env"))
+        return std::nullopt;
+    const QString key = QStringLiteral("QUORVANE_MAC_ROOT=");
+    std::optional<QString> root;
+    for (qsizetype i = 1; i < arguments.size() && arguments[i].contains('='); ++i)
+        if (arguments[i].startsWith(key)) root = QDir::cleanPath(arguments[i].mid(key.size()));
+    return root;
+}
+
 bool canRun(const QString& program) {
     if (program.isEmpty()) return false;
     if (!program.contains('/')) return !QStandardPaths::findExecutable(program).isEmpty();
@@ -189,8 +200,31 @@ std::unique_ptr<XdgAutostartLoginItem> XdgAutostartLoginItem::fromEnvironment() 
                                                    QCoreApplication::applicationFilePath(), macRoot);
 }
 
+QString XdgAutostartLoginItem::entryFileName(const std::optional<QString>& macRoot) {
+    if (!macRoot) return QStringLiteral("quorvane.desktop");
+    // The root's folder name for the reader of the autostart folder, a hash of the whole path so that
+    // two roots of the same name keep apart.
+    const QString root = QDir::cleanPath(*macRoot);
+    QString name = QFileInfo(root).fileName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    const QByteArray hash =
+        QCryptographicHash::hash(root.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return QStringLiteral("quorvane-%1-%2.desktop").arg(name.left(32), QString::fromLatin1(hash));
+}
+
 QString XdgAutostartLoginItem::entryPath() const {
-    return m_folder + '/' + entryFileName;
+    return m_folder + '/' + entryFileName(m_macRoot);
+}
+
+std::optional<QString> XdgAutostartLoginItem::otherMacRoot() const {
+    const auto keys = readDesktopEntry(entryPath());
+    if (!keys) return std::nullopt;
+    const auto arguments = desktop_entry::execArguments(keys->value(QStringLiteral("Exec")));
+    if (!arguments) return std::nullopt;
+    const std::optional<QString> root = macRootOf(*arguments);
+    const std::optional<QString> own = m_macRoot ? std::optional(QDir::cleanPath(*m_macRoot)) : std::nullopt;
+    if (root == own) return std::nullopt;
+    return root.value_or(QString());
 }
 
 QString XdgAutostartLoginItem::execLine() const {
@@ -203,6 +237,13 @@ QString XdgAutostartLoginItem::execLine() const {
 std::optional<QString> XdgAutostartLoginItem::registerItem() {
     if (m_program.isEmpty()) return QStringLiteral("no se conoce la ruta del programa");
     if (!QDir().mkpath(m_folder)) return QStringLiteral("no se pudo crear la carpeta ") + m_folder;
+    // Another Mac's entry under this name (from before the name followed the root) moves to its own
+    // name rather than being overwritten.
+    if (const std::optional<QString> other = otherMacRoot()) {
+        const QString moved = m_folder + '/' + entryFileName(other->isEmpty() ? std::nullopt : other);
+        if (moved == entryPath() || QFileInfo::exists(moved) || !QFile::rename(entryPath(), moved))
+            return QStringLiteral("no se pudo apartar la entrada de otro Mac en ") + entryPath();
+    }
     const QString content = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=Quorvane\n"
@@ -218,6 +259,8 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
 std::optional<QString> XdgAutostartLoginItem::unregisterItem() {
     QFile file(entryPath());
     if (!QFileInfo::exists(entryPath()) && !QFileInfo(entryPath()).isSymLink()) return std::nullopt;
+    // Only this Mac's entry is ours to remove.
+    if (otherMacRoot()) return std::nullopt;
     if (!file.remove())
         return QStringLiteral("no se pudo borrar ") + entryPath() + QStringLiteral(": ") + file.errorString();
     return std::nullopt;
@@ -228,6 +271,7 @@ LoginItemStatus XdgAutostartLoginItem::status() const {
     if (!info.exists() && !info.isSymLink()) return LoginItemStatus::notRegistered;
     const auto keys = readDesktopEntry(entryPath());
     if (!keys) return LoginItemStatus::notFound;
+    if (otherMacRoot()) return LoginItemStatus::notRegistered;
     if (keys->value(QStringLiteral("Hidden")) == QStringLiteral("true") ||
         keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
         return LoginItemStatus::requiresApproval;

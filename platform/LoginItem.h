@@ -26,8 +26,8 @@ public:
     virtual LoginItemStatus status() const = 0;
 };
 
-// An XDG autostart entry, <autostart folder>/quorvane.desktop, that starts `program`, with
-// QUORVANE_MAC_ROOT set to `macRoot` when one is given.
+// An XDG autostart entry that starts `program`, with QUORVANE_MAC_ROOT set to `macRoot` when one is
+// given. Each Mac root has an entry of its own, so that each Mac's setting is its own.
 class XdgAutostartLoginItem final : public LoginItem {
 public:
     XdgAutostartLoginItem(QString autostartFolder, QString program, std::optional<QString> macRoot);
@@ -40,11 +40,18 @@ public:
     std::optional<QString> unregisterItem() override;
     LoginItemStatus status() const override;
 
+    // "quorvane.desktop" without a root; with one, a name made of the root's folder name and a hash of
+    // its path.
+    static QString entryFileName(const std::optional<QString>& macRoot);
     QString entryPath() const;
     // The Exec value that starts the program, escaped and quoted as desktop entries require.
     QString execLine() const;
 
 private:
+    // The Mac root named by the entry at this Mac's path when it is another Mac's (empty: the default
+    // Mac's); nothing when the entry is this Mac's, or names none that can be read.
+    std::optional<QString> otherMacRoot() const;
+
     QString m_folder;
     QString m_program;
     std::optional<QString> m_macRoot;

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,7 +96,7 @@ TEST_F(XdgLoginItemTest, RegisterWritesAnEntryThatStartsTheProgramWithTheMacRoot
 
     EXPECT_EQ(item.registerItem(), std::nullopt);
 
-    const QString content = readFile(entry());
+    const QString content = readFile(item.entryPath());
     EXPECT_TRUE(content.startsWith("[Desktop Entry]\n")) << str(content);
     EXPECT_TRUE(content.contains("\nType=Application\n")) << str(content);
     const auto arguments = desktop_entry::execArguments(execOf(content));
@@ -185,6 +187,46 @@ TEST_F(XdgLoginItemTest, FailuresAreDescribedAndLeaveTheFileSystemAlone) {
     }
 }
 
+// Two Macs on one account: each one's setting must be its own, and turning one off must leave the other.
+TEST_F(XdgLoginItemTest, EachMacRootHasItsOwnEntry) {
+    const QString program = makeProgram(m_dir.path() + "/quorvane");
+    XdgAutostartLoginItem first(autostart(), program, m_dir.path() + "/uno/mac");
+    XdgAutostartLoginItem second(autostart(), program, m_dir.path() + "/dos/mac");
+    XdgAutostartLoginItem byDefault(autostart(), program, std::nullopt);
+    EXPECT_NE(first.entryPath(), second.entryPath()) << "roots of the same folder name keep apart";
+    EXPECT_NE(first.entryPath(), byDefault.entryPath());
+    EXPECT_TRUE(QFileInfo(first.entryPath()).fileName().startsWith("quorvane-mac-"))
+        << str(first.entryPath());
+
+    ASSERT_EQ(first.registerItem(), std::nullopt);
+    EXPECT_EQ(first.status(), LoginItemStatus::enabled);
+    EXPECT_EQ(second.status(), LoginItemStatus::notRegistered);
+    EXPECT_EQ(byDefault.status(), LoginItemStatus::notRegistered);
+
+    ASSERT_EQ(second.registerItem(), std::nullopt);
+    ASSERT_EQ(second.unregisterItem(), std::nullopt);
+    EXPECT_EQ(second.status(), LoginItemStatus::notRegistered);
+    EXPECT_EQ(first.status(), LoginItemStatus::enabled) << "the other Mac's entry stays";
+}
+
+// An entry from before the name followed the root: the Mac it starts is named only in its Exec line.
+TEST_F(XdgLoginItemTest, AnotherMacsEntryUnderThisNameIsNeitherReadNorRemovedNorLost) {
+    const QString program = makeProgram(m_dir.path() + "/quorvane");
+    const QString otherRoot = m_dir.path() + "/otro";
+    XdgAutostartLoginItem other(autostart(), program, otherRoot);
+    XdgAutostartLoginItem byDefault(autostart(), program, std::nullopt);
+    writeFile(entry(), "[Desktop Entry]\nExec=env QUORVANE_MAC_ROOT=" + otherRoot.toUtf8() + " " +
+                           program.toUtf8() + "\n");
+
+    EXPECT_EQ(byDefault.status(), LoginItemStatus::notRegistered);
+    EXPECT_EQ(byDefault.unregisterItem(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(entry())) << "not ours to remove";
+
+    ASSERT_EQ(byDefault.registerItem(), std::nullopt);
+    EXPECT_EQ(byDefault.status(), LoginItemStatus::enabled);
+    EXPECT_EQ(other.status(), LoginItemStatus::enabled) << "moved to its own name, not overwritten";
+}
+
 TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironment) {
     const QString program = QCoreApplication::applicationFilePath();
     const QString cwd = QDir::currentPath();
@@ -192,28 +234,29 @@ TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironmen
         const char* name;
         std::optional<QByteArray> configHome;
         std::optional<QByteArray> macRoot;
-        QString entry;
+        QString entry; // a pattern: the hash is the name's to choose
         QStringList exec;
     } rows[] = {
         {"configured",
          QByteArray("/tmp/cfg"),
          QByteArray("/tmp/mac"),
-         "/tmp/cfg/autostart/quorvane.desktop",
+         "^/tmp/cfg/autostart/quorvane-mac-[0-9a-f]{12}\\.desktop$",
          {"env", "QUORVANE_MAC_ROOT=/tmp/mac", program}},
         {"defaults",
          std::nullopt,
          std::nullopt,
-         QDir::homePath() + "/.config/autostart/quorvane.desktop",
+         "^" + QRegularExpression::escape(QDir::homePath()) + "/\\.config/autostart/quorvane\\.desktop$",
          {program}},
         {"relative config home ignored, relative root made absolute",
          QByteArray("cfg"),
          QByteArray("mac/../mac2"),
-         QDir::homePath() + "/.config/autostart/quorvane.desktop",
+         "^" + QRegularExpression::escape(QDir::homePath()) +
+             "/\\.config/autostart/quorvane-mac2-[0-9a-f]{12}\\.desktop$",
          {"env", "QUORVANE_MAC_ROOT=" + cwd + "/mac2", program}},
         {"empty root is no root",
          QByteArray("/tmp/cfg"),
          QByteArray(""),
-         "/tmp/cfg/autostart/quorvane.desktop",
+         "^/tmp/cfg/autostart/quorvane\\.desktop$",
          {program}},
     };
     for (const Row& row : rows) {
@@ -222,7 +265,8 @@ TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironmen
                        : config.emplace("XDG_CONFIG_HOME");
         row.macRoot ? root.emplace("QUORVANE_MAC_ROOT", *row.macRoot) : root.emplace("QUORVANE_MAC_ROOT");
         const auto item = XdgAutostartLoginItem::fromEnvironment();
-        EXPECT_EQ(str(item->entryPath()), str(row.entry)) << row.name;
+        EXPECT_TRUE(QRegularExpression(row.entry).match(item->entryPath()).hasMatch())
+            << row.name << ": " << str(item->entryPath());
         const auto exec = desktop_entry::execArguments(item->execLine());
         ASSERT_TRUE(exec.has_value()) << row.name;
         EXPECT_EQ(str(exec->join('|')), str(row.exec.join('|'))) << row.name;
