@@ -9,11 +9,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRect>
 #include <QStandardPaths>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace integration;
 
@@ -392,4 +397,112 @@ TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
 
     ASSERT_TRUE(quorvane.end(SIGTERM)) << "the program did not end on SIGTERM";
     EXPECT_EQ(quorvane.process().exitCode(), 0);
+}
+
+// Another process holding the lock of the Dock's preferences: the program stays live (the display shows at
+// once), gives up on the write within its bound instead of waiting for the other process, records nothing,
+// and quits within the same bound, leaving the mode recorded as shown.
+TEST(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
+    const QString program = ProgramUnderX::path();
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+
+    SimulatedMac mac;
+    ASSERT_TRUE(mac.buildDemo());
+    mac.startKeeper();
+    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+    const QStringList modeApps{"com.apple.Terminal", "com.apple.Safari"};
+    QUuid mode;
+    {
+        const ProgramPlatform system(mac.paths());
+        ModeStore store;
+        mode = store
+                   .createMode(QStringLiteral("Desarrollo"), {demoItem(mac.paths(), "com.apple.Terminal"),
+                                                              demoItem(mac.paths(), "com.apple.Safari")})
+                   .id;
+        store.setOnboardingDone(true);
+        store.save();
+    }
+
+    VirtualDisplay display;
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
+    const Person person(display.display());
+    ProgramUnderX quorvane(mac, display);
+    ASSERT_TRUE(quorvane.start());
+    std::optional<std::pair<qulonglong, QRect>> strip;
+    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
+        << "no menu-bar strip on screen";
+    ASSERT_TRUE(person.click(strip->second.center()));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto focused = person.focusedWindow();
+            const auto r = focused ? person.frame(*focused) : std::nullopt;
+            return r && isPanel(*r) && person.programWindows().contains(*focused);
+        },
+        15s))
+        << "a click on the strip did not open the panel with the keyboard";
+    const auto isDisplay = [](const QRect& r) { return !isStrip(r) && !isPanel(r); };
+    const auto displayShown = [&] { return person.programWindow(isDisplay).has_value(); };
+    const auto state = [&] { return savedState(mac.paths()).value_or(ModeStore::Snapshot{}); };
+
+    ASSERT_TRUE(person.press("1"));
+    ASSERT_TRUE(waitUntil(displayShown, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !displayShown(); }, 20s)) << "the switch did not end";
+    ASSERT_EQ(state().activeModeID, mode);
+    ASSERT_EQ(bundleIDs(mac.storedTiles()), modeApps);
+    const std::optional<QDateTime> shownAt = state().lastSwerlAt;
+    EXPECT_TRUE(waitUntil([&] {
+        const QVariantList tiles = mac.storedTiles();
+        return std::all_of(tiles.cbegin(), tiles.cend(), hasBook);
+    }));
+    QThread::msleep(1000); // the settle window's last poll and pause
+
+    // Another process takes the lock and keeps it until the test ends, far longer than the program may wait.
+    const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
+    struct Holder {
+        pid_t pid = -1;
+        ~Holder() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } holder;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const QByteArray lockPath = QFile::encodeName(lock);
+    holder.pid = ::fork();
+    ASSERT_GE(holder.pid, 0);
+    if (holder.pid == 0) {
+        ::alarm(60); // a holder left behind ends on its own
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0644);
+        const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(held, 'y') << "the other process did not take the lock";
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(person.press("0"));
+    EXPECT_TRUE(waitUntil(displayShown, 3s)) << "no display while the lock is held";
+    EXPECT_TRUE(waitUntil([&] { return !displayShown(); }, 15s)) << "the switch did not end";
+    // Two seconds of trying, the display's pause with a note, and room for a loaded machine.
+    EXPECT_LT(elapsed.elapsed(), 10000) << "the switch waited for the other process";
+    EXPECT_EQ(state().activeModeID, mode) << "a return that was never written was recorded";
+    EXPECT_EQ(state().lastSwerlAt, shownAt);
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), modeApps);
+
+    // The quit tries to put the Default back for at most the same bound, and ends.
+    elapsed.restart();
+    ASSERT_TRUE(quorvane.end(SIGTERM, 15s)) << "the program did not end on SIGTERM";
+    EXPECT_LT(elapsed.elapsed(), 8000) << "the quit waited for the other process";
+    EXPECT_EQ(quorvane.process().exitCode(), 0);
+    EXPECT_EQ(state().activeModeID, mode) << "the next run can still return to the Default";
+    EXPECT_EQ(bundleIDs(mac.storedTiles()), modeApps);
 }
