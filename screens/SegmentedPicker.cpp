@@ -4,10 +4,12 @@
 #include "look/Glass.h"
 #include "look/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cmath>
 
 namespace m = Metrics::segmentedPicker;
@@ -16,10 +18,98 @@ namespace {
 QFont labelFont() {
     return Theme::systemFont(m::textSize, QFont::Medium);
 }
+
+// One segment as screen readers see it: a radio button named by its label, checked while selected, whose
+// press chooses it as a click does.
+class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SegmentAccessible(SegmentedPicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    bool isValid() const override { return m_picker; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && m_picker ? m_picker->labels().value(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!m_picker) return {};
+        const QRect local = m_picker->segmentRect(m_index).toAlignedRect();
+        return {m_picker->mapToGlobal(local.topLeft()), local.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!m_picker) return s;
+        s.checkable = true;
+        s.checked = m_picker->currentIndex() == m_index;
+        s.disabled = !m_picker->isEnabled();
+        s.invisible = !m_picker->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && m_picker && m_picker->isEnabled()) m_picker->choose(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<SegmentedPicker> m_picker;
+    int m_index;
+};
+
+// The picker holds its segments; they live as long as its own interface, which Qt drops with the widget.
+class PickerAccessible : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(SegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {
+        for (int i = 0; i < picker->labels().size(); ++i)
+            m_segments.append(QAccessible::registerAccessibleInterface(new SegmentAccessible(picker, i)));
+    }
+    ~PickerAccessible() override {
+        for (QAccessible::Id id : std::as_const(m_segments))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(m_segments.size()); }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < m_segments.size() ? QAccessible::accessibleInterface(m_segments[index])
+                                                       : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child
+                   ? int(m_segments.indexOf(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child))))
+                   : -1;
+    }
+
+private:
+    QList<QAccessible::Id> m_segments;
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* picker = qobject_cast<SegmentedPicker*>(object)) return new PickerAccessible(picker);
+    return nullptr;
+}
 } // namespace
 
 SegmentedPicker::SegmentedPicker(QStringList labels, QWidget* parent)
     : QWidget(parent), m_labels(std::move(labels)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     // Narrower than its hint only when its row is short of room.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -74,10 +164,8 @@ QSize SegmentedPicker::minimumSizeHint() const {
 void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (int i = 0; i < m_labels.size(); ++i) {
-        if (!segmentRect(i).contains(event->position()) || i == m_current) continue;
-        m_current = i;
-        update();
-        emit activated(i);
+        if (!segmentRect(i).contains(event->position())) continue;
+        choose(i);
         return;
     }
 }
@@ -91,11 +179,22 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
     }
     // The arrows choose the neighbouring segment, as a click on it does; at either end they do nothing.
     event->accept();
-    const int next = m_current + step;
-    if (next < 0 || next >= m_labels.size()) return;
-    m_current = next;
+    choose(m_current + step);
+}
+
+void SegmentedPicker::choose(int index) {
+    if (index == m_current || index < 0 || index >= m_labels.size()) return;
+    m_current = index;
     update();
-    emit activated(next);
+    emit activated(index);
+    // Screen readers hear the new choice.
+    QAccessibleStateChangeEvent change(this, [] {
+        QAccessible::State state;
+        state.checked = true;
+        return state;
+    }());
+    change.setChild(index);
+    QAccessible::updateAccessibility(&change);
 }
 
 void SegmentedPicker::focusInEvent(QFocusEvent* event) {

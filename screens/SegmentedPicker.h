@@ -27,6 +27,9 @@ public:
     const QStringList& labels() const { return m_labels; }
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
+    // What a click on segment `index` does: selects it and emits activated(); nothing for the current
+    // segment or an index out of range.
+    void choose(int index);
     // Where segment `index` lies, in the widget's coordinates.
     QRectF segmentRect(int index) const;
 

@@ -3,6 +3,7 @@
 #include "support/FakePlatform.h"
 #include "support/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,4 +80,39 @@ TEST_F(SegmentedPickerTest, TheArrowsChooseTheNeighbouringSegment) {
         emitted.append(signal.at(0).toInt());
     EXPECT_EQ(emitted, expected)
         << "a choice by key is announced as a click's is; a key that moves nothing is not";
+}
+
+TEST_F(SegmentedPickerTest, ScreenReadersHearEachSegmentAndCanPressIt) {
+    picker.setAccessibleName(QString::fromUtf8("Velocidad al mostrarse"));
+    picker.show();
+    picker.setCurrentIndex(1);
+    QSignalSpy activated(&picker, &SegmentedPicker::activated);
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_EQ(group->childCount(), 3);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QString::fromUtf8("Velocidad al mostrarse"));
+    const struct {
+        QString name;
+        bool checked;
+    } segments[] = {
+        {"Normal", false}, {QString::fromUtf8("Rápida"), true}, {QString::fromUtf8("Sin animación"), false}};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* segment = group->child(i);
+        ASSERT_TRUE(segment);
+        EXPECT_EQ(segment->role(), QAccessible::RadioButton) << i;
+        EXPECT_EQ(segment->text(QAccessible::Name), segments[i].name);
+        EXPECT_EQ(segment->state().checked, segments[i].checked) << i;
+        EXPECT_EQ(segment->parent(), group) << i;
+        EXPECT_EQ(group->indexOfChild(segment), i);
+        EXPECT_TRUE(segment->rect().contains(picker.mapToGlobal(picker.segmentRect(i).center().toPoint())))
+            << i;
+    }
+
+    // Pressing a segment chooses it as a click does; the chosen one again does nothing.
+    group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(picker.currentIndex(), 2);
+    EXPECT_TRUE(group->child(2)->state().checked);
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
 }

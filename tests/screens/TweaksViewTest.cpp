@@ -436,7 +436,7 @@ TEST_F(TweaksViewTest, ScreenReadersHearEachControlAndResetByItsRow) {
     const Row rows[] = {
         {"autohide", [](TweakRow& r) -> QWidget* { return r.toggle(); }, QAccessible::CheckBox,
          "Ocultar el Dock automáticamente"},
-        {"mineffect", [](TweakRow& r) -> QWidget* { return r.picker(); }, QAccessible::Client,
+        {"mineffect", [](TweakRow& r) -> QWidget* { return r.picker(); }, QAccessible::Grouping,
          "Efecto al minimizar"},
         {"tilesize", [](TweakRow& r) -> QWidget* { return r.sliderControl(); }, QAccessible::Slider,
          "Tamaño de los íconos"},
