@@ -133,6 +133,9 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
     connect(m_quit, &QAbstractButton::clicked, this, [this] {
         if (m_services.quit) m_services.quit();
     });
+    // Screen readers take the children in stacking order: the header's buttons come before the cards.
+    m_tweaks->stackUnder(m_list);
+    m_editor->stackUnder(m_list);
 
     connect(&m_stateFade, &SpringAnimation::valueChanged, this,
             [this] { update(headerTextRect().toAlignedRect()); });
@@ -283,7 +286,7 @@ void MenuPanel::placeParts(int height) {
         const qreal capsule = m_firstMode->capsuleSizeHint().height();
         m_firstMode->setCapsuleGeometry(QRectF(m::margin, y, contentWidth, capsule).toRect());
         // Its shadow's room reaches over the cards; the cards stay on top for the pointer.
-        m_firstMode->lower();
+        m_firstMode->stackUnder(m_list);
         y += capsule + m::spacing;
     }
 

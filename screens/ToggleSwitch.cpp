@@ -4,12 +4,48 @@
 #include "look/Glass.h"
 #include "look/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace m = Metrics::toggleSwitch;
 
+namespace {
+
+// A check box to screen readers. Its toggle is the user's click: Qt's own would flip the state without
+// clicked(), which is what the switch's owners act on.
+class SwitchAccessible : public QAccessibleWidget {
+public:
+    explicit SwitchAccessible(ToggleSwitch* toggle) : QAccessibleWidget(toggle, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<ToggleSwitch*>(widget())->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{toggleAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != toggleAction() && name != pressAction()) return QAccessibleWidget::doAction(name);
+        if (widget()->isEnabled()) static_cast<ToggleSwitch*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* toggle = qobject_cast<ToggleSwitch*>(object)) return new SwitchAccessible(toggle);
+    return nullptr;
+}
+
+} // namespace
+
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), m_knob(Theme::quickSpring, this) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,7 @@
 // The menu-bar panel on a fake Mac: its cards, buttons and keys, and the switches they start.
 
 #include "MenuPanelFixture.h"
+#include "support/AccessibleTree.h"
 #include "support/WidgetTesting.h"
 
 #include "look/FocusRing.h"
@@ -393,4 +394,30 @@ TEST_F(MenuPanelTest, TheKeyboardWalksThePanelAndEscapeClosesIt) {
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(MenuPanelTest, ScreenReadersReadThePanelInTheOrderItIsDrawn) {
+    const struct {
+        const char* name;
+        int modes;
+        QStringList buttons;
+    } rows[] = {
+        {"without modes",
+         0,
+         {"Trucos del Dock", "Abrir Quorvane: modos, trucos y ajustes", "Crear mi primer modo",
+          "Default, activo", "Salir"}},
+        {"with a mode",
+         1,
+         {"Trucos del Dock", "Abrir Quorvane: modos, trucos y ajustes", "Default, activo", "Trabajo, 0 apps",
+          "Salir"}},
+    };
+    for (const auto& row : rows) {
+        if (row.modes > 0) store->createMode(QString("Trabajo"), {});
+        MenuPanel panel(services(), false);
+        panel.popUp(QRect(900, 0, 30, 22));
+        QStringList buttons;
+        for (const widget_testing::AccessibleNode& node : widget_testing::accessibleTree(&panel))
+            if (node.role == QAccessible::Button) buttons.append(node.name);
+        EXPECT_EQ(buttons, row.buttons) << row.name;
+    }
 }

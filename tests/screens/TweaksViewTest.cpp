@@ -467,3 +467,15 @@ TEST_F(TweaksViewTest, ScreenReadersHearEachControlAndResetByItsRow) {
     }
     EXPECT_EQ(resets.size(), view->rows().size());
 }
+
+TEST_F(TweaksViewTest, AScreenReadersToggleWritesAsAClickDoes) {
+    open();
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(row("showhidden").toggle());
+    ASSERT_TRUE(toggle->actionInterface());
+    EXPECT_FALSE(toggle->state().checked);
+    toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    runAll();
+    EXPECT_TRUE(stored("showhidden").toBool());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(row("showhidden").toggle())->state().checked);
+    EXPECT_EQ(shown, QStringList{"Atenuar apps ocultas"});
+}
