@@ -337,6 +337,22 @@ TEST_F(EditorSidebarTest, TheProblemLineShowsTheLastProblemUntilTheNextSwitch) {
     finishAnimations();
 }
 
+// A switch that could not write the Dock's preferences says so first; the missing applications follow.
+TEST_F(EditorSidebarTest, TheProblemLineSaysFirstThatNothingWasWritten) {
+    EXPECT_TRUE(store().captureDefault());
+    const DockMode broken = addMode("Roto", {app("com.example.missing", "Perdida", "/nowhere/Perdida.app")});
+    EditorSidebar& s = show();
+    fake.store(DockEngine::dockDomain()).failWrites = true;
+    services->swerler().swerl(broken.id);
+    finishAnimations();
+    EXPECT_TRUE(s.problemLine()->isVisible());
+    EXPECT_EQ(s.problemLine()->text(), SwerlController::notWrittenProblem + " No encontré: Perdida.");
+    EXPECT_EQ(s.nowCard()->name(), "Default") << "what the Dock still shows";
+    settle(*s.nowCard());
+    s.grab().save(shotsFolder() + "/editor-sidebar-not-written.png");
+    fake.store(DockEngine::dockDomain()).failWrites = false;
+}
+
 TEST_F(EditorSidebarTest, HoverBrightensTheNewModeRowAndOnlyUnselectedRowsLightUp) {
     EditorSidebar& s = show();
     enter(*s.newModeRow());
