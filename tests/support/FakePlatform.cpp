@@ -58,19 +58,22 @@ void FakePreferencesDomain::dropPendingWrites() {
 
 bool FakeProcessControl::signal(qint32 pid, int sig) {
     signals_.append({pid, sig});
-    if (onSignal) onSignal(signals_.last());
+    if (onSignal)
+        onSignal(signals_.last());
     return true;
 }
 
 bool FakeProcessControl::launchDetached(const QString& program, const QStringList& arguments) {
     launches.append({program, arguments});
-    if (onLaunch) onLaunch(launches.last());
+    if (onLaunch)
+        onLaunch(launches.last());
     return launchSucceeds;
 }
 
 std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) const {
     const auto it = applications.constFind(bundleID);
-    if (it == applications.cend()) return std::nullopt;
+    if (it == applications.cend())
+        return std::nullopt;
     return *it;
 }
 
@@ -82,9 +85,7 @@ QImage FakeWorkspace::icon(const QString& bundlePath, int longestSide) const {
     return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QString FakeWorkspace::displayName(const QString& path) const {
-    return QFileInfo(QDir::cleanPath(path)).fileName();
-}
+QString FakeWorkspace::displayName(const QString& path) const { return QFileInfo(QDir::cleanPath(path)).fileName(); }
 
 namespace {
 
@@ -136,13 +137,12 @@ FakePlatform::~FakePlatform() {
     platform::install(nullptr);
 }
 
-FakeDomainStore& FakePlatform::store(const QString& domain) {
-    return *storePtr(domain);
-}
+FakeDomainStore& FakePlatform::store(const QString& domain) { return *storePtr(domain); }
 
 std::shared_ptr<FakeDomainStore> FakePlatform::storePtr(const QString& domain) {
     auto it = m_stores.find(domain);
-    if (it == m_stores.end()) it = m_stores.insert(domain, std::make_shared<FakeDomainStore>());
+    if (it == m_stores.end())
+        it = m_stores.insert(domain, std::make_shared<FakeDomainStore>());
     return *it;
 }
 
