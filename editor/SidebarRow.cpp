@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 
 namespace m = Metrics::sidebarRow;
@@ -163,7 +164,8 @@ void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragText.isEmpty() || !(event->buttons() & Qt::LeftButton)) return;
     if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;
-    // A drag is no click: the press ends without its action.
+    // A drag is no click: the press ends without its action. Once the drag has the pointer no release
+    // reaches the row, so the row tells itself the press is over when the drag ends.
     setDown(false);
     auto* drag = new QDrag(this);
     auto* data = new QMimeData;
@@ -171,7 +173,10 @@ void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     drag->setMimeData(data);
     drag->setPixmap(grab());
     drag->setHotSpot(m_pressAt);
+    // A drop may take the row away while the drag runs.
+    const QPointer<SidebarItem> self(this);
     drag->exec(Qt::MoveAction);
+    if (self) emit self->released();
 }
 
 void SidebarItem::dragEnterEvent(QDragEnterEvent* event) {

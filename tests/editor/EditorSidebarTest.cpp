@@ -320,6 +320,35 @@ TEST_F(EditorSidebarTest, ARowDroppedOnAnotherTakesItsPlace) {
     EXPECT_EQ(alignments(), 2) << "a refused drop gives no feedback";
 }
 
+// A press that turns into a drag: the row shrinks while held and is back at rest once the drag is over,
+// however it ended.
+TEST_F(EditorSidebarTest, ARowDraggedAwaySpringsBackWhenTheDragEnds) {
+    const DockMode a = addMode("A");
+    addMode("B");
+    show();
+    SidebarItem& row = *modeRow(a);
+    const EditorSection before = navigation.section();
+    const QPointF from = QRectF(row.rect()).center();
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, row.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&row, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    settle(row);
+    EXPECT_LT(row.currentScale(), 1) << "pressed";
+    // Still over the row, where the button itself sees no release. Off screen the drag ends as soon as
+    // it starts, as a drop outside any target does.
+    const QPointF to = from + QPointF(2 * QApplication::startDragDistance(), 0);
+    ASSERT_TRUE(row.rect().contains(to.toPoint()));
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    settle(row);
+    EXPECT_FALSE(row.isDown());
+    EXPECT_DOUBLE_EQ(row.pressProgress(), 0);
+    EXPECT_DOUBLE_EQ(row.currentScale(), 1) << "back to rest";
+    EXPECT_EQ(navigation.section(), before) << "no click either";
+    render(bar(), 2).save(shotsFolder() + "/sidebar-row-after-drag.png");
+}
+
 TEST_F(EditorSidebarTest, TheProblemLineShowsTheLastProblemUntilTheNextSwitch) {
     EXPECT_TRUE(store().captureDefault());
     const DockMode broken = addMode("Roto", {app("com.example.missing", "Perdida", "/nowhere/Perdida.app")});
