@@ -145,6 +145,14 @@ private:
     qreal m_size;
 };
 
+// The search text, as wide as the header gives it room for: its full width, or less where the header
+// would otherwise squeeze the filter chips (the narrowest window with the clear button shown).
+class SearchText : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {int(am::searchFieldWidth), QLineEdit::sizeHint().height()}; }
+};
+
 class GlassCapsule : public QWidget {
 public:
     using QWidget::QWidget;
@@ -342,11 +350,12 @@ QWidget* AppLibrary::makeSearchField() {
     glass->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(glass);
 
-    m_search = new QLineEdit(field);
+    m_search = new SearchText(field);
     m_search->setFrame(false);
     m_search->setPlaceholderText(QStringLiteral("Buscar"));
     m_search->setFont(Theme::systemFont(am::searchTextSize));
-    m_search->setFixedWidth(int(am::searchFieldWidth));
+    m_search->setMinimumWidth(int(am::searchFieldMinimumWidth));
+    m_search->setMaximumWidth(int(am::searchFieldWidth));
     // Drops on the field belong to the panel's remove zone, not to the text.
     m_search->setAcceptDrops(false);
     updateSearchPalette();

@@ -17,6 +17,7 @@ inline constexpr qreal countFillOpacity = 0.08;
 // Search field.
 inline constexpr qreal searchSpacing = 6;
 inline constexpr qreal searchFieldWidth = 150;
+inline constexpr qreal searchFieldMinimumWidth = 100;
 inline constexpr qreal searchInsetHorizontal = 10;
 inline constexpr qreal searchInsetVertical = 6;
 inline constexpr qreal searchTextSize = 13;

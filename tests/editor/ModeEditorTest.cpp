@@ -1,7 +1,10 @@
 #include "editor/ModeEditor.h"
 
+#include "app/EditorRoot.h"
 #include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
+#include "editor/AppLibraryChips.h"
+#include "editor/AppLibraryLayout.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
 #include "look/PressScaleStyle.h"
@@ -404,4 +407,36 @@ TEST_F(ModeEditorTest, ScreenReadersHearTheHeaderControlsByName) {
         EXPECT_EQ(node->role, row.role) << row.name.toStdString();
         EXPECT_EQ(node->name, row.name);
     }
+}
+
+// In the narrowest editor window the library's header is full: once a search shows its clear button,
+// the search text gives way and the filter chips keep their size and their padding.
+TEST_F(ModeEditorTest, AtTheLeastWindowWidthASearchLeavesTheFilterChipsWhole) {
+    // As the window lays it out: the detail has this width whatever the editor would like.
+    QWidget detail;
+    detail.resize(Metrics::windows::editorMinimumSize.width() - Metrics::editorRoot::detailLeading,
+                  Metrics::windows::editorMinimumSize.height());
+    auto editor = openEditor();
+    editor->setParent(&detail);
+    editor->setGeometry(detail.rect());
+    detail.show();
+    QCoreApplication::processEvents();
+    FilterChips& chips = editor->library().chips();
+    const int natural = chips.sizeHint().width();
+    for (const QString& query : {QString(), QStringLiteral("sa")}) {
+        SCOPED_TRACE(query.toStdString());
+        editor->library().setQuery(query);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chips.width(), natural) << "the capsule keeps its width";
+        const QRectF last = chips.chipRects().back();
+        EXPECT_GE(chips.width() - last.right(), Metrics::appLibrary::chipsInset)
+            << "\"Otras\" keeps its padding";
+        EXPECT_LE(editor->library().searchField().width(), int(Metrics::appLibrary::searchFieldWidth));
+    }
+    EXPECT_EQ(editor->width(), detail.width());
+    QImage shot(editor->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(2);
+    shot.fill(Theme::backdropBase);
+    editor->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    shot.save(widget_testing::shotsFolder() + "/mode-editor-least-width-search.png");
 }
