@@ -97,7 +97,7 @@ SimulatedDockLayout SimulatedDockLayout::make(const Input& input) {
         place(Kind::item, AppIconView::frameSize(item.kind, edge), k + 1, item.id, scale);
     }
     if (input.insertionIndex == n) place(Kind::gap, QSizeF(s, s));
-    if (n == 0 && !input.insertionIndex) place(Kind::hint, QSizeF(m::hintWidth * s, s));
+    if (n == 0 && !input.insertionIndex && input.editable) place(Kind::hint, QSizeF(m::hintWidth * s, s));
     place(Kind::divider, QSizeF(m::dividerWidth + 2 * m::dividerInset, m::dividerHeight * s));
     const qreal trashScale = scaleAt(n + 2);
     place(Kind::trash, QSizeF(s, s) * trashScale, n + 2, {}, trashScale);
@@ -298,6 +298,7 @@ SimulatedDockLayout SimulatedDock::targetLayout() const {
     input.iconSize = m_iconSize;
     input.spacing = m_spacing;
     input.insertionIndex = m_rowIndex;
+    input.editable = m_editable;
     if (!m_drag.payload() && (m_hoverX || m_hoverPresence.value() > 0)) {
         input.hoverX = m_hoverPosition.value();
         input.hoverPresence = std::clamp(m_hoverPresence.value(), 0.0, 1.0);

@@ -85,6 +85,8 @@ struct SimulatedDockLayout {
         // The pointer's x in row coordinates; none, or a drag of the window's own, magnifies nothing.
         std::optional<qreal> hoverX;
         qreal hoverPresence = 1; // from 0 (pointer gone) to 1, so magnification can fade
+        // Only a Dock that takes drops invites them when it is empty.
+        bool editable = true;
     };
 
     static SimulatedDockLayout make(const Input& input);

@@ -93,12 +93,19 @@ TEST(SimulatedDockLayoutTest, RowHoldsTheEndsTheItemsTheGapOrTheHintAndTheDivide
         std::optional<int> gap;
         QList<Kind> kinds;
         qreal width;
+        bool editable = true;
     } rows[] = {
         {"empty",
          {},
          std::nullopt,
          {Kind::finder, Kind::hint, Kind::divider, Kind::trash},
          28 + 54 + 216 + 5 + 54 + 3 * 8},
+        {"empty and read-only: no invitation to drop",
+         {},
+         std::nullopt,
+         {Kind::finder, Kind::divider, Kind::trash},
+         28 + 54 + 5 + 54 + 2 * 8,
+         false},
         {"empty with a gap",
          {},
          0,
@@ -129,6 +136,7 @@ TEST(SimulatedDockLayoutTest, RowHoldsTheEndsTheItemsTheGapOrTheHintAndTheDivide
         SimulatedDockLayout::Input input;
         input.items = row.items;
         input.insertionIndex = row.gap;
+        input.editable = row.editable;
         const auto layout = SimulatedDockLayout::make(input);
         QList<Kind> kinds;
         for (const auto& e : layout.elements)
@@ -668,6 +676,7 @@ TEST_F(SimulatedDockTest, Shots) {
         {"simulated-dock-full-row-gap.png", 10, 0, true, std::nullopt},
         {"simulated-dock-full-row-hover-trash.png", 10, std::nullopt, true, editorDockWidth - 30.0},
         {"simulated-dock-default-24-items.png", 24, std::nullopt, false, std::nullopt},
+        {"simulated-dock-default-empty.png", 0, std::nullopt, false, std::nullopt},
     };
     for (const Wide& shot : wide) {
         drag.setPayload(shot.gap ? std::optional(Payload::library(
