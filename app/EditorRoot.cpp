@@ -256,6 +256,8 @@ void EditorRoot::refreshDetail() {
 
     // The old screen may be the one whose button led here, still on the stack: it goes later.
     dropLeaving();
+    // What it opened over itself, such as a tile's menu, goes with it now, not once it has faded.
+    if (m_detail) closePopups(*m_detail);
     if (m_detail && m_detailKind == rules::Detail::modeEditor && !motionReduced()) {
         m_leaving = m_detail;
         m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -292,6 +294,11 @@ void EditorRoot::refreshDetail() {
     }
     layoutChildren();
     detail->show();
+}
+
+void EditorRoot::closePopups(QWidget& screen) {
+    for (QWidget* child : screen.findChildren<QWidget*>())
+        if (child->isWindow() && child->isVisible()) child->close();
 }
 
 void EditorRoot::fadeOutLeaving() {

@@ -123,6 +123,8 @@ private:
     // Builds the detail anew when the screen changes: another kind, or another mode's editor.
     void refreshDetail();
     void layoutChildren();
+    // Closes the windows `screen` keeps open over itself, such as a menu.
+    static void closePopups(QWidget& screen);
     void fadeOutLeaving();
     void dropLeaving();
 

@@ -531,9 +531,15 @@ void SimulatedDock::contextMenuEvent(QContextMenuEvent* event) {
     const auto tile = tileAt(event->pos());
     const DockItem* item = tile ? itemWithID(*tile) : nullptr;
     if (!item) return;
-    auto menu = contextMenu(*item);
-    if (menu->actions().isEmpty()) return;
-    menu->exec(event->globalPos());
+    std::unique_ptr<QMenu> built = contextMenu(*item);
+    if (built->actions().isEmpty()) return;
+    // Not exec(): its nested event loop would run the end of this Dock's mode under the handler. The
+    // menu belongs to the Dock instead, so it goes with it, and the screen showing the Dock closes it
+    // when the screen leaves.
+    QMenu* menu = built.release();
+    menu->setParent(this, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void SimulatedDock::startDrag(const DockItem& item) {

@@ -2,6 +2,7 @@
 
 #include "app/SectionViews.h"
 #include "app/WindowCoordinator.h"
+#include "dockview/SimulatedDock.h"
 #include "editor/EditorSidebar.h"
 #include "editor/ModeEditor.h"
 #include "editor/SidebarCard.h"
@@ -14,9 +15,12 @@
 #include "support/WidgetTesting.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -345,4 +349,38 @@ TEST_F(EditorRootTest, ShotOfTheEmptyState) {
     EditorRoot& r = show();
     settle(r);
     ASSERT_TRUE(render(r, 2).save(shotsFolder() + "/editor-root-empty.png"));
+}
+
+// A tile's menu left open while its mode goes (deleted from elsewhere): it goes with the mode's editor
+// instead of staying over the next mode's.
+TEST_F(EditorRootTest, ADockTilesMenuClosesWithItsMode) {
+    const DockMode a = addMode("A", {app("com.apple.mail", "Mail", mailPath)});
+    addMode("B", {app("com.apple.Safari", "Safari", safariPath)});
+    EditorRoot& r = show();
+    navigation.setSection(EditorSection::mode(a.id));
+    auto* editor = qobject_cast<ModeEditor*>(r.detail());
+    ASSERT_NE(editor, nullptr);
+    SimulatedDock& dock = editor->dock();
+    QCoreApplication::processEvents();
+    const QPoint at = dock.tileRect(a.items.first().id).center().toPoint();
+
+    // Whether the menu opens in a loop of its own or not, the mode goes while it is open.
+    bool openBeforeDeletion = false;
+    bool openAfterDeletion = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            openBeforeDeletion = openBeforeDeletion || (qobject_cast<QMenu*>(w) && w->isVisible());
+        store().deleteMode(a.id);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible()) {
+                openAfterDeletion = true;
+                w->close();
+            }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, dock.mapToGlobal(at));
+    QApplication::sendEvent(&dock, &click);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openBeforeDeletion) << "the tile's menu opened";
+    EXPECT_NE(r.detail(), editor) << "the next mode's editor shows";
+    EXPECT_FALSE(openAfterDeletion) << "the menu went with its mode";
 }
