@@ -11,6 +11,7 @@
 #include "look/PopupLook.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -556,7 +557,7 @@ void SimulatedDock::startDrag(const DockItem& item) {
         QPainter p(&preview);
         AppIconView::paintItem(p, QRectF(QPointF(0, 0), frame), dragged, m_iconSize, palette());
     }
-    drag->setPixmap(preview);
+    drag->setPixmap(dragImageForDesktop(preview));
     drag->setHotSpot(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
     // The Dock and its drag state may go while the drag runs.
     QPointer<DragState> state(&m_drag);

@@ -11,6 +11,7 @@
 #include "look/Metrics.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -139,7 +140,7 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     auto* drag = new QDrag(this);
     drag->setMimeData(beginDrag());
     const QPixmap image = dragImage(devicePixelRatioF());
-    drag->setPixmap(image);
+    drag->setPixmap(dragImageForDesktop(image));
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
     m_dragging = true;
     // The drag state may go with its screen while the drag runs.

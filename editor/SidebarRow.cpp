@@ -6,6 +6,7 @@
 #include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "services/EditorNavigation.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     auto* data = new QMimeData;
     data->setText(m_dragText);
     drag->setMimeData(data);
-    drag->setPixmap(grab());
+    drag->setPixmap(dragImageForDesktop(grab()));
     drag->setHotSpot(m_pressAt);
     // A drop may take the row away while the drag runs.
     const QPointer<SidebarItem> self(this);

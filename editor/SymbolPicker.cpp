@@ -8,6 +8,7 @@
 #include "look/PressScaleStyle.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -29,6 +30,8 @@ public:
         : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_closed(std::move(closed)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
+        // Without a compositor the corners outside the rounded shape would show black.
+        new WindowForm(*this, Theme::backdropBase);
     }
 
 protected:

@@ -1,6 +1,8 @@
 #include "hud/SwerlHUD.h"
 
 #include "hud/SwerlHUDView.h"
+#include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 
@@ -55,11 +57,15 @@ QScreen* SwerlHUD::dockScreen() {
 }
 
 void SwerlHUD::createPanel() {
-    m_panel =
-        std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
-                                               Qt::NoDropShadowWindowHint);
+    // Out of the window manager's hands: a managed window would get a frame that takes the band's clicks,
+    // and a task-list button at each switch.
+    m_panel = std::make_unique<QWidget>(nullptr,
+                                        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                            Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput |
+                                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     m_panel->setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the band would show black around the card.
+    m_form = new WindowForm(*m_panel, Theme::backdropBase);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_panel->setFocusPolicy(Qt::NoFocus);

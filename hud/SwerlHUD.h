@@ -15,6 +15,7 @@
 class QScreen;
 class QWidget;
 class SwerlHUDView;
+class WindowForm;
 
 // A screen's whole area and the part of it windows may use.
 struct ScreenFrames {
@@ -53,6 +54,8 @@ public:
     // Made on the first show and kept for the whole run; null before.
     QWidget* panel() const { return m_panel.get(); }
     SwerlHUDView* view() const { return m_view; }
+    // The panel's form on the desktop; null before the first show.
+    WindowForm* form() const { return m_form; }
     // 1 while up, down to 0 through the fade.
     qreal alpha() const;
 
@@ -62,6 +65,7 @@ private:
 
     std::unique_ptr<QWidget> m_panel;
     SwerlHUDView* m_view = nullptr;
+    WindowForm* m_form = nullptr;
     SwerlHUDModel m_model;
     // A show moves this on; a pending hide that finds it moved was cancelled.
     quint64 m_generation = 0;

@@ -33,9 +33,9 @@ QPalette popupPalette() {
 } // namespace
 
 ContextMenu::ContextMenu(QWidget* parent) : QMenu(parent) {
-    // Whatever the desktop's theme, and opaque: see the class comment.
-    setAttribute(Qt::WA_TranslucentBackground, false);
-    setAutoFillBackground(true);
+    // Whatever the desktop's theme; see the class comment for the alpha channel. The surface is painted
+    // edge to edge, so the channel stays opaque.
+    setAttribute(Qt::WA_TranslucentBackground);
     setPalette(popupPalette());
     setFont(Theme::systemFont(p::menuTextSize));
 }

@@ -15,9 +15,10 @@ inline constexpr qreal toolTipTextSize = 12;
 } // namespace Metrics::popups
 
 // A context menu in the shared look: light text on a dark surface, the highlighted entry in violet and
-// destructive entries in red. It is opaque and square on every desktop: a translucent popup shows as a
-// black box where no compositing manager blends it, and nothing tells a program reliably whether one
-// runs, so the menu never depends on it.
+// destructive entries in red. Square, and every pixel painted opaque, so nothing of it depends on a
+// compositing manager. Its window still has an alpha channel: on an X server without a compositor a
+// plain popup over another of the program's windows shows as a black box, whatever it paints, while one
+// with an alpha channel shows its pixels as painted.
 class ContextMenu : public QMenu {
     Q_OBJECT
 public:

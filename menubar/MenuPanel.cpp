@@ -12,6 +12,7 @@
 #include "look/SwerlButtonStyle.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "menubar/ModeCard.h"
 
 #include <QFontMetricsF>
@@ -92,6 +93,8 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::NoDropShadowWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);
+        new WindowForm(*this, Theme::backdropBase);
+        keepOutOfTaskList(*this);
     }
     setPalette(Theme::darkPalette());
     // It takes the keyboard when it opens, for the digits, but Tab passes it by for its controls.

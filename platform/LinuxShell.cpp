@@ -1,6 +1,7 @@
 #include "platform/LinuxShell.h"
 
 #include "platform/Platform.h"
+#include "platform/X11Desktop.h"
 
 namespace platform {
 
@@ -8,6 +9,7 @@ void installLinuxShellPieces(Platform& platform) {
     platform.loginItem = XdgAutostartLoginItem::fromEnvironment();
     // No software-update framework serves here: the updater's controller stays absent.
     platform.updates.reset();
+    platform.desktop = X11Desktop::fromApplication();
 }
 
 } // namespace platform

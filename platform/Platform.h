@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Haptics.h"
 #include "platform/LoginItem.h"
 #include "platform/MacPaths.h"
@@ -42,6 +43,9 @@ public:
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<UpdateFramework> updates; // null: no update framework serves
     DomainFactory makeDomain;
+    // Null where the program runs on no X desktop: windows are then taken as blended, and the tray is
+    // what the toolkit finds.
+    std::unique_ptr<Desktop> desktop;
 
 private:
     QHash<QString, std::shared_ptr<PreferencesDomain>> m_domains;

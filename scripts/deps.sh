@@ -8,6 +8,7 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev qt6-image-formats-plugins
   libplist-dev
+  libxcb1-dev libxcb-xfixes0-dev
   fonts-material-design-icons-iconfont fonts-quicksand
 )
 test_packages=(

@@ -3,9 +3,12 @@
 #include "hud/SwerlHUDView.h"
 #include "hud/Trail.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
+#include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
 #include "support/WidgetTesting.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -126,7 +129,7 @@ TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
     const Qt::WindowFlags flags = panel->windowFlags();
     for (Qt::WindowType flag :
          {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus, Qt::FramelessWindowHint,
-          Qt::WindowStaysOnTopHint, Qt::NoDropShadowWindowHint})
+          Qt::WindowStaysOnTopHint, Qt::NoDropShadowWindowHint, Qt::X11BypassWindowManagerHint})
         EXPECT_TRUE(flags.testFlag(flag)) << int(flag);
     EXPECT_EQ(panel->windowType(), Qt::Tool);
     EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
@@ -141,6 +144,21 @@ TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
     fake.clock().runAll();
     show();
     EXPECT_EQ(hud.panel(), panel);
+}
+
+TEST_F(SwerlHUDTest, WithoutACompositorTheBandShowsOnlyTheCardAndTheLine) {
+    fake.platform().desktop = std::make_unique<testing_support::FakeDesktop>(false);
+    show();
+    widget_testing::settle(*hud.view());
+    QApplication::processEvents();
+    ASSERT_NE(hud.form(), nullptr);
+    EXPECT_TRUE(hud.form()->isShaped());
+    const QRegion shape = hud.panel()->mask();
+    const QRectF card = hud.view()->shownCardLayout().card;
+    EXPECT_TRUE(shape.contains(card.center().toPoint())) << "the card";
+    EXPECT_FALSE(shape.contains(QPoint(2, 2))) << "the band's empty corner";
+    EXPECT_LT(shape.boundingRect().width(), hud.panel()->width()) << "not the whole band";
+    widget_testing::render(*hud.panel()).save(widget_testing::shotsFolder() + "/hud-without-compositor.png");
 }
 
 TEST_F(SwerlHUDTest, WithoutANoteTheFadeStartsAfter1100msAndTheHideAfter350More) {

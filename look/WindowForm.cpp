@@ -1,0 +1,149 @@
+#include "look/WindowForm.h"
+
+#include "look/Theme.h"
+#include "platform/Platform.h"
+
+#include <QBitmap>
+#include <QEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace m = Metrics::windowForm;
+
+bool desktopBlends() {
+    if (!platform::installed()) return true;
+    const platform::Desktop* desktop = platform::current().desktop.get();
+    return !desktop || desktop->compositing();
+}
+
+QImage opaqueForm(const QImage& drawn, const QColor& backdrop) {
+    QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage form(source.size(), QImage::Format_ARGB32_Premultiplied);
+    form.setDevicePixelRatio(drawn.devicePixelRatio());
+    form.fill(Qt::transparent);
+    const QRgb ground = backdrop.rgb();
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(form.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            if (a < m::keptAlpha) continue;
+            // Premultiplied: the source's colour plus what of the ground shows through it.
+            const int rest = 255 - a;
+            out[x] =
+                qRgb(qRed(in[x]) + qRed(ground) * rest / 255, qGreen(in[x]) + qGreen(ground) * rest / 255,
+                     qBlue(in[x]) + qBlue(ground) * rest / 255);
+        }
+    }
+    return form;
+}
+
+QRegion keptRegion(const QImage& drawn) {
+    const QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage kept(source.size(), QImage::Format_Mono);
+    kept.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    kept.fill(0);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            if (qAlpha(line[x]) >= m::keptAlpha) kept.setPixel(x, y, 1);
+    }
+    const qreal dpr = drawn.devicePixelRatio();
+    if (dpr != 1)
+        kept = kept.scaled(QSizeF(QSizeF(kept.size()) / dpr).toSize(), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
+    return QRegion(QBitmap::fromImage(kept));
+}
+
+QPixmap dragImageForDesktop(const QPixmap& image) {
+    if (desktopBlends() || image.isNull()) return image;
+    return QPixmap::fromImage(opaqueForm(image.toImage(), Theme::backdropBase));
+}
+
+namespace {
+
+// Asks again at each show, before the window is mapped: a window manager drops the request when the
+// window is withdrawn.
+class TaskListExclusion : public QObject {
+public:
+    explicit TaskListExclusion(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !window || !window->isWindow() || !platform::installed())
+            return false;
+        if (platform::Desktop* desktop = platform::current().desktop.get()) {
+            window->winId();
+            if (QWindow* handle = window->windowHandle()) desktop->keepOutOfTaskList(*handle);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void keepOutOfTaskList(QWidget& window) {
+    new TaskListExclusion(window);
+}
+
+WindowForm::WindowForm(QWidget& window, QColor backdrop)
+    : QObject(&window), m_window(window), m_backdrop(std::move(backdrop)) {
+    Q_ASSERT_X(window.isWindow() && window.testAttribute(Qt::WA_TranslucentBackground), "WindowForm",
+               "a see-through top-level window takes a form");
+    window.installEventFilter(this);
+    if (platform::installed())
+        if (platform::Desktop* desktop = platform::current().desktop.get())
+            connect(desktop, &platform::Desktop::compositingChanged, this,
+                    [this](bool compositing) { follow(compositing); });
+    follow(desktopBlends());
+}
+
+void WindowForm::follow(bool blends) {
+    m_shaped = !blends;
+    if (m_shaped)
+        reshape();
+    else
+        m_window.clearMask();
+    m_window.update();
+}
+
+QImage WindowForm::drawn() {
+    const qreal dpr = m_window.devicePixelRatioF();
+    QImage image((QSizeF(m_window.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    m_rendering = true;
+    m_window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    m_rendering = false;
+    return image;
+}
+
+void WindowForm::reshape() {
+    if (!m_shaped || m_window.size().isEmpty()) return;
+    QRegion shape = keptRegion(drawn());
+    // An empty mask would mean none at all, the whole window: one pixel nobody sees stands for nothing.
+    if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
+    if (shape != m_window.mask()) m_window.setMask(shape);
+}
+
+bool WindowForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_window || !m_shaped || m_rendering) return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+        // Before the repaint, so what is painted next is inside the shape.
+        reshape();
+        break;
+    case QEvent::Paint: {
+        QPainter p(&m_window);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(m_window.rect(), m_backdrop);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}

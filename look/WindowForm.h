@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+namespace Metrics::windowForm {
+// On a desktop that cannot blend, a pixel at least this opaque is kept and laid on the backdrop; a
+// fainter one is cut away, so soft shadows and glows go rather than show as dark or light boxes.
+inline constexpr int keptAlpha = 128;
+} // namespace Metrics::windowForm
+
+// Whether the desktop blends see-through windows over what lies beneath them now: true unless the
+// platform's desktop says no compositing manager runs.
+bool desktopBlends();
+
+// `drawn` as it must be shown where nothing blends: each pixel either fully transparent (fainter than
+// `keptAlpha`) or fully opaque, laid on `backdrop`. Keeps the device pixel ratio.
+QImage opaqueForm(const QImage& drawn, const QColor& backdrop);
+// The pixels opaqueForm() keeps, in `drawn`'s device-independent coordinates.
+QRegion keptRegion(const QImage& drawn);
+// A drag image as the desktop can show it: unchanged where it blends, in its opaque form on the
+// windows' backdrop where it does not (the system lays a light ground under its mask).
+QPixmap dragImageForDesktop(const QPixmap& image);
+
+// Keeps a helper window (the menu-bar panel, the stand-in strip) out of the task list and the window
+// switcher each time it shows, as the desktop allows.
+void keepOutOfTaskList(QWidget& window);
+
+// Keeps a see-through top-level window legible on every desktop. Where a compositing manager blends, the
+// window stays as drawn. Where none does, the X server would show its transparent pixels black, so the
+// window takes the shape of what it draws (a mask recomputed before each repaint) and lies on an opaque
+// `backdrop` inside that shape. It follows the desktop when a compositor starts or stops. The window
+// must have Qt::WA_TranslucentBackground (a window with an alpha channel also shows its pixels as painted
+// where a plain one above another of the program's windows may not) and outlives nothing: the form is
+// its child.
+class WindowForm : public QObject {
+    Q_OBJECT
+public:
+    WindowForm(QWidget& window, QColor backdrop);
+
+    // True while the window is shaped to what it draws.
+    bool isShaped() const { return m_shaped; }
+    // Recomputes the shape now (the window does it itself before each repaint).
+    void reshape();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(bool blends);
+    QImage drawn();
+
+    QWidget& m_window;
+    QColor m_backdrop;
+    bool m_shaped = false;
+    bool m_rendering = false;
+};

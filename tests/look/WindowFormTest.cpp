@@ -1,0 +1,128 @@
+// See-through windows on desktops with and without a compositing manager, and drag images on both.
+// Pictures under <build>/shots.
+#include "look/WindowForm.h"
+
+#include "look/Theme.h"
+#include "support/FakeDesktop.h"
+#include "support/FakePlatform.h"
+#include "support/WidgetTesting.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::FakeDesktop;
+
+// A see-through window that draws a rounded card with a faint halo and, while `wide`, a second card.
+class CardWindow : public QWidget {
+public:
+    CardWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(200, 100);
+    }
+    bool wide = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor(255, 255, 255, 40)); // a halo too faint to keep
+        QPainterPath card;
+        card.addRoundedRect(QRectF(20, 20, 80, 60), 16, 16);
+        p.fillPath(card, QColor(90, 60, 200, 200));
+        if (wide) p.fillRect(QRectF(120, 20, 60, 60), Qt::white);
+    }
+};
+
+class WindowFormTest : public ::testing::Test {
+protected:
+    WindowFormTest() {
+        auto desktop = std::make_unique<FakeDesktop>(false);
+        this->desktop = desktop.get();
+        fake.platform().desktop = std::move(desktop);
+    }
+    testing_support::FakePlatform fake;
+    FakeDesktop* desktop;
+};
+
+} // namespace
+
+TEST_F(WindowFormTest, WithoutACompositorTheWindowTakesTheShapeOfWhatItDrawsOnAnOpaqueBackdrop) {
+    CardWindow window;
+    WindowForm form(window, Theme::backdropBase);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isShaped());
+
+    const struct {
+        QPoint at;
+        bool kept;
+        const char* what;
+    } points[] = {
+        {{60, 50}, true, "the card's middle"},
+        {{22, 22}, false, "outside the card's rounded corner"},
+        {{5, 5}, false, "the faint halo"},
+        {{150, 50}, false, "where the second card is not drawn yet"},
+    };
+    for (const auto& point : points)
+        EXPECT_EQ(window.mask().contains(point.at), point.kept) << point.what;
+
+    // On screen, what the shape keeps is opaque: the backdrop lies under the translucent card.
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(qAlpha(shown.pixel(60, 50)), 255);
+    widget_testing::render(window).save(widget_testing::shotsFolder() + "/window-form-bare.png");
+
+    // The shape follows what is drawn at the next repaint.
+    window.wide = true;
+    window.update();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mask().contains(QPoint(150, 50)));
+}
+
+TEST_F(WindowFormTest, TheWindowFollowsACompositorAsItStartsAndStops) {
+    CardWindow window;
+    WindowForm form(window, Theme::backdropBase);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isShaped());
+
+    desktop->setCompositing(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isShaped());
+    EXPECT_TRUE(window.mask().isEmpty()) << "blended, the whole window shows as drawn";
+    const QImage blended = window.grab().toImage();
+    EXPECT_EQ(qAlpha(blended.pixel(5, 5)), 40) << "the halo stays see-through";
+    blended.save(widget_testing::shotsFolder() + "/window-form-blended.png");
+
+    desktop->setCompositing(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isShaped());
+    EXPECT_FALSE(window.mask().contains(QPoint(5, 5)));
+}
+
+TEST(WindowFormRulesTest, TheOpaqueFormKeepsWhatIsMostlyDrawnOnTheBackdropAndCutsTheRest) {
+    QImage drawn(4, 1, QImage::Format_ARGB32_Premultiplied);
+    drawn.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    drawn.setPixel(1, 0, qPremultiply(qRgba(255, 255, 255, 100)));
+    drawn.setPixel(2, 0, qPremultiply(qRgba(255, 255, 255, 128)));
+    drawn.setPixel(3, 0, qRgba(200, 10, 10, 255));
+    const QImage form = opaqueForm(drawn, QColor(0, 0, 0));
+    const struct {
+        int x;
+        QRgb expected;
+    } rows[] = {
+        {0, qRgba(0, 0, 0, 0)}, {1, qRgba(0, 0, 0, 0)}, {2, qRgb(128, 128, 128)}, {3, qRgb(200, 10, 10)}};
+    for (const auto& row : rows)
+        EXPECT_EQ(form.pixel(row.x, 0), row.expected) << "pixel " << row.x;
+    EXPECT_EQ(keptRegion(drawn), QRegion(2, 0, 2, 1));
+
+    // At a device pixel ratio of 2 the region is in points.
+    QImage doubled(8, 8, QImage::Format_ARGB32_Premultiplied);
+    doubled.fill(Qt::transparent);
+    QPainter(&doubled).fillRect(QRect(4, 0, 4, 8), Qt::white);
+    doubled.setDevicePixelRatio(2);
+    EXPECT_EQ(keptRegion(doubled), QRegion(2, 0, 2, 4));
+}
