@@ -149,21 +149,43 @@ void QuorvaneApp::installMenuBar(AppServices& services) {
     QUORVANE_ASSERT_MAIN_THREAD();
     m_label = std::make_unique<MenuBarLabel>(services.store(), services.swerler());
     m_panel = std::make_unique<MenuPanel>(services.menuPanelServices(), false);
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = std::make_unique<QSystemTrayIcon>();
-        m_label->attach(m_tray.get());
-        connect(m_tray.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason != QSystemTrayIcon::Trigger) return;
-                    // Some trays tell nothing of where the item lies; the pointer is then as good a place.
-                    const QRect geometry = m_tray->geometry();
-                    showPanel(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
-                });
+    // A tray host often starts after the program at login, and may stop or restart at any time.
+    if (platform::installed())
+        if (platform::Desktop* desktop = platform::current().desktop.get())
+            connect(desktop, &platform::Desktop::trayChanged, this, &QuorvaneApp::followTray);
+    followTray();
+}
+
+bool QuorvaneApp::trayAvailable() {
+    const platform::Desktop* desktop = platform::installed() ? platform::current().desktop.get() : nullptr;
+    return desktop ? desktop->hasTray() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QuorvaneApp::followTray() {
+    if (trayAvailable()) {
+        if (m_standIn) m_standIn->hide();
+        if (!m_tray) {
+            m_tray = std::make_unique<QSystemTrayIcon>();
+            m_label->attach(m_tray.get());
+            connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                    [this](QSystemTrayIcon::ActivationReason reason) {
+                        // The item has no menu of its own: either button opens the panel.
+                        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
+                        // Some trays tell nothing of where the item lies; the pointer is then as good a
+                        // place.
+                        const QRect geometry = m_tray->geometry();
+                        showPanel(geometry.isValid() ? geometry : QRect(QCursor::pos(), QSize(1, 1)));
+                    });
+        }
         m_tray->show();
         return;
     }
-    m_standIn = std::make_unique<MenuBarStandIn>(*m_label);
-    connect(m_standIn.get(), &MenuBarStandIn::activated, this, &QuorvaneApp::showPanel);
+    // An icon left behind would come back by itself in the next tray, beside the strip.
+    m_tray.reset();
+    if (!m_standIn) {
+        m_standIn = std::make_unique<MenuBarStandIn>(*m_label);
+        connect(m_standIn.get(), &MenuBarStandIn::activated, this, &QuorvaneApp::showPanel);
+    }
     m_standIn->place();
     m_standIn->show();
 }

@@ -44,8 +44,9 @@ public:
     explicit QuorvaneApp(Environment environment, QObject* parent = nullptr);
     ~QuorvaneApp() override;
 
-    // The menu-bar item: a tray icon where the desktop has a tray, else the stand-in strip at the
-    // screen's top-right corner; its image and text come from the label, and a click opens the panel.
+    // The menu-bar item: a tray icon while the desktop has a tray, else the stand-in strip at the top-right
+    // corner of the screen's available area, switching whenever the tray comes or goes; its image and
+    // text come from the label, and a click (either button on the tray icon) opens the panel.
     void installMenuBar(AppServices& services);
     // The launch sequence, once the event loop runs.
     void launch(const QStringList& arguments);
@@ -61,6 +62,8 @@ public:
     MenuBarLabel* label() const { return m_label.get(); }
 
 private:
+    static bool trayAvailable();
+    void followTray();
     void showPanel(const QRect& anchor);
     // A later launch's flag: the window it would have opened at its own start.
     void openForLaterLaunch(const QString& flag);

@@ -4,6 +4,9 @@
 #include "engine/SwerlController.h"
 #include "menubar/MenuPanelModel.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSystemTrayIcon>
 
 MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* parent)
@@ -12,13 +15,22 @@ MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* 
     connect(&swerler, &SwerlController::isSwerlingChanged, this, &MenuBarLabel::refresh);
     m_switching = swerler.isSwerling();
     m_text = MenuPanelModel::menuBarLabelText(MenuPanelModel::Inputs::read(store, swerler));
+    m_color = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    // The desktop's theme reaches the program as a new application palette.
+    qApp->installEventFilter(this);
 }
 
-void MenuBarLabel::setColor(const QColor& color) {
+void MenuBarLabel::followPalette() {
+    const QColor color = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
     if (m_color == color) return;
     m_color = color;
     apply();
     emit changed();
+}
+
+bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) followPalette();
+    return false;
 }
 
 void MenuBarLabel::attach(QSystemTrayIcon* tray) {

@@ -26,8 +26,9 @@ public:
     // "Quorvane, " and the active mode's name or "Default"; the tray's tooltip and accessible text.
     const QString& text() const { return m_text; }
 
-    // Where the menu bar cannot tint the glyph, the colour to draw it in (black at first).
-    void setColor(const QColor& color);
+    // The colour the glyph is drawn in: the desktop's text colour (the application palette's window
+    // text), since a tray host does not tint the icon as a menu bar tints a template image. It follows
+    // a change of the desktop's theme.
     const QColor& color() const { return m_color; }
 
     // Keeps `tray`'s icon and tooltip in step with the label; the tray is not owned.
@@ -37,14 +38,18 @@ signals:
     // The icon or the text changed.
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    void followPalette();
     void apply();
 
     ModeStore& m_store;
     SwerlController& m_swerler;
     bool m_switching = false;
     QString m_text;
-    QColor m_color = Qt::black;
+    QColor m_color;
     QPointer<QSystemTrayIcon> m_tray;
 };

@@ -2,19 +2,20 @@
 
 #include "look/Glass.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "menubar/MenuBarLabel.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QtMath>
 
 namespace m = Metrics::menuBarStandIn;
 
-QRect menuBarStandInGeometry(const QRect& screen, const QSize& size) {
-    return QRect(QPoint(screen.x() + screen.width() - size.width(), screen.y()), size);
+QRect menuBarStandInGeometry(const QRect& area, const QSize& size) {
+    return QRect(QPoint(area.x() + area.width() - size.width(), area.y()), size);
 }
 
 namespace {
@@ -23,21 +24,39 @@ QFont textFont() {
 }
 } // namespace
 
-MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent) : QWidget(parent), m_label(label) {
+MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent)
+    : QAbstractButton(parent), m_label(label) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quorvane"));
     setPalette(Theme::darkPalette());
-    setToolTip(label.text());
-    connect(&label, &MenuBarLabel::changed, this, [this] {
-        setToolTip(m_label.text());
-        resize(sizeHint());
-        place();
-        update();
-    });
+    // Its rounded corner would show black where nothing blends.
+    new WindowForm(*this, Theme::backdropBase);
+    keepOutOfTaskList(*this);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { emit activated(QRect(mapToGlobal(QPoint(0, 0)), size())); });
+    connect(&label, &MenuBarLabel::changed, this, &MenuBarStandIn::follow);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &MenuBarStandIn::followScreen);
+    followScreen(QGuiApplication::primaryScreen());
+    follow();
+}
+
+void MenuBarStandIn::follow() {
+    setText(m_label.text());
+    setAccessibleName(m_label.text());
+    setToolTip(m_label.text());
     resize(sizeHint());
+    place();
+    update();
+}
+
+void MenuBarStandIn::followScreen(QScreen* screen) {
+    disconnect(m_screenArea);
+    if (screen)
+        m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, &MenuBarStandIn::place);
+    place();
 }
 
 QSize MenuBarStandIn::sizeHint() const {
@@ -49,7 +68,7 @@ QSize MenuBarStandIn::sizeHint() const {
 void MenuBarStandIn::place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    setGeometry(menuBarStandInGeometry(screen->geometry(), size()));
+    setGeometry(menuBarStandInGeometry(screen->availableGeometry(), size()));
 }
 
 void MenuBarStandIn::paintEvent(QPaintEvent*) {
@@ -74,8 +93,11 @@ void MenuBarStandIn::paintEvent(QPaintEvent*) {
                Qt::AlignVCenter | Qt::AlignLeft, m_label.text());
 }
 
-void MenuBarStandIn::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit activated(QRect(mapToGlobal(QPoint(0, 0)), size()));
-    QWidget::mouseReleaseEvent(event);
+void MenuBarStandIn::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own; Return and Enter act as they do on the panel's buttons.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

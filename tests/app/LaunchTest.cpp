@@ -12,12 +12,16 @@
 #include "menubar/MenuPanel.h"
 #include "services/EditorNavigation.h"
 #include "support/EventLoop.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeShell.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 
@@ -403,7 +407,7 @@ TEST_F(QuorvaneAppTest, WithoutATrayTheStripInTheTopRightCornerOpensThePanel) {
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());
     EXPECT_TRUE(strip->windowFlags() & Qt::WindowStaysOnTopHint);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(strip->geometry().topRight(), screen.topRight());
     EXPECT_EQ(strip->toolTip(), "Quorvane, Web");
 
@@ -423,6 +427,73 @@ TEST_F(QuorvaneAppTest, WithoutATrayTheStripInTheTopRightCornerOpensThePanel) {
     widget_testing::render(*strip, 2).save(widget_testing::shotsFolder() + "/menu-bar-stand-in.png");
 }
 
+TEST_F(QuorvaneAppTest, TheItemFollowsTheTrayAsItComesAndGoes) {
+    auto desktop = std::make_unique<testing_support::FakeDesktop>();
+    testing_support::FakeDesktop& tray = *desktop;
+    fake.platform().desktop = std::move(desktop);
+    auto app = makeApp();
+    ASSERT_NE(app->standIn(), nullptr) << "no tray at start: the strip";
+    EXPECT_TRUE(app->standIn()->isVisible());
+    EXPECT_EQ(app->tray(), nullptr);
+
+    // A tray host that starts after the program, as at login; then it stops, and another one starts.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tray.setTray(true);
+        ASSERT_NE(app->tray(), nullptr);
+        EXPECT_TRUE(app->tray()->isVisible());
+        EXPECT_FALSE(app->standIn()->isVisible());
+
+        // Either button on the icon opens the panel; the item has no menu of its own.
+        for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context}) {
+            emit app->tray()->activated(reason);
+            EXPECT_TRUE(app->panel()->isVisible()) << reason;
+            app->panel()->hide();
+        }
+
+        tray.setTray(false);
+        EXPECT_EQ(app->tray(), nullptr) << "no icon is left to come back beside the strip";
+        EXPECT_TRUE(app->standIn()->isVisible());
+    }
+}
+
+TEST_F(QuorvaneAppTest, TheStripIsAButtonNamedByTheLabelThatOpensThePanelHoweverItIsActivated) {
+    activateSafariMode();
+    auto app = makeApp();
+    MenuBarStandIn* strip = app->standIn();
+    ASSERT_NE(strip, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(strip);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Quorvane, Web");
+    store().setActiveModeID(std::nullopt);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Quorvane, Default");
+    EXPECT_TRUE(strip->windowFlags() & Qt::WindowDoesNotAcceptFocus) << "never takes the user's focus";
+
+    const struct {
+        const char* name;
+        std::function<void()> activate;
+    } ways[] = {
+        {"a click", [&] { click(*strip); }},
+        {"Return", [&] { QTest::keyClick(strip, Qt::Key_Return); }},
+        {"Space", [&] { QTest::keyClick(strip, Qt::Key_Space); }},
+        {"a screen reader's press",
+         [&] {
+             ASSERT_NE(accessible->actionInterface(), nullptr);
+             accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             // The press is shown for a moment before it acts.
+             QSignalSpy activated(strip, &MenuBarStandIn::activated);
+             activated.wait(1000);
+         }},
+    };
+    for (const auto& way : ways) {
+        ASSERT_FALSE(app->panel()->isVisible()) << way.name;
+        way.activate();
+        EXPECT_TRUE(app->panel()->isVisible()) << way.name;
+        app->panel()->hide();
+    }
+}
+
 TEST(MenuBarStandInTest, SitsFlushInTheScreensTopRightCorner) {
     const struct {
         QRect screen;
@@ -430,6 +501,8 @@ TEST(MenuBarStandInTest, SitsFlushInTheScreensTopRightCorner) {
         QRect expected;
     } rows[] = {
         {{0, 0, 1440, 900}, {160, 24}, {1280, 0, 160, 24}},
+        // A panel keeps the top 28 pixels: the strip sits under it.
+        {{0, 28, 1440, 872}, {160, 24}, {1280, 28, 160, 24}},
         {{1440, 0, 1920, 1080}, {200, 24}, {3160, 0, 200, 24}},
         {{-1280, -200, 1280, 1024}, {120, 24}, {-120, -200, 120, 24}},
     };

@@ -4,6 +4,8 @@
 
 #include "menubar/MenuBarLabel.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QSystemTrayIcon>
 
 using MenuBarLabelTest = MenuPanelFixture;
@@ -34,4 +36,33 @@ TEST_F(MenuBarLabelTest, FollowsTheActiveModeAndTheSwitch) {
     EXPECT_EQ(label.text(), "Quorvane, Default") << "an id that names no mode reads as the Default";
     EXPECT_GE(changes, 4);
     EXPECT_FALSE(tray.icon().isNull());
+}
+
+TEST_F(MenuBarLabelTest, TheIconTakesTheDesktopsTextColourAndFollowsAChangeOfTheme) {
+    const QPalette before = QApplication::palette();
+    MenuBarLabel label(*store, *swerler);
+    QSystemTrayIcon tray;
+    label.attach(&tray);
+    int changes = 0;
+    QObject::connect(&label, &MenuBarLabel::changed, [&] { ++changes; });
+    EXPECT_EQ(label.color(), before.color(QPalette::WindowText));
+
+    // The colour of the glyph's first fully covered pixel.
+    auto glyphColour = [&] {
+        const QImage image = tray.icon().pixmap(QSize(22, 16)).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) return QColor(image.pixel(x, y));
+        return QColor();
+    };
+    // A dark panel's theme, and back to a light one.
+    for (const QColor text : {QColor(240, 240, 240), QColor(20, 20, 20)}) {
+        QPalette theme = before;
+        theme.setColor(QPalette::WindowText, text);
+        QApplication::setPalette(theme);
+        EXPECT_EQ(label.color(), text);
+        EXPECT_EQ(glyphColour(), text) << "the tray shows the glyph in the theme's text colour";
+    }
+    EXPECT_EQ(changes, 2);
+    QApplication::setPalette(before);
 }
