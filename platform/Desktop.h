@@ -20,6 +20,9 @@ public:
     // Keeps `window` out of the task list and the window switcher; call it before each show, as a window
     // manager forgets it when the window is withdrawn.
     virtual void keepOutOfTaskList(QWindow& window) = 0;
+    // Sends the window requests the toolkit has queued: a change of a window's shape made between two
+    // paints otherwise waits in the queue until the server next speaks.
+    virtual void sendQueuedRequests() = 0;
 
 signals:
     void compositingChanged(bool compositing);

@@ -120,6 +120,10 @@ void X11Desktop::refresh() {
     }
 }
 
+void X11Desktop::sendQueuedRequests() {
+    xcb_flush(m_x->c);
+}
+
 void X11Desktop::keepOutOfTaskList(QWindow& window) {
     const auto id = xcb_window_t(window.winId());
     if (window.isVisible()) {

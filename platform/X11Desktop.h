@@ -20,6 +20,7 @@ public:
     bool compositing() const override { return m_compositing; }
     bool hasTray() const override { return m_tray; }
     void keepOutOfTaskList(QWindow& window) override;
+    void sendQueuedRequests() override;
 
 private:
     struct Connection;

@@ -24,9 +24,11 @@ public:
         resize(200, 100);
     }
     bool wide = false;
+    int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        ++paints;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), QColor(255, 255, 255, 40)); // a halo too faint to keep
@@ -53,6 +55,7 @@ protected:
 TEST_F(WindowFormTest, WithoutACompositorTheWindowTakesTheShapeOfWhatItDrawsOnAnOpaqueBackdrop) {
     CardWindow window;
     WindowForm form(window, Theme::backdropBase);
+    EXPECT_EQ(window.paints, 0) << "a hidden window, maybe still being built, is not drawn for its shape";
     window.show();
     QApplication::processEvents();
     ASSERT_TRUE(form.isShaped());

@@ -19,6 +19,7 @@ public:
     bool compositing() const override { return m_compositing; }
     bool hasTray() const override { return m_tray; }
     void keepOutOfTaskList(QWindow& window) override { keptOut.append(&window); }
+    void sendQueuedRequests() override {}
 
     void setCompositing(bool compositing) {
         if (m_compositing == compositing) return;
