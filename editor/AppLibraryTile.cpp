@@ -13,6 +13,7 @@
 #include "look/Theme.h"
 #include "look/WindowForm.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
@@ -25,11 +26,39 @@
 
 namespace am = Metrics::appLibrary;
 
+namespace {
+
+// A button to screen readers, whose press adds the application as a double click does.
+class TileAccessible : public QAccessibleWidget {
+public:
+    explicit TileAccessible(LibraryTile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) return QAccessibleWidget::doAction(name);
+        static_cast<LibraryTile*>(widget())->add();
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* tile = qobject_cast<LibraryTile*>(object)) return new TileAccessible(tile);
+    return nullptr;
+}
+
+} // namespace
+
 LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
                          std::function<void()> add, QWidget* parent)
     : QWidget(parent), m_app(std::move(app)), m_added(added), m_tint(std::move(tint)), m_drag(drag),
       m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
       m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -163,7 +192,7 @@ void LibraryTile::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     m_pressAt.reset();
-    if (m_add) m_add();
+    add();
 }
 
 void LibraryTile::keyPressEvent(QKeyEvent* event) {
@@ -175,7 +204,11 @@ void LibraryTile::keyPressEvent(QKeyEvent* event) {
     }
     // The keyboard's double click: the tile has no single-click action to stand for.
     event->accept();
-    if (!event->isAutoRepeat() && m_add) m_add();
+    if (!event->isAutoRepeat()) add();
+}
+
+void LibraryTile::add() {
+    if (m_add) m_add();
 }
 
 void LibraryTile::focusInEvent(QFocusEvent* event) {

@@ -28,6 +28,8 @@ public:
     // The badge comes and goes with a spring unless `animated` is false.
     void setAdded(bool added, bool animated = true);
     void setTint(const QList<QColor>& tint);
+    // Asks to add the application to the mode: what a double click, Return or a screen reader's press does.
+    void add();
 
     // What a drag from this tile starts with: the drag state's payload becomes this application (its gap
     // index is left alone) and the returned content carries the bundle identifier as plain text.

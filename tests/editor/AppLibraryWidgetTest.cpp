@@ -16,6 +16,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
@@ -764,7 +765,7 @@ TEST_F(AppLibraryWidget, DragScenarios) {
     }
 }
 
-TEST_F(AppLibraryWidget, TheKeyboardWalksTheTilesAndReturnAdds) {
+TEST_F(AppLibraryWidget, TheKeyboardWalksTheTilesAndReturnOrAPressAdds) {
     // Sorted by name, in rows of five: Arc to Email, then Fotos and Guía.
     for (const char* name : {"Arc", "Books", "Calendar", "Dictionary", "Email", "Fotos", "Guía"})
         install(QString::fromUtf8(name), "com.example." + QString::fromLatin1(name).left(3));
@@ -790,4 +791,11 @@ TEST_F(AppLibraryWidget, TheKeyboardWalksTheTilesAndReturnAdds) {
     QTest::keyClick(tiles[6], Qt::Key_Return);
     QTest::keyClick(tiles[0], Qt::Key_Space);
     EXPECT_EQ(names(added), (QStringList{QString::fromUtf8("Guía"), "Arc"}));
+
+    // A screen reader hears a button named by the application, and its press adds it too.
+    QAccessibleInterface* books = QAccessible::queryAccessibleInterface(tiles[1]);
+    EXPECT_EQ(books->role(), QAccessible::Button);
+    EXPECT_EQ(books->text(QAccessible::Name), "Books");
+    books->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(names(added).last(), "Books");
 }
