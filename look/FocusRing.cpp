@@ -31,7 +31,7 @@ void paint(QPainter& painter, const QRectF& rect, qreal radius) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::withOpacity(Theme::lilac, m::opacity), m::width));
+    painter.setPen(QPen(Theme::withOpacity(Qt::white, m::opacity), m::width));
     painter.drawRoundedRect(ring, r, r);
     painter.restore();
 }

@@ -6,8 +6,9 @@
 class QPainter;
 class QWidget;
 
-// Keyboard focus drawn the same way on every control: a lilac ring along the control's own outline,
-// inside its widget so no parent has to leave room for it.
+// Keyboard focus drawn the same way on every control: a white ring along the control's own outline,
+// inside its widget so no parent has to leave room for it. White, as the look marks a chosen swatch,
+// so it stands out over the lilac borders that mark an active card.
 namespace FocusRing {
 
 // Whether `widget` shows its ring now: it holds the focus and the focus got there by the keyboard. A

@@ -75,7 +75,7 @@ inline constexpr qreal hoverScale = 1.03;
 
 namespace focusRing {
 inline constexpr qreal width = 2;
-inline constexpr qreal opacity = 1.0;
+inline constexpr qreal opacity = 0.9;
 } // namespace focusRing
 
 namespace quietButton {

@@ -12,18 +12,16 @@
 
 namespace {
 
-// Pixels close to the ring's lilac inside `rect`.
-int lilacPixels(const QImage& image, const QRect& rect) {
+// Whether the ring shows along `outline`: the points just inside its left and top edges, where no label
+// reaches, are nearly white on a black ground.
+bool ringAt(const QImage& image, const QRectF& outline) {
     const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            if (c.alpha() > 150 && qAbs(c.red() - Theme::lilac.red()) < 30 &&
-                qAbs(c.green() - Theme::lilac.green()) < 30 && qAbs(c.blue() - Theme::lilac.blue()) < 30)
-                ++count;
-        }
-    return count;
+    const auto white = [&](QPointF at) {
+        const QColor c = img.pixelColor(at.toPoint());
+        return c.red() > 180 && c.green() > 180 && c.blue() > 180;
+    };
+    return white({outline.left() + 1, outline.center().y()}) &&
+           white({outline.center().x(), outline.top() + 1});
 }
 
 class FocusRingTest : public ::testing::Test {
@@ -60,13 +58,13 @@ TEST_F(FocusRingTest, TabShowsTheRingAndAClickDoesNot) {
     EXPECT_TRUE(FocusRing::isShown(*second));
     EXPECT_FALSE(FocusRing::isShown(*first)) << "only the focused control shows it";
     const QImage tabbed = widget_testing::render(*second, 1, Qt::black);
-    EXPECT_GT(lilacPixels(tabbed, second->capsuleRect().toRect()), 40);
+    EXPECT_TRUE(ringAt(tabbed, second->capsuleRect()));
 
     QTest::mouseClick(third, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), third);
     EXPECT_FALSE(FocusRing::isShown(*third)) << "a click focuses without a ring";
     const QImage clicked = widget_testing::render(*third, 1, Qt::black);
-    EXPECT_EQ(lilacPixels(clicked, clicked.rect()), 0);
+    EXPECT_FALSE(ringAt(clicked, QRectF(clicked.rect())));
 }
 
 TEST_F(FocusRingTest, ReturnAndSpaceClickTheFocusedButton) {
