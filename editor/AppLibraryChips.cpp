@@ -2,10 +2,13 @@
 
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryLayout.h"
+#include "look/FocusRing.h"
 #include "look/Glass.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Mix.h"
 #include "look/Theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -24,6 +27,7 @@ FilterChips::FilterChips(Choose choose, QWidget* parent)
     : QWidget(parent), m_choose(std::move(choose)), m_slide(Theme::quickSpring, this, 1) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     connect(&m_slide, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -92,6 +96,28 @@ void FilterChips::mouseReleaseEvent(QMouseEvent* event) {
     if (m_choose) m_choose(AppLibraryFilter::chipValues[size_t(pressed)]);
 }
 
+void FilterChips::keyPressEvent(QKeyEvent* event) {
+    const auto way = KeyboardNavigation::direction(*event);
+    const int step = !way                                           ? 0
+                     : *way == KeyboardNavigation::Direction::left  ? -1
+                     : *way == KeyboardNavigation::Direction::right ? 1
+                                                                    : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrows press the neighbouring chip; at either end they do nothing.
+    event->accept();
+    const int next = selectedIndex() + step;
+    if (next >= 0 && next < int(AppLibraryFilter::chipValues.size()) && m_choose)
+        m_choose(AppLibraryFilter::chipValues[size_t(next)]);
+}
+
+void FilterChips::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QWidget::focusInEvent(event);
+}
+
 void FilterChips::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -106,4 +132,5 @@ void FilterChips::paintEvent(QPaintEvent*) {
         p.setPen(int(i) == selected ? QColor(Qt::white) : Theme::primary(palette()));
         p.drawText(rects[i], Qt::AlignCenter, AppLibraryFilter::chipTitle(AppLibraryFilter::chipValues[i]));
     }
+    FocusRing::paintIfShown(p, *this, rect(), height() / 2.0);
 }

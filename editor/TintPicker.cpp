@@ -1,9 +1,12 @@
 #include "editor/TintPicker.h"
 
 #include "look/Blur.h"
+#include "look/FocusRing.h"
+#include "look/KeyboardNavigation.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +25,7 @@ TintPicker::TintPicker(ModeTint tint, QWidget* parent) : QWidget(parent), m_tint
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setContentsMargins(m::room, m::room, m::room, m::room);
+    setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < 6; ++i) {
         m_selection[i] = std::make_unique<SpringAnimation>(Theme::bouncySpring, this,
                                                            ModeTints::allCases[i] == tint ? 1 : 0);
@@ -74,11 +78,36 @@ void TintPicker::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (ModeTint tint : ModeTints::allCases) {
         if (!swatchRect(tint).contains(event->position())) continue;
-        setTint(tint);
-        emit tintPicked(tint);
-        platform::performHaptic(platform::HapticPattern::alignment);
+        pick(tint);
         return;
     }
+}
+
+void TintPicker::pick(ModeTint tint) {
+    setTint(tint);
+    emit tintPicked(tint);
+    platform::performHaptic(platform::HapticPattern::alignment);
+}
+
+void TintPicker::keyPressEvent(QKeyEvent* event) {
+    const auto way = KeyboardNavigation::direction(*event);
+    const int step = !way                                           ? 0
+                     : *way == KeyboardNavigation::Direction::left  ? -1
+                     : *way == KeyboardNavigation::Direction::right ? 1
+                                                                    : 0;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrows tap the neighbouring swatch; at either end they do nothing.
+    event->accept();
+    const int next = indexOf(m_tint) + step;
+    if (next >= 0 && next < int(ModeTints::allCases.size())) pick(ModeTints::allCases[size_t(next)]);
+}
+
+void TintPicker::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QWidget::focusInEvent(event);
 }
 
 void TintPicker::paintEvent(QPaintEvent*) {
@@ -106,4 +135,10 @@ void TintPicker::paintEvent(QPaintEvent*) {
             p.drawEllipse(rect.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
         }
     }
+    // Around the chosen swatch, the one the arrows move from.
+    const QRectF chosen = swatchRect(m_tint);
+    const qreal side = m::swatchSize * m::selectedScale + 2 * m::focusRingGap;
+    FocusRing::paintIfShown(
+        p, *this, QRectF(chosen.center().x() - side / 2, chosen.center().y() - side / 2, side, side),
+        side / 2);
 }

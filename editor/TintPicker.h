@@ -16,6 +16,7 @@ inline constexpr qreal shadowOpacity = 0.6;
 inline constexpr qreal shadowRadius = 6;
 // Room around the row for the grown swatch and its shadow, outside the row's own width.
 inline constexpr int room = 8;
+inline constexpr qreal focusRingGap = 2; // between the chosen swatch, grown, and the focus ring
 } // namespace Metrics::tintPicker
 
 // The row of six tint swatches of the mode editor's header. The owner holds the tint: it sets it here,
@@ -45,12 +46,17 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left and right tap the neighbouring swatch.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Assistive technology reads widgets, not painted circles: each swatch has an unpainted child that
     // carries its name and place and lets the clicks through to the row.
     void placeSwatchAnchors();
+    // What a tap on the swatch of `tint` does.
+    void pick(ModeTint tint);
 
     ModeTint m_tint;
     std::array<QWidget*, 6> m_anchors{};

@@ -799,3 +799,30 @@ TEST_F(AppLibraryWidget, TheKeyboardWalksTheTilesAndReturnOrAPressAdds) {
     books->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(names(added).last(), "Books");
 }
+
+TEST_F(AppLibraryWidget, TheArrowsPressTheNeighbouringChip) {
+    install("Safari", "com.apple.Safari");
+    install("Slack", "com.tinyspeck.slackmacgap", true);
+    loadCatalog();
+    makeLibrary();
+    FilterChips& chips = library->chips();
+    EXPECT_EQ(chips.focusPolicy(), Qt::StrongFocus);
+    const struct {
+        int key;
+        std::optional<Source> filter;
+    } steps[] = {
+        {Qt::Key_Left, std::nullopt}, // already on "Todas"
+        {Qt::Key_Right, Source::apple},   {Qt::Key_Right, Source::appStore},
+        {Qt::Key_Right, Source::other},   {Qt::Key_Right, Source::other}, // already on the last chip
+        {Qt::Key_Left, Source::appStore},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        QTest::keyClick(&chips, Qt::Key(s.key));
+        settleAll();
+        EXPECT_EQ(library->filter(), s.filter) << "step " << step;
+        ++step;
+    }
+    EXPECT_EQ(names(library->grid().tiles()), QStringList{"Slack"});
+    EXPECT_EQ(fake.haptics().patterns.size(), 4) << "a press for each move, none at the ends";
+}

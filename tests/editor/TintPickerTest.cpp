@@ -54,3 +54,21 @@ TEST(TintPickerTest, AssistiveToolsFindEachSwatchByNameWhereItIsDrawn) {
     }
     EXPECT_EQ(names, (QStringList{"aurora", "ember", "lagoon", "orchid", "citrus", "graphite"}));
 }
+
+TEST(TintPickerTest, TheArrowsTapTheNeighbouringSwatch) {
+    testing_support::FakePlatform fake;
+    TintPicker picker(ModeTint::aurora);
+    picker.resize(picker.sizeHint());
+    EXPECT_EQ(picker.focusPolicy(), Qt::StrongFocus);
+    QList<ModeTint> picked;
+    QObject::connect(&picker, &TintPicker::tintPicked, [&](ModeTint t) { picked.append(t); });
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left})
+        QTest::keyClick(&picker, Qt::Key(key));
+    EXPECT_EQ(picked, (QList<ModeTint>{ModeTint::ember, ModeTint::lagoon, ModeTint::ember}))
+        << "nothing left of the first swatch, and up is no way along the row";
+    EXPECT_EQ(fake.haptics().patterns.size(), 3);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&picker, Qt::Key_Right);
+    EXPECT_EQ(picker.tint(), ModeTint::graphite);
+    EXPECT_EQ(picked.size(), 7) << "four steps to the last swatch, then nothing";
+}
