@@ -42,6 +42,10 @@ void OlaWave::setRunning(bool running) {
 void OlaWave::tick() {
     // The setting can change while the mark is on screen; it then stops at rest.
     if (motionReduced()) m_timer.stop();
+    // Between two waves the mark rests, and a frame would only draw it again as it stands.
+    QList<qreal> now = lifts();
+    if (now == m_shown) return;
+    m_shown = std::move(now);
     emit frame();
 }
 

@@ -13,8 +13,8 @@
 // through the tiles, each rising and falling within half a second, each 0.12 s after the one before.
 QList<qreal> olaWaveLifts(double seconds, double every);
 
-// The frame clock of a living mark: ticks at most 30 times a second while running, and not at all under
-// reduced motion, when the mark holds still at rest.
+// The frame clock of a living mark: ticks at most 30 times a second while a wave runs, not between
+// waves, and not at all under reduced motion, when the mark holds still at rest.
 class OlaWave : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ private:
 
     double m_every;
     QTimer m_timer;
+    QList<qreal> m_shown; // the lifts of the last frame
 };
 
 // The brand mark with its wave, the third tile raised, filled with `style`.

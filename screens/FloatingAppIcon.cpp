@@ -3,6 +3,7 @@
 #include "look/AppIconView.h"
 #include "look/Blur.h"
 #include "look/Glass.h"
+#include "look/Layer.h"
 #include "look/Metrics.h"
 #include "look/OlaGlyph.h"
 #include "look/SpringAnimation.h"
@@ -12,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
@@ -74,7 +76,17 @@ FloatingIconPose FloatingIconPose::at(double seconds, bool reduceMotion) {
 FloatingAppIcon::FloatingAppIcon(QWidget* parent) : QWidget(parent), m_clock(m::frameInterval, this) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_clock, &SceneClock::frame, this, qOverload<>(&QWidget::update));
+    connect(&m_clock, &SceneClock::frame, this, &FloatingAppIcon::advance);
+}
+
+void FloatingAppIcon::advance() {
+    const FloatingIconPose now = pose();
+    if (now.lift == m_shown.lift && now.tilt == m_shown.tilt && now.shadowOpacity == m_shown.shadowOpacity &&
+        !m_frame.isNull())
+        return;
+    m_shown = now;
+    m_frameStale = true;
+    update();
 }
 
 int FloatingAppIcon::shadowRoom() {
@@ -95,6 +107,7 @@ void FloatingAppIcon::setPresence(qreal scale, qreal opacity) {
     if (m_scale == scale && m_opacity == opacity) return;
     m_scale = scale;
     m_opacity = opacity;
+    m_frameStale = true;
     update();
 }
 
@@ -120,15 +133,25 @@ QImage FloatingAppIcon::applicationIcon(int side) {
     return image;
 }
 
-void FloatingAppIcon::paintEvent(QPaintEvent*) {
+void FloatingAppIcon::draw(qreal dpr) {
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(dpr);
+    } else if (!m_frameStale) {
+        return;
+    }
+    m_frameStale = false;
+    ++m_framesDrawn;
+    m_frame.fill(Qt::transparent);
+
     const QRectF frame = iconRect();
-    const qreal dpr = devicePixelRatioF();
     const int side = int(std::ceil(qMax(frame.width(), frame.height()) * dpr));
     if (m_icon.isNull() || m_icon.width() != side) m_icon = applicationIcon(side);
     const QRectF iconArea = AppIconView::fitted(QSizeF(m_icon.size()), frame);
-    const FloatingIconPose now = pose();
+    const FloatingIconPose now = m_shown;
 
-    QPainter p(this);
+    QPainter p(&m_frame);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(m_opacity);
@@ -156,10 +179,20 @@ void FloatingAppIcon::paintEvent(QPaintEvent*) {
     p.drawImage(lifted, m_icon);
 }
 
+void FloatingAppIcon::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const qreal dpr = targetPixelRatio(p);
+    draw(dpr);
+    const QRect area = event->rect();
+    p.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+}
+
 void FloatingAppIcon::showEvent(QShowEvent*) {
     m_clock.start();
+    advance();
 }
 
 void FloatingAppIcon::hideEvent(QHideEvent*) {
     m_clock.stop();
+    m_frame = QImage();
 }

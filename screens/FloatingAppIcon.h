@@ -72,6 +72,9 @@ struct FloatingIconPose {
 // The application's own icon, large, bobbing and tilting gently with a breathing shadow; still under
 // reduced motion. Its icon fills `iconRect()`, the frame it was given; the widget reaches beyond that frame
 // by shadowRoom() on every side so the shadow is not cut, and lets clicks through.
+//
+// What lies under it and over it repaints it whenever anything there changes, so the icon with its shadow
+// is drawn into an image once per tick of its clock (or change of presence), and a paint only copies it.
 class FloatingAppIcon : public QWidget {
     Q_OBJECT
 public:
@@ -85,8 +88,11 @@ public:
     // The entrance of the screen that shows it: a scale about the frame's centre and an opacity.
     void setPresence(qreal scale, qreal opacity);
 
+    // Where the icon stands now.
     FloatingIconPose pose() const;
     SceneClock& clock() { return m_clock; }
+    // How many times the icon with its shadow has been drawn.
+    int framesDrawn() const { return m_framesDrawn; }
 
     // The application's icon: the one the application carries, else the brand mark on its squircle.
     static QImage applicationIcon(int side);
@@ -97,8 +103,16 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void advance();
+    void draw(qreal dpr);
+
     SceneClock m_clock;
     qreal m_scale = 1;
     qreal m_opacity = 1;
     QImage m_icon;
+    // The pose the frame shows; it moves only with the clock's ticks.
+    FloatingIconPose m_shown = FloatingIconPose::at(0, true);
+    QImage m_frame;
+    bool m_frameStale = true;
+    int m_framesDrawn = 0;
 };

@@ -4,6 +4,7 @@
 #include "look/Layer.h"
 #include "look/Theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -21,7 +22,15 @@ AuroraCentres AuroraCentres::at(double t, const QSizeF& size) {
 HomeAurora::HomeAurora(QWidget* parent) : QWidget(parent), m_clock(m::frameInterval, this) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_clock, &SceneClock::frame, this, qOverload<>(&QWidget::update));
+    connect(&m_clock, &SceneClock::frame, this, &HomeAurora::advance);
+}
+
+void HomeAurora::advance() {
+    const double seconds = m_clock.seconds();
+    if (seconds == m_seconds && !m_frame.isNull()) return;
+    m_seconds = seconds;
+    m_frameStale = true;
+    update();
 }
 
 AuroraCentres HomeAurora::centres() const {
@@ -48,33 +57,46 @@ void paintCircle(QPainter& painter, const QPointF& centre, qreal diameter, qreal
 
 } // namespace
 
-void HomeAurora::paintEvent(QPaintEvent*) {
+void HomeAurora::compose(qreal dpr) {
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(dpr);
+    } else if (!m_frameStale) {
+        return;
+    }
+    m_frameStale = false;
+    ++m_framesComposed;
+    m_frame.fill(Qt::transparent);
+    QPainter layer(&m_frame);
+    layer.setRenderHint(QPainter::Antialiasing);
+    const AuroraCentres at = AuroraCentres::at(m_seconds, size());
+    paintCircle(layer, at.first, m::firstDiameter, m::firstBlur, Theme::deepViolet, m::firstOpacity);
+    paintCircle(layer, at.second, m::secondDiameter, m::secondBlur, Theme::lilac, m::secondOpacity);
+    // Full at the top edge, nothing at the bottom one.
+    QLinearGradient fade(0, 0, 0, height());
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    layer.fillRect(QRectF(rect()), fade);
+}
+
+void HomeAurora::paintEvent(QPaintEvent* event) {
     if (size().isEmpty()) return;
     QPainter p(this);
     const qreal dpr = targetPixelRatio(p);
-    QImage band((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    band.setDevicePixelRatio(dpr);
-    band.fill(Qt::transparent);
-    {
-        QPainter layer(&band);
-        layer.setRenderHint(QPainter::Antialiasing);
-        const AuroraCentres at = centres();
-        paintCircle(layer, at.first, m::firstDiameter, m::firstBlur, Theme::deepViolet, m::firstOpacity);
-        paintCircle(layer, at.second, m::secondDiameter, m::secondBlur, Theme::lilac, m::secondOpacity);
-        // Full at the top edge, nothing at the bottom one.
-        QLinearGradient fade(0, 0, 0, height());
-        fade.setColorAt(0, Qt::black);
-        fade.setColorAt(1, Qt::transparent);
-        layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        layer.fillRect(QRectF(rect()), fade);
-    }
-    p.drawImage(QPointF(0, 0), band);
+    compose(dpr);
+    const QRect area = event->rect();
+    p.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 void HomeAurora::showEvent(QShowEvent*) {
     m_clock.start();
+    advance();
 }
 
 void HomeAurora::hideEvent(QHideEvent*) {
     m_clock.stop();
+    // Composed again when it comes back; a hidden screen keeps no band.
+    m_frame = QImage();
 }

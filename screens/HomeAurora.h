@@ -30,13 +30,19 @@ struct AuroraCentres {
 // The backdrop band at the top of the home screen: two large blurred circles, deep violet under
 // lavender, drifting slowly and fading out towards the band's bottom edge. It takes no clicks, stands
 // still under reduced motion and updates only while shown.
+//
+// The page lies over it and repaints it wherever anything there changes, so the band is composed into
+// an image once per tick of its clock and every paint only copies the part asked for.
 class HomeAurora : public QWidget {
     Q_OBJECT
 public:
     explicit HomeAurora(QWidget* parent = nullptr);
 
+    // Where the circles stand now.
     AuroraCentres centres() const;
     SceneClock& clock() { return m_clock; }
+    // How many times the band has been composed.
+    int framesComposed() const { return m_framesComposed; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -44,5 +50,13 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void advance();
+    void compose(qreal dpr);
+
     SceneClock m_clock;
+    // The instant the band shows; it moves only with the clock's ticks.
+    double m_seconds = 0;
+    QImage m_frame;
+    bool m_frameStale = true;
+    int m_framesComposed = 0;
 };

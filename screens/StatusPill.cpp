@@ -91,7 +91,9 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     m_pulse.setDuration(m::pulseMs);
     m_pulse.setEasingCurve(QEasingCurve::OutCubic);
     m_pulse.setLoopCount(-1);
-    connect(&m_pulse, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    // Each step of the ring repaints the ring alone: the pill is see-through, so a wider update would
+    // repaint everything under it as often.
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(ringBounds()); });
     connect(&m_change, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_width, &SpringAnimation::valueChanged, this, [this] {
         updateGeometry();
@@ -216,13 +218,24 @@ void StatusPill::paintRow(QPainter& painter, const QList<StatusPillText::Run>& r
     painter.restore();
 }
 
+QRectF StatusPill::dotRect() const {
+    return {m::insetHorizontal, (height() - m::dotSize) / 2.0, m::dotSize, m::dotSize};
+}
+
+QRect StatusPill::ringBounds() const {
+    // The ring at its largest, its stroke and the antialiased edge included.
+    const qreal reach = m::dotSize * m::ringScale / 2 + m::ringWidth * m::ringScale / 2 + 1;
+    const QPointF centre = dotRect().center();
+    return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
 void StatusPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor first = color();
     paintGlass(p, capsule(rect()), first, m::glassTintOpacity);
 
-    const QRectF dot(m::insetHorizontal, (height() - m::dotSize) / 2.0, m::dotSize, m::dotSize);
+    const QRectF dot = dotRect();
     p.setPen(Qt::NoPen);
     p.setBrush(first);
     p.drawEllipse(dot);

@@ -72,6 +72,8 @@ public:
     // The ring's progress through its pulse, 0 to 1.
     qreal pulse() const;
     bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
+    // The area the ring reaches at its largest, in the pill's coordinates.
+    QRect ringBounds() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -82,6 +84,7 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    QRectF dotRect() const;
     void refresh();
     void refreshSuffix();
     // The width the row needs now; the pill springs to it whenever its text or suffix changes.

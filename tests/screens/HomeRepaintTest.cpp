@@ -1,0 +1,160 @@
+// What the home screen draws while nobody touches it: each moving view draws itself anew only when its
+// own clock moves it, and a step of one view leaves the others' drawings as they are.
+#include "support/AppServicesFixture.h"
+#include "support/WidgetTesting.h"
+
+#include "look/BrandBackdrop.h"
+#include "look/Theme.h"
+#include "screens/FloatingAppIcon.h"
+#include "screens/HomeAurora.h"
+#include "screens/HomeView.h"
+#include "screens/StatusPill.h"
+#include "services/EditorNavigation.h"
+
+#include <QPaintEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The regions painted on each watched widget, in its own coordinates.
+class PaintLog : public QObject {
+public:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        painted[widget];
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted[static_cast<QWidget*>(watched)].append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    void clear() {
+        for (auto& [widget, regions] : painted)
+            regions.clear();
+    }
+    std::map<QWidget*, QList<QRegion>> painted;
+};
+
+class HomeRepaintTest : public AppServicesFixture {
+protected:
+    void SetUp() override {
+        AppServicesFixture::SetUp();
+        stage.setPalette(Theme::darkPalette());
+        stage.resize(1100, 900);
+        auto* backdrop = new BrandBackdrop(&stage);
+        backdrop->setGeometry(stage.rect());
+        view = new HomeView(make(), navigation, &stage);
+        view->setGeometry(stage.rect());
+        stage.show();
+        fake.clock().advance(60ms);
+        widget_testing::settle(stage);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+        catchUp();
+        log.watch(view->aurora());
+        log.watch(view->floatingIcon());
+        log.watch(view->statusPill());
+    }
+    void TearDown() override {
+        stage.hide();
+        AppServicesFixture::TearDown();
+    }
+    // The moving views take their ticks from the test alone, and stand where the virtual time has come.
+    void catchUp() {
+        for (SceneClock* clock : {&view->aurora()->clock(), &view->floatingIcon()->clock()}) {
+            clock->stop();
+            emit clock->frame();
+        }
+        drain();
+    }
+    // Handles what is pending, the paints included.
+    static void drain() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QRect inView(QWidget* widget, const QRect& rect) const {
+        return QRect(widget->mapTo(view, rect.topLeft()), rect.size());
+    }
+
+    EditorNavigation navigation;
+    QWidget stage;
+    HomeView* view = nullptr;
+    PaintLog log;
+};
+
+} // namespace
+
+TEST_F(HomeRepaintTest, EachMovingViewDrawsAnewOnlyOnItsOwnTick) {
+    HomeAurora* aurora = view->aurora();
+    FloatingAppIcon* icon = view->floatingIcon();
+    const int auroraFrames = aurora->framesComposed();
+    const int iconFrames = icon->framesDrawn();
+    ASSERT_GT(auroraFrames, 0);
+    ASSERT_GT(iconFrames, 0);
+
+    // A tick at an instant already shown draws nothing; repaints from outside copy what was drawn.
+    emit aurora->clock().frame();
+    emit icon->clock().frame();
+    view->update();
+    drain();
+    EXPECT_EQ(aurora->framesComposed(), auroraFrames);
+    EXPECT_EQ(icon->framesDrawn(), iconFrames);
+
+    fake.clock().advance(50ms);
+    log.clear();
+    emit icon->clock().frame();
+    drain();
+    EXPECT_EQ(icon->framesDrawn(), iconFrames + 1);
+    EXPECT_EQ(aurora->framesComposed(), auroraFrames) << "the aurora's band stays as it was";
+    const QRect iconArea = inView(icon, icon->rect());
+    for (const QRegion& region : log.painted[aurora])
+        EXPECT_TRUE(iconArea.contains(inView(aurora, region.boundingRect())))
+            << "only the icon's own area is repainted";
+
+    emit aurora->clock().frame();
+    drain();
+    EXPECT_EQ(aurora->framesComposed(), auroraFrames + 1);
+    EXPECT_EQ(icon->framesDrawn(), iconFrames + 1) << "the icon over the band is copied, not drawn";
+}
+
+TEST_F(HomeRepaintTest, TheRingRepaintsOnlyItsOwnSquare) {
+    StatusPill* pill = view->statusPill();
+    ASSERT_TRUE(pill->isPulsing());
+    const int auroraFrames = view->aurora()->framesComposed();
+    const int iconFrames = view->floatingIcon()->framesDrawn();
+    log.clear();
+    // The ring runs on the animation timer: a few of its steps. The brand mark beside it stands still
+    // while the virtual time does, so nothing else asks for a paint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted[pill].size() >= 6; }, 2000));
+    const QRect ring = inView(pill, pill->ringBounds());
+    EXPECT_LT(pill->ringBounds().width() * 3, pill->width());
+    for (const auto& [widget, regions] : log.painted)
+        for (const QRegion& region : regions)
+            EXPECT_TRUE(ring.contains(inView(widget, region.boundingRect())))
+                << widget->metaObject()->className();
+    EXPECT_EQ(view->aurora()->framesComposed(), auroraFrames);
+    EXPECT_EQ(view->floatingIcon()->framesDrawn(), iconFrames);
+}
+
+TEST_F(HomeRepaintTest, UnderReducedMotionNothingIsDrawnAnew) {
+    stage.hide();
+    fake.workspace().reduceMotionOn = true;
+    stage.show();
+    EXPECT_FALSE(view->aurora()->clock().isRunning());
+    EXPECT_FALSE(view->floatingIcon()->clock().isRunning());
+    catchUp();
+    HomeAurora* aurora = view->aurora();
+    FloatingAppIcon* icon = view->floatingIcon();
+    const int auroraFrames = aurora->framesComposed();
+    const int iconFrames = icon->framesDrawn();
+    for (int i = 0; i < 5; ++i) {
+        fake.clock().advance(1s);
+        emit aurora->clock().frame();
+        emit icon->clock().frame();
+        drain();
+    }
+    EXPECT_EQ(aurora->framesComposed(), auroraFrames);
+    EXPECT_EQ(icon->framesDrawn(), iconFrames);
+}
