@@ -205,6 +205,10 @@ void SwerlHUDView::resizeEvent(QResizeEvent*) {
     m_trail->setGeometry(0, int(height() - m::trailBottom - m::trailHeight), width(), int(m::trailHeight));
 }
 
+void SwerlHUDView::hideEvent(QHideEvent*) {
+    m_blurs.clear();
+}
+
 void SwerlHUDView::paintEvent(QPaintEvent*) {
     if (m_model.phase() == Phase::idle || m_alpha <= 0) return;
     QPainter p(this);
@@ -238,8 +242,9 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
 
     const QList<QColor>& tint = m_model.tint();
     const QPainterPath shape = capsule(layout.card);
-    paintShadow(p, shape, Theme::withOpacity(tint.back(), m::cardShadowOpacity), m::cardShadowRadius,
-                QPointF(0, m::cardShadowOffsetY));
+    // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
+    paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
+                       m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
     p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
     paintGlass(p, shape, tint.front(), m::cardTintOpacity);
     paintGlyph(p, layout.glyph);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hud/SwerlHUDModel.h"
+#include "look/Blur.h"
 #include "look/SpringAnimation.h"
 
 #include <QStringList>
@@ -73,10 +74,13 @@ public:
     void setAlpha(qreal alpha);
 
     QSize sizeHint() const override { return m_model.size(); }
+    // The card's blurred shadow, kept while the display shows.
+    const BlurCache& blurs() const { return m_blurs; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void phaseChanged(SwerlHUDModel::Phase phase, SwerlHUDModel::Phase from);
@@ -100,4 +104,5 @@ private:
     // What the last phase change brought in, the previous ones of the next change.
     QString m_shownSymbol;
     QString m_shownStatus;
+    BlurCache m_blurs{4 * 1024};
 };

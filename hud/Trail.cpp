@@ -1,6 +1,7 @@
 #include "hud/Trail.h"
 
 #include "look/Blur.h"
+#include "look/Layer.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 
@@ -98,6 +99,8 @@ void Trail::showEvent(QShowEvent*) {
 }
 void Trail::hideEvent(QHideEvent*) {
     m_timer.stop();
+    // The line shows only while a switch runs; its glows are made again for the next one.
+    m_blurs.clear();
 }
 
 void Trail::paintEvent(QPaintEvent*) {
@@ -118,19 +121,52 @@ void Trail::paintEvent(QPaintEvent*) {
     QStringList tintNames;
     for (const QColor& c : m_tint)
         tintNames.append(c.name(QColor::HexArgb));
+    const qreal dpr = targetPixelRatio(p);
     auto glow = [&](qreal width, qreal blur, qreal opacity) {
-        const QRectF bounds(g.from - width / 2, g.y - width / 2, g.to - g.from + width, width);
-        // What the drawing depends on, relative to its bounds: the segment within the full line.
-        const QString key = QStringLiteral("trail|%1|w%2|L%3|s%4")
-                                .arg(tintNames.join(','))
-                                .arg(width)
-                                .arg(g.length, 0, 'f', 1)
-                                .arg(g.from - g.x0, 0, 'f', 1);
+        // The whole line is blurred once; while it grows, the part drawn is cut from it with ends as soft
+        // as the blur's own, which is what blurring the shorter line would give.
+        QPainterPath full;
+        full.moveTo(g.x0, g.y);
+        full.lineTo(g.x0 + g.length, g.y);
+        const QRectF bounds(g.x0 - width / 2, g.y - width / 2, g.length + width, width);
+        const QString key =
+            QStringLiteral("trail|%1|w%2|L%3").arg(tintNames.join(',')).arg(width).arg(g.length, 0, 'f', 1);
+        QPointF at;
+        const QImage* image = blurredImage(
+            key, bounds, blur, dpr,
+            [&](QPainter& layer) {
+                layer.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::RoundCap));
+                layer.drawPath(full);
+            },
+            m_blurs, &at);
+        if (!image) return;
         p.setOpacity(m_opacity * opacity);
-        paintBlurred(p, key, bounds, blur, [&](QPainter& layer) {
-            layer.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::RoundCap));
-            layer.drawPath(line);
-        });
+        if (g.from <= g.x0 && g.to >= g.x0 + g.length) {
+            p.drawImage(at, *image);
+            return;
+        }
+        const qreal soft = blurMargin(blur) + width / 2;
+        const QRectF part = QRectF(g.from - soft, at.y(), g.to - g.from + 2 * soft,
+                                   image->height() / image->devicePixelRatio())
+                                .intersected(QRectF(at, QSizeF(image->size()) / image->devicePixelRatio()));
+        if (part.isEmpty()) return;
+        QImage cut((part.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        cut.setDevicePixelRatio(dpr);
+        cut.fill(Qt::transparent);
+        {
+            QPainter layer(&cut);
+            layer.drawImage(QPointF(0, 0), *image, QRectF((part.topLeft() - at) * dpr, part.size() * dpr));
+            QLinearGradient ends(QPointF(g.from - soft - part.left(), 0),
+                                 QPointF(g.to + soft - part.left(), 0));
+            const qreal edge = std::min(0.5, soft / (g.to - g.from + 2 * soft));
+            ends.setColorAt(0, Qt::transparent);
+            ends.setColorAt(edge, Qt::black);
+            ends.setColorAt(1 - edge, Qt::black);
+            ends.setColorAt(1, Qt::transparent);
+            layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            layer.fillRect(QRectF(QPointF(0, 0), part.size()), ends);
+        }
+        p.drawImage(part.topLeft(), cut);
     };
     glow(m::outerWidth, m::outerBlur, g.outerOpacity);
     glow(m::innerWidth, m::innerBlur, m::innerOpacity);
@@ -143,11 +179,14 @@ void Trail::paintEvent(QPaintEvent*) {
 
     if (g.lightX) {
         const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
-        paintBlurred(p, QStringLiteral("trail-halo"), halo, m::haloBlur, [&](QPainter& layer) {
-            layer.setPen(Qt::NoPen);
-            layer.setBrush(Theme::withOpacity(Qt::white, m::haloOpacity));
-            layer.drawEllipse(halo);
-        });
+        paintBlurred(
+            p, QStringLiteral("trail-halo"), halo, m::haloBlur,
+            [&](QPainter& layer) {
+                layer.setPen(Qt::NoPen);
+                layer.setBrush(Theme::withOpacity(Qt::white, m::haloOpacity));
+                layer.drawEllipse(halo);
+            },
+            m_blurs);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(*g.lightX - m::dotSize / 2, g.y - m::dotSize / 2, m::dotSize, m::dotSize));

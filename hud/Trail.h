@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/Blur.h"
+
 #include <QColor>
 #include <QList>
 #include <QTimer>
@@ -65,6 +67,8 @@ public:
     // Seconds since the line started, on the platform's clock.
     double elapsed() const;
     bool isAnimating() const { return m_timer.isActive(); }
+    // The line's own blurred glows, kept while it shows.
+    const BlurCache& blurs() const { return m_blurs; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -81,4 +85,5 @@ private:
     bool m_reduceMotion = false;
     qreal m_opacity = 1;
     QTimer m_timer;
+    BlurCache m_blurs{16 * 1024};
 };

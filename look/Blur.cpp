@@ -1,5 +1,6 @@
 #include "look/Blur.h"
 
+#include "look/Glass.h"
 #include "look/Layer.h"
 #include "look/Metrics.h"
 
@@ -56,13 +57,20 @@ void boxPass(const quint32* in, quint32* out, int count, int stride, int radius)
     }
 }
 
-QCache<QString, QImage>& blurCache() {
-    // Cost in kilobytes; enough for every soft layer of the open windows at twice their size.
-    static QCache<QString, QImage> cache(48 * 1024);
+} // namespace
+
+BlurCache& sharedBlurCache() {
+    // Enough for every soft layer of the open windows at twice their size.
+    static BlurCache cache(48 * 1024);
     return cache;
 }
 
-} // namespace
+const QImage* BlurCache::insert(const QString& key, QImage image) {
+    ++m_made;
+    const int cost = qMax(1, int(image.sizeInBytes() / 1024));
+    if (!m_images.insert(key, new QImage(std::move(image)), cost)) return nullptr;
+    return m_images.object(key);
+}
 
 void gaussianBlur(QImage& image, qreal sigma) {
     if (sigma <= 0 || image.isNull()) return;
@@ -85,40 +93,42 @@ qreal blurMargin(qreal radius) {
     return std::ceil(3 * radius * Metrics::blurSigmaPerRadius) + 1;
 }
 
-void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, qreal radius,
-                  const std::function<void(QPainter&)>& paint) {
-    if (bounds.isEmpty()) return;
-    const qreal dpr = targetPixelRatio(painter);
+const QImage* blurredImage(const QString& key, const QRectF& bounds, qreal radius, qreal dpr,
+                           const std::function<void(QPainter&)>& paint, BlurCache& cache, QPointF* at) {
     const qreal margin = blurMargin(radius);
+    *at = QPointF(bounds.left() - margin, bounds.top() - margin);
     const QString fullKey = QStringLiteral("%1|%2x%3|r%4|d%5")
                                 .arg(key)
                                 .arg(bounds.width(), 0, 'f', 2)
                                 .arg(bounds.height(), 0, 'f', 2)
                                 .arg(radius)
                                 .arg(dpr);
-    QImage* image = blurCache().object(fullKey);
-    if (!image) {
-        const QSize pixels(
-            (QSizeF(bounds.width() + 2 * margin, bounds.height() + 2 * margin) * dpr).toSize() + QSize(1, 1));
-        auto made = std::make_unique<QImage>(pixels, QImage::Format_ARGB32_Premultiplied);
-        made->fill(Qt::transparent);
-        {
-            QPainter p(made.get());
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(dpr, dpr);
-            p.translate(margin - bounds.left(), margin - bounds.top());
-            paint(p);
-        }
-        gaussianBlur(*made, radius * Metrics::blurSigmaPerRadius * dpr);
-        made->setDevicePixelRatio(dpr);
-        image = made.get();
-        const int cost = qMax(1, int(made->sizeInBytes() / 1024));
-        if (!blurCache().insert(fullKey, made.release(), cost))
-            return; // larger than the whole cache: nothing sensible to draw
+    if (const QImage* image = cache.find(fullKey)) return image;
+    const QSize pixels((QSizeF(bounds.width() + 2 * margin, bounds.height() + 2 * margin) * dpr).toSize() +
+                       QSize(1, 1));
+    QImage made(pixels, QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    {
+        QPainter p(&made);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.translate(margin - bounds.left(), margin - bounds.top());
+        paint(p);
     }
+    gaussianBlur(made, radius * Metrics::blurSigmaPerRadius * dpr);
+    made.setDevicePixelRatio(dpr);
+    return cache.insert(fullKey, std::move(made));
+}
+
+void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, qreal radius,
+                  const std::function<void(QPainter&)>& paint, BlurCache& cache) {
+    if (bounds.isEmpty()) return;
+    QPointF at;
+    const QImage* image = blurredImage(key, bounds, radius, targetPixelRatio(painter), paint, cache, &at);
+    if (!image) return; // larger than the whole cache: nothing sensible to draw
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPointF(bounds.left() - margin, bounds.top() - margin), *image);
+    painter.drawImage(at, *image);
     painter.restore();
 }
 
@@ -137,12 +147,57 @@ QString shapeKey(const QPainterPath& shape) {
 }
 
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
-                 QPointF offset) {
+                 QPointF offset, BlurCache& cache) {
     const QRectF bounds = shape.boundingRect().translated(offset);
     const QString key = QStringLiteral("shadow|%1|%2").arg(color.name(QColor::HexArgb), shapeKey(shape));
-    paintBlurred(painter, key, bounds, radius, [&](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawPath(shape.translated(offset));
-    });
+    paintBlurred(
+        painter, key, bounds, radius,
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPath(shape.translated(offset));
+        },
+        cache);
+}
+
+void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
+                        QPointF offset, BlurCache& cache) {
+    if (capsule.isEmpty()) return;
+    const qreal h = capsule.height();
+    const qreal margin = blurMargin(radius);
+    // Beyond the two ends' reach the blurred capsule is the same in every column: one capsule long
+    // enough to show that stretch stands for all widths, its middle column drawn as wide as needed.
+    const qreal reach = h / 2 + margin;
+    const qreal w = capsule.width();
+    if (w <= 2 * reach + 2) {
+        paintShadow(painter, roundedRect(capsule, h / 2), color, radius, offset, cache);
+        return;
+    }
+    const qreal modelWidth = 2 * reach + 2;
+    const QRectF model(0, 0, modelWidth, h);
+    const qreal dpr = targetPixelRatio(painter);
+    QPointF at;
+    const QImage* image = blurredImage(
+        QStringLiteral("capsule-shadow|%1").arg(color.name(QColor::HexArgb)), model, radius, dpr,
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPath(roundedRect(model, h / 2));
+        },
+        cache, &at);
+    if (!image) return;
+    const qreal fullHeight = h + 2 * margin;
+    const qreal endWidth = reach + margin;
+    const QPointF origin = capsule.topLeft() + offset - QPointF(margin, margin);
+    const qreal px = dpr;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The leading end, the stretched middle column, the trailing end.
+    painter.drawImage(QRectF(origin.x(), origin.y(), endWidth, fullHeight), *image,
+                      QRectF(0, 0, endWidth * px, fullHeight * px));
+    painter.drawImage(QRectF(origin.x() + endWidth, origin.y(), w - 2 * reach, fullHeight), *image,
+                      QRectF(endWidth * px, 0, 2 * px, fullHeight * px));
+    painter.drawImage(QRectF(origin.x() + endWidth + w - 2 * reach, origin.y(), endWidth, fullHeight), *image,
+                      QRectF((endWidth + 2) * px, 0, endWidth * px, fullHeight * px));
+    painter.restore();
 }

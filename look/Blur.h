@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -17,15 +18,47 @@ void gaussianBlur(QImage& image, qreal sigma);
 // Room a blur of `radius` needs beyond the drawing it softens.
 qreal blurMargin(qreal radius);
 
+// Blurred images by key, bounded by the bytes they hold, the least recently used going first. The shared
+// one keeps the soft layers of the windows that stay open; a view that comes and goes keeps its own and
+// empties it when it hides.
+class BlurCache {
+public:
+    explicit BlurCache(qsizetype kilobytes) : m_images(kilobytes) {}
+
+    const QImage* find(const QString& key) const { return m_images.object(key); }
+    // Null when the image is larger than the whole cache: it is not kept.
+    const QImage* insert(const QString& key, QImage image);
+    void clear() { m_images.clear(); }
+    // What the kept images hold, in kilobytes.
+    qsizetype kilobytes() const { return m_images.totalCost(); }
+    // How many images were blurred for it so far.
+    int made() const { return m_made; }
+
+private:
+    QCache<QString, QImage> m_images;
+    int m_made = 0;
+};
+
+BlurCache& sharedBlurCache();
+
 // Draws what `paint` draws inside `bounds` (in the painter's coordinates), blurred with `radius` as the
 // look states blur radii. `key` names everything the drawing depends on besides its place and size; the
 // same key with the same size of `bounds` must draw the same thing relative to `bounds`.
 void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, qreal radius,
-                  const std::function<void(QPainter&)>& paint);
+                  const std::function<void(QPainter&)>& paint, BlurCache& cache = sharedBlurCache());
+// The image paintBlurred would draw, and where its top-left corner goes in the painter's coordinates;
+// null when it is larger than the whole cache.
+const QImage* blurredImage(const QString& key, const QRectF& bounds, qreal radius, qreal pixelRatio,
+                           const std::function<void(QPainter&)>& paint, BlurCache& cache, QPointF* at);
 
 // The shadow of `shape`: the shape filled with `color`, blurred with `radius`, moved by `offset`.
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal radius,
-                 QPointF offset = {});
+                 QPointF offset = {}, BlurCache& cache = sharedBlurCache());
+// The shadow of a capsule (a rounded rectangle with half-height corners) as paintShadow draws it, made
+// from one blurred capsule of the same height whatever the width, so a capsule that widens or narrows
+// under an animation is blurred once.
+void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
+                        QPointF offset, BlurCache& cache);
 
 // A key for a path that ignores where it lies: two paths that differ only by a move share it.
 QString shapeKey(const QPainterPath& shape);

@@ -414,3 +414,30 @@ TEST(HUDCardLayoutTest, ALongNoteIsCutToTwoLinesAndTheCardStaysNarrow) {
     EXPECT_LE(longTitle.card.width(), 460);
     EXPECT_TRUE(longTitle.title.endsWith(QChar(0x2026)));
 }
+
+TEST_F(SwerlHUDTest, ASwitchBlursEachGlowAndTheShadowOnceAndLetsGoOfThemWhenItHides) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    Trail& trail = *view.trail();
+    // Every frame of a switch whose card narrows at the end: the line grows, the light swings, the
+    // status changes; each frame drawn at its own instant.
+    auto drawFrames = [&](std::chrono::milliseconds span) {
+        for (auto at = 0ms; at < span; at += 17ms) {
+            fake.clock().advance(17ms);
+            for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+                spring->seek(at);
+            widget_testing::render(view);
+        }
+    };
+    drawFrames(600ms);
+    hud.finish(true, QString());
+    drawFrames(600ms);
+    EXPECT_LE(trail.blurs().made(), 3) << "the outer and inner glows and the light's halo";
+    EXPECT_EQ(view.blurs().made(), 1) << "the card's shadow, whatever its width";
+    EXPECT_GT(trail.blurs().kilobytes(), 0);
+
+    fake.clock().runAll();
+    ASSERT_FALSE(visible());
+    EXPECT_EQ(trail.blurs().kilobytes(), 0);
+    EXPECT_EQ(view.blurs().kilobytes(), 0);
+}

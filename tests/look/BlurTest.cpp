@@ -1,0 +1,51 @@
+// Soft layers drawn from cached blurs: a capsule's shadow at any width comes from one blur and looks as
+// the blur of that very capsule does.
+#include "look/Blur.h"
+#include "look/Glass.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage drawn(qreal dpr, const std::function<void(QPainter&)>& paint) {
+    QImage image((QSizeF(520, 160) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paint(p);
+    return image;
+}
+
+// The largest difference of any channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+} // namespace
+
+TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
+    const QColor color = QColor::fromRgbF(0.5, 0.3, 0.9, 0.35);
+    for (const qreal dpr : {1.0, 2.0}) {
+        BlurCache own(4 * 1024);
+        BlurCache reference(16 * 1024);
+        for (const qreal width : {140.0, 181.5, 260.0, 400.0}) {
+            const QRectF capsule(60, 40, width, 64);
+            const QImage fast = drawn(
+                dpr, [&](QPainter& p) { paintCapsuleShadow(p, capsule, color, 20, QPointF(0, 6), own); });
+            const QImage exact = drawn(dpr, [&](QPainter& p) {
+                paintShadow(p, roundedRect(capsule, 32), color, 20, QPointF(0, 6), reference);
+            });
+            EXPECT_LE(largestDifference(fast, exact), 3) << width << " at " << dpr;
+        }
+        EXPECT_EQ(own.made(), 1) << dpr;
+        EXPECT_EQ(reference.made(), 4) << dpr;
+    }
+}
