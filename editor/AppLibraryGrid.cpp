@@ -86,7 +86,7 @@ void AppLibraryGrid::resizeEvent(QResizeEvent* event) {
 LibraryTile* AppLibraryGrid::makeTile(const InstalledApp& app) {
     const InstalledApp copy = app;
     auto* tile = new LibraryTile(
-        app, m_inMode.contains(app.id), m_tint, m_drag,
+        app, m_inMode.contains(app.id), m_tint, m_drag, m_icons,
         [this, copy] {
             if (m_add) m_add(copy);
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AppLibraryIconLoader.h"
 #include "editor/AppLibraryLayout.h"
 #include "engine/InstalledApp.h"
 #include "look/SpringAnimation.h"
@@ -34,6 +35,8 @@ public:
 
     // The tiles built at present, in the order of the list.
     QList<LibraryTile*> tiles() const;
+    // Where the tiles' icons are decoded.
+    AppLibraryIconLoader& icons() { return m_icons; }
     AppLibraryGridLayout layout() const { return AppLibraryGridLayout::forWidth(width()); }
 
     bool hasHeightForWidth() const override { return true; }
@@ -61,4 +64,5 @@ private:
     QHash<QString, QPointer<LibraryTile>> m_tiles; // by application id
     QHash<QString, QRectF> m_movedFrom;            // where tiles that stayed stood before the new list
     SpringAnimation m_arrange;
+    AppLibraryIconLoader m_icons;
 };

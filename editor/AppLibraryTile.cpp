@@ -2,6 +2,7 @@
 
 #include "dockview/DragState.h"
 #include "editor/AppLibraryFilter.h"
+#include "editor/AppLibraryIconLoader.h"
 #include "editor/AppLibraryLayout.h"
 #include "engine/AppCatalog.h"
 #include "look/AppIconView.h"
@@ -47,12 +48,15 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     return nullptr;
 }
 
+// The square an icon not decoded yet stands in, drawn as faintly as a spacer's.
+constexpr qreal iconPlaceholderOpacity = 0.06;
+
 } // namespace
 
 LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
-                         std::function<void()> add, QWidget* parent)
+                         AppLibraryIconLoader& icons, std::function<void()> add, QWidget* parent)
     : QWidget(parent), m_app(std::move(app)), m_added(added), m_tint(std::move(tint)), m_drag(drag),
-      m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
+      m_icons(icons), m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
       m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
     static const bool accessible = [] {
         QAccessible::installFactory(accessibleFor);
@@ -235,7 +239,8 @@ void LibraryTile::paintIcon(QPainter& p, qreal hover) {
     const QPointF centre = base.center() - QPointF(0, am::iconHoverLift * hover);
     const QRectF icon(centre.x() - base.width() * scale / 2, centre.y() - base.height() * scale / 2,
                       base.width() * scale, base.height() * scale);
-    const AppIcon appIcon = AppCatalog::icon(m_app.path, m_app.id, AppIconView::devicePixels(p, icon));
+    const std::optional<AppIcon> ready = m_icons.icon(m_app, AppIconView::devicePixels(p, icon), this);
+    const AppIcon appIcon = ready.value_or(AppIcon{});
     if (hover > 0) {
         // The shadow follows the icon's own outline, or the rounded square of an icon without an image.
         QPainterPath shape;
@@ -247,7 +252,11 @@ void LibraryTile::paintIcon(QPainter& p, qreal hover) {
         paintShadow(p, shape, Theme::withOpacity(Qt::black, am::iconShadowOpacity * hover),
                     am::iconShadowRadius, QPointF(0, am::iconShadowOffsetY));
     }
-    AppIconView::paintIcon(p, icon, appIcon, Theme::primary(palette()));
+    if (ready)
+        AppIconView::paintIcon(p, icon, appIcon, Theme::primary(palette()));
+    else
+        p.fillPath(roundedRect(icon, icon.width() * Metrics::appIcon::placeholderRadius),
+                   Theme::withOpacity(Theme::primary(palette()), iconPlaceholderOpacity));
     paintBadge(p, icon);
 }
 

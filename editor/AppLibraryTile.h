@@ -9,18 +9,20 @@
 #include <QWidget>
 #include <functional>
 
+class AppLibraryIconLoader;
 class DragState;
 class QMimeData;
 
 // One application of the library: its icon, name and, once the edited mode holds it, a check badge in
 // the mode's tint. Dragging it offers the application to the simulated Dock through the shared drag
 // state; a double click, or Return while it has the focus, adds it. Its only own state is whether the pointer
-// is over it.
+// is over it. Its icon comes from `icons`, which outlives it; until it is decoded the tile shows a
+// placeholder square.
 class LibraryTile : public QWidget {
     Q_OBJECT
 public:
-    LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag, std::function<void()> add,
-                QWidget* parent = nullptr);
+    LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
+                AppLibraryIconLoader& icons, std::function<void()> add, QWidget* parent = nullptr);
 
     const InstalledApp& app() const { return m_app; }
     bool added() const { return m_added; }
@@ -73,6 +75,7 @@ private:
     bool m_added;
     QList<QColor> m_tint;
     DragState& m_drag;
+    AppLibraryIconLoader& m_icons;
     std::function<void()> m_add;
     bool m_hover = false;
     std::optional<QPoint> m_pressAt;

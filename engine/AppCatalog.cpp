@@ -202,33 +202,62 @@ qsizetype costOf(const AppIcon& icon) {
 
 } // namespace
 
-AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
-                         int pixels) {
+namespace {
+
+QString iconKey(const std::optional<QString>& path, const std::optional<QString>& bundleID) {
+    return path ? *path : bundleID ? *bundleID : QStringLiteral("?");
+}
+
+} // namespace
+
+std::optional<AppIcon> AppCatalog::cachedIcon(const std::optional<QString>& path,
+                                              const std::optional<QString>& bundleID, int pixels) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    const QString key = path ? *path : bundleID ? *bundleID : QStringLiteral("?");
-    const int wanted = roundedUp(pixels);
-    QCache<QString, CachedIcon>& cache = iconCache();
-    CachedIcon* const cached = cache.object(key);
-    if (cached && serves(*cached, wanted)) return cached->icon;
+    const CachedIcon* const cached = iconCache().object(iconKey(path, bundleID));
+    if (cached && serves(*cached, roundedUp(pixels))) return cached->icon;
+    return std::nullopt;
+}
 
-    platform::Platform& p = platform::current();
-    std::optional<QString> file;
+AppCatalog::IconRequest AppCatalog::iconRequest(const std::optional<QString>& path,
+                                                const std::optional<QString>& bundleID, int pixels) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    IconRequest request{iconKey(path, bundleID), std::nullopt, roundedUp(pixels)};
     if (path && QFileInfo::exists(*path))
-        file = QFileInfo(*path).canonicalFilePath();
+        request.file = QFileInfo(*path).canonicalFilePath();
     else if (bundleID)
-        file = p.workspace->applicationPath(*bundleID);
+        request.file = platform::current().workspace->applicationPath(*bundleID);
+    return request;
+}
 
+AppIcon AppCatalog::decodeIcon(const platform::Workspace& workspace, const IconRequest& request) {
     // The workspace has an image for every bundle (a generic one when the bundle has none of its own), so
     // the symbol stands for an application that was not found, or a path that holds no bundle.
     AppIcon icon;
-    if (file) icon.image = p.workspace->icon(*file, wanted);
+    if (request.file) icon.image = workspace.icon(*request.file, request.pixels);
     if (icon.image.isNull()) icon.symbol = fallbackSymbol;
+    return icon;
+}
+
+AppIcon AppCatalog::keepIcon(const IconRequest& request, AppIcon icon) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    QCache<QString, CachedIcon>& cache = iconCache();
+    CachedIcon* const cached = cache.object(request.key);
     // A larger drawing of a bundle that has gone since keeps the image it had.
     if (cached && icon.isFallback()) {
         cached->pixels = 0;
         return cached->icon;
     }
+    // A decode that finished after a larger one keeps the larger.
+    if (cached && serves(*cached, request.pixels)) return cached->icon;
     // An image beyond the whole bound is drawn but not kept.
-    cache.insert(key, new CachedIcon{icon, wanted}, costOf(icon));
+    cache.insert(request.key, new CachedIcon{icon, request.pixels}, costOf(icon));
     return icon;
+}
+
+AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                         int pixels) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (std::optional<AppIcon> cached = cachedIcon(path, bundleID, pixels)) return *cached;
+    const IconRequest request = iconRequest(path, bundleID, pixels);
+    return keepIcon(request, decodeIcon(*platform::current().workspace, request));
 }

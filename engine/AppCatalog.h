@@ -11,6 +11,10 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+namespace platform {
+class Workspace;
+}
+
 // An application's icon: the bundle's image, or, when none was found, the system symbol to draw instead.
 struct AppIcon {
     QImage image;
@@ -71,6 +75,23 @@ public:
     // it draws. Main thread only.
     static AppIcon icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
                         int pixels = 0);
+    // The same in three steps, for a view that decodes off the main thread. The cached icon when the cache
+    // serves the drawing, else none. Main thread only.
+    static std::optional<AppIcon> cachedIcon(const std::optional<QString>& path,
+                                             const std::optional<QString>& bundleID, int pixels = 0);
+    // What a decode needs, worked out on the main thread: the cache key, the bundle's file (none: not
+    // found) and the size to decode at.
+    struct IconRequest {
+        QString key;
+        std::optional<QString> file;
+        int pixels = 0;
+    };
+    static IconRequest iconRequest(const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                                   int pixels = 0);
+    // The decoded icon, from `workspace` (whose icon() runs on any thread). Runs on any thread.
+    static AppIcon decodeIcon(const platform::Workspace& workspace, const IconRequest& request);
+    // Takes a decoded icon into the cache and gives what to draw. Main thread only.
+    static AppIcon keepIcon(const IconRequest& request, AppIcon decoded);
     // The icon cache itself: the bytes of its images are bounded by iconCacheBytes, the least recently
     // drawn going first; the program never clears it (tests do).
     static QCache<QString, CachedIcon>& iconCache();

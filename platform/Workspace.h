@@ -20,7 +20,8 @@ public:
     virtual QString displayName(const QString& path) const = 0;
     // The bundle's icon for a drawing `longestSide` device pixels on its longest side, never larger than
     // that (0: as large as the bundle has it), or a generic application icon when the bundle has none that
-    // can be read; a null image only when the path is no bundle or does not exist.
+    // can be read; a null image only when the path is no bundle or does not exist. Runs on any thread: it
+    // only reads the bundle's files.
     virtual QImage icon(const QString& bundlePath, int longestSide) const = 0;
     // Whether the user asked for reduced motion.
     virtual bool reduceMotion() const = 0;

@@ -22,10 +22,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMutex>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -188,6 +192,16 @@ protected:
         return {};
     }
 
+    // The library drawn at `dpr` over black.
+    QImage drawAt(qreal dpr) const {
+        QImage image(library->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        library->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
     // The library on the brand backdrop, as the editor shows it.
     void shoot(const QString& name) {
         settleAll();
@@ -200,6 +214,9 @@ protected:
             QPainter p(&image);
             backdrop.render(&p);
         }
+        // The icons are decoded off the main thread: a first drawing asks for them, the shot waits.
+        drawAt(2);
+        EXPECT_TRUE(testing_support::runEventsUntil([&] { return library->grid().icons().pending() == 0; }));
         {
             QPainter p(&image);
             library->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -304,6 +321,62 @@ TEST_F(AppLibraryWidget, TheGridBuildsTilesOnlyForTheRowsInView) {
         EXPECT_EQ(t->geometry(), LibraryTile::widgetGeometry(layout.tileRect(index)))
             << t->app().name.toStdString();
     }
+}
+
+TEST_F(AppLibraryWidget, TilesShowAPlaceholderWhileTheirIconsAreDecodedOffTheMainThread) {
+    installShowcase();
+    loadCatalog();
+    // Every decode waits at the gate until the test opens it, and notes the thread it runs on.
+    QSemaphore gate;
+    QMutex seen;
+    QSet<Qt::HANDLE> decodingThreads;
+    fake.workspace().beforeIcon = [&] {
+        {
+            const QMutexLocker locked(&seen);
+            decodingThreads.insert(QThread::currentThreadId());
+        }
+        gate.acquire();
+    };
+    // However the test ends, no decode is left waiting at the gate or calling back into it.
+    const auto opened = qScopeGuard([&] {
+        gate.release(1000);
+        if (library) testing_support::runEventsUntil([&] { return library->grid().icons().pending() == 0; });
+        fake.workspace().beforeIcon = nullptr;
+    });
+    makeLibrary();
+    settleAll();
+    ASSERT_FALSE(library->grid().tiles().isEmpty());
+    LibraryTile* first = library->grid().tiles().first();
+    const QPoint centre = first->mapTo(library.get(), first->iconRect().center().toPoint());
+    auto colourAt = [&](const QImage& image) { return image.pixelColor(centre); };
+
+    // Drawn while every decode is held: the tiles show their placeholder and nothing waits.
+    const QColor held = colourAt(drawAt(1));
+    EXPECT_GT(library->grid().icons().pending(), 0);
+    EXPECT_LT(std::max({held.red(), held.green(), held.blue()}), 40) << "a faint square over black";
+    ASSERT_TRUE(testing_support::runEventsUntil([&] {
+        const QMutexLocker locked(&seen);
+        return !decodingThreads.isEmpty();
+    }));
+    {
+        const QMutexLocker locked(&seen);
+        EXPECT_FALSE(decodingThreads.contains(QThread::currentThreadId()));
+    }
+
+    gate.release(1000);
+    ASSERT_TRUE(testing_support::runEventsUntil([&] { return library->grid().icons().pending() == 0; }));
+    const QColor drawn = colourAt(drawAt(1));
+    EXPECT_GT(std::max({drawn.red(), drawn.green(), drawn.blue()}), 80) << "the application's own icon";
+    // Decoded at the size drawn: 52 pixels, in the cache's steps of 32.
+    ASSERT_FALSE(fake.workspace().iconRequests.isEmpty());
+    for (const auto& [path, side] : fake.workspace().iconRequests)
+        EXPECT_EQ(side, 64) << path.toStdString();
+
+    // Drawn again, every icon comes from the cache without another decode.
+    const qsizetype decodes = fake.workspace().iconRequests.size();
+    drawAt(1);
+    EXPECT_EQ(library->grid().icons().pending(), 0);
+    EXPECT_EQ(fake.workspace().iconRequests.size(), decodes);
 }
 
 TEST_F(AppLibraryWidget, TheScrollIndicatorFloatsOverTheGridWithoutNarrowingIt) {

@@ -78,6 +78,8 @@ std::optional<QString> FakeWorkspace::applicationPath(const QString& bundleID) c
 }
 
 QImage FakeWorkspace::icon(const QString& bundlePath, int longestSide) const {
+    if (beforeIcon) beforeIcon();
+    const QMutexLocker locked(&iconGuard);
     iconRequests.append({bundlePath, longestSide});
     const QImage image = icons.value(bundlePath);
     if (longestSide <= 0 || image.isNull() || std::max(image.width(), image.height()) <= longestSide)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -83,6 +84,10 @@ public:
     QHash<QString, QString> applications; // bundle identifier -> bundle path
     QHash<QString, QImage> icons;
     mutable QList<std::pair<QString, int>> iconRequests; // bundle path, longest side
+    // The library decodes on worker threads; the tests read what was asked once they are done.
+    mutable QMutex iconGuard;
+    // Called at the start of every icon(), on the thread that runs it.
+    std::function<void()> beforeIcon;
     bool reduceMotionOn = false;
 };
 
