@@ -33,10 +33,13 @@ QList<qreal> OlaWave::lifts() const {
 }
 
 void OlaWave::setRunning(bool running) {
-    if (running && !motionReduced())
+    if (running && !motionReduced()) {
+        // The mark shown now is drawn as it stands; the first frame is the first change from it.
+        if (!m_timer.isActive()) m_shown = lifts();
         m_timer.start();
-    else
+    } else {
         m_timer.stop();
+    }
 }
 
 void OlaWave::tick() {
