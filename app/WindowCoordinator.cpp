@@ -87,16 +87,56 @@ QList<QRect> screenFrames() {
     return frames;
 }
 
+// Where a frame of `frame` stands centred in `area`. Halving the free room, not QRect::center(), which
+// rounds an even width a pixel short.
+QPoint centredIn(const QRect& area, QSize frame) {
+    return area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
+}
+
+// A window manager frames a window only once it is on screen; until then the frame is the bare window,
+// and centring centres the client area with the title bar standing out above it. This centres the window
+// once more when its first exposure shows the frame, unless it was moved meanwhile.
+class FrameCentring : public QObject {
+public:
+    FrameCentring(QWidget& window, QPoint placed) : QObject(&window), m_window(window), m_placed(placed) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && m_window.isVisible()) check();
+        return false;
+    }
+
+private:
+    void check() {
+        const QRect frame = m_window.frameGeometry();
+        const QRect client = m_window.geometry();
+        if (frame.size() == client.size()) {
+            // Not framed, or not yet: a few looks, then the window is taken as it is.
+            if (++m_looks >= 3) deleteLater();
+            return;
+        }
+        // The manager puts either the frame or the client where the window was asked to stand.
+        const bool unmoved = frame.topLeft() == m_placed || client.topLeft() == m_placed;
+        const QScreen* screen = m_window.screen();
+        if (unmoved && screen) m_window.move(centredIn(screen->availableGeometry(), frame.size()));
+        deleteLater();
+    }
+
+    QWidget& m_window;
+    QPoint m_placed;
+    int m_looks = 0;
+};
+
 void centre(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     // The frame is what has to sit in the middle, title bar included, so its margins must be known.
     window.winId();
-    const QSize frame = window.frameGeometry().size();
-    const QRect area = screen->availableGeometry();
-    // Halving the free room, not QRect::center(), which rounds an even width a pixel short.
-    window.move(area.topLeft() +
-                QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+    window.move(centredIn(screen->availableGeometry(), window.frameGeometry().size()));
+    if (!(window.windowFlags() & Qt::FramelessWindowHint) && window.windowHandle())
+        new FrameCentring(window, window.pos());
 }
 
 void bringToFront(QWidget& window) {
