@@ -35,8 +35,9 @@ MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent)
     // Its rounded corner would show black where nothing blends.
     new WindowForm(*this, Theme::backdropBase);
     keepOutOfTaskList(*this);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { emit activated(QRect(mapToGlobal(QPoint(0, 0)), size())); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        emit activated(m_placed.isValid() ? m_placed : QRect(mapToGlobal(QPoint(0, 0)), size()));
+    });
     connect(&label, &MenuBarLabel::changed, this, &MenuBarStandIn::follow);
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &MenuBarStandIn::followScreen);
     followScreen(QGuiApplication::primaryScreen());
@@ -68,7 +69,10 @@ QSize MenuBarStandIn::sizeHint() const {
 void MenuBarStandIn::place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    setGeometry(menuBarStandInGeometry(screen->availableGeometry(), size()));
+    // Kept as placed: once a window manager has reparented the strip into its frame, the toolkit may
+    // report its position in the frame rather than on the screen.
+    m_placed = menuBarStandInGeometry(screen->availableGeometry(), size());
+    setGeometry(m_placed);
 }
 
 void MenuBarStandIn::paintEvent(QPaintEvent*) {

@@ -49,4 +49,5 @@ private:
 
     MenuBarLabel& m_label;
     QMetaObject::Connection m_screenArea;
+    QRect m_placed;
 };
