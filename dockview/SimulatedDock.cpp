@@ -6,7 +6,9 @@
 #include "look/AppIconView.h"
 #include "look/Blur.h"
 #include "look/FitScale.h"
+#include "look/FocusRing.h"
 #include "look/Glass.h"
+#include "look/Metrics.h"
 #include "look/Mix.h"
 #include "look/PopupLook.h"
 #include "look/Symbols.h"
@@ -18,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -127,6 +130,8 @@ SimulatedDock::SimulatedDock(QList<DockItem> items, DragState& drag, qreal iconS
     setMouseTracking(true);
     // A read-only Dock shows a list it must not change.
     setAcceptDrops(m_editable);
+    // The keyboard's way to the hover button: the arrows pick a tile, Delete or Return removes it.
+    if (m_editable) setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(m::frameHeight)));
     for (SpringAnimation* spring :
@@ -654,7 +659,66 @@ void SimulatedDock::paintEvent(QPaintEvent*) {
     paintBackdrop(p, row, scale);
     for (const Shown& s : shown)
         paintElement(p, s, scale);
+    // Under the button, which keeps its whole disc to click.
+    if (m_hoveredItem) {
+        const QRectF tile = tileRect(*m_hoveredItem);
+        if (!tile.isEmpty())
+            FocusRing::paintIfShown(
+                p, *this, tile.adjusted(-m::focusRingGap, -m::focusRingGap, m::focusRingGap, m::focusRingGap),
+                tile.width() * Metrics::appIcon::placeholderRadius + m::focusRingGap);
+    }
     paintRemoveButton(p, scale);
+}
+
+void SimulatedDock::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool bare = !(event->modifiers() & ~Qt::KeypadModifier);
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool removal = key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Return ||
+                         key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!m_editable || !bare || (!arrow && !removal) || m_items.isEmpty() || m_drag.payload()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const auto at = [this](const std::optional<QUuid>& id) -> qsizetype {
+        if (!id) return -1;
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            if (m_items[i].id == *id) return i;
+        return -1;
+    };
+    const qsizetype current = at(m_hoveredItem);
+    if (arrow) {
+        const qsizetype next =
+            current < 0 ? (key == Qt::Key_Left ? m_items.size() - 1 : 0)
+                        : qBound<qsizetype>(0, current + (key == Qt::Key_Left ? -1 : 1), m_items.size() - 1);
+        keyboardHover(m_items[next].id);
+        return;
+    }
+    if (current < 0 || event->isAutoRepeat()) return;
+    removeWithButton(m_items[current].id);
+    // The next tile takes the place, so Delete can go on removing.
+    if (!m_items.isEmpty()) keyboardHover(m_items[qMin(current, m_items.size() - 1)].id);
+}
+
+void SimulatedDock::keyboardHover(const QUuid& id) {
+    if (m_hoveredItem && *m_hoveredItem != id) setHoveredItem(*m_hoveredItem, false);
+    FocusRing::markKeyboardMove(*this);
+    setHoveredItem(id, true);
+}
+
+void SimulatedDock::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QWidget::focusInEvent(event);
+    // Reached by Tab, the first tile shows its button at once.
+    const bool byKey = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKey && !m_hoveredItem && !m_items.isEmpty() && !m_drag.payload()) keyboardHover(m_items.first().id);
+}
+
+void SimulatedDock::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // A tile the keyboard picked lets its button go; one under the pointer keeps it.
+    if (m_hoveredItem && !underMouse()) setHoveredItem(*m_hoveredItem, false);
 }
 
 void SimulatedDock::paintBackdrop(QPainter& p, const QRectF& row, qreal scale) const {

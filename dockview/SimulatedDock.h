@@ -63,6 +63,8 @@ inline constexpr qreal shadowRadius = 24;
 inline constexpr qreal shadowOffsetY = 8;
 // Kept clear beside the backdrop, so the shadow's sides stay in view too.
 inline constexpr qreal shadowRoom = shadowRadius;
+// Between a tile the keyboard picked and its focus ring.
+inline constexpr qreal focusRingGap = 3;
 } // namespace Metrics::simulatedDock
 
 // Where every element of the Dock row stands, before any animation. Coordinates are the row's own: x
@@ -191,6 +193,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left and right pick a tile and show its hover button; Delete, Backspace, Return or Space press it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent*) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -227,6 +233,8 @@ private:
     void paintBackdrop(QPainter& painter, const QRectF& rect, qreal scale) const;
     void paintElement(QPainter& painter, const Shown& shown, qreal scale) const;
     void paintRemoveButton(QPainter& painter, qreal scale) const;
+    // Shows the hover button on the tile of `id`, as the pointer would, for a keyboard move.
+    void keyboardHover(const QUuid& id);
 
     QList<DockItem> m_items;
     DragState& m_drag;

@@ -711,3 +711,47 @@ TEST_F(SimulatedDockTest, Shots) {
     }
     drag.clear();
 }
+
+TEST_F(SimulatedDockTest, TheKeyboardPicksATileAndRemovesItWithItsButton) {
+    auto dock = makeDock({a, b, c});
+    dock->show();
+    dock->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dock.get()));
+    dock->clearFocus(); // the window gave it the focus on showing
+    dock->setFocus(Qt::TabFocusReason);
+    const auto hovered = [&] {
+        for (const DockItem& item : dock->items())
+            if (dock->hoveredItem() == item.id) return *item.name;
+        return QStringLiteral("none");
+    };
+    // Reached by Tab, the first tile shows its button; the arrows move it, stopping at either end.
+    const struct {
+        int key;
+        const char* hovered;
+        QList<QString> items;
+    } steps[] = {
+        {Qt::Key_Left, "A", {"A", "B", "C"}}, {Qt::Key_Right, "B", {"A", "B", "C"}},
+        {Qt::Key_Delete, "C", {"A", "C"}}, // the next tile takes the place
+        {Qt::Key_Right, "C", {"A", "C"}},     {Qt::Key_Return, "A", {"A"}},
+        {Qt::Key_Backspace, "none", {}},
+    };
+    EXPECT_EQ(hovered(), "A");
+    dock->finishAnimations();
+    widget_testing::render(*dock, 2, QColor(30, 26, 40))
+        .save(widget_testing::shotsFolder() + "/dock-keyboard.png");
+    for (const auto& step : steps) {
+        QTest::keyClick(dock.get(), Qt::Key(step.key));
+        EXPECT_EQ(hovered(), step.hovered) << step.key;
+        EXPECT_EQ(names(dock->items()), step.items) << step.key;
+    }
+    EXPECT_EQ(fake.haptics().patterns.size(), 3) << "one tick per removal, as the button gives";
+    EXPECT_EQ(edits, 3);
+}
+
+TEST_F(SimulatedDockTest, AReadOnlyDockTakesNoFocusAndNoKey) {
+    auto dock = std::make_unique<SimulatedDock>(QList<DockItem>{a, b}, drag, 54, false,
+                                                QList<QColor>{Theme::lilac, Theme::deepViolet});
+    EXPECT_EQ(dock->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(dock.get(), Qt::Key_Delete);
+    EXPECT_EQ(dock->items().size(), 2);
+}
