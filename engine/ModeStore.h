@@ -127,10 +127,18 @@ public:
     // Rewrites the state file atomically. A failure leaves the old file, is written to the system log and
     // is not reported further: the store runs on from memory.
     void save();
+    // What came of a capture; true only when the Default was taken. A Dock that could not be read and a
+    // Default that could not be kept differ for a switch: the first leaves nothing to lose, the second would
+    // lose the Dock the user sees.
+    struct Capture {
+        enum class Outcome { captured, dockUnreadable, notSaved };
+        Outcome outcome;
+        explicit operator bool() const { return outcome == Outcome::captured; }
+    };
     // Takes the running Dock as the Default, writes "dock-default.plist" and saves. A Dock whose preference
     // cannot be read, or a Default whose file cannot be written, replaces nothing: the stored Default, its
-    // file and its date stay, and the result is false. A Dock that lists nothing is a Default like any other.
-    bool captureDefault();
+    // file and its date stay. A Dock that lists nothing is a Default like any other.
+    Capture captureDefault();
     // Merges the Dock's settled tiles (those whose data holds "book" and a bundle identifier) into
     // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist"
     // (a failure only logged).

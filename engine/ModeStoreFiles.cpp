@@ -210,21 +210,21 @@ void ModeStore::save() {
     writeStoreFile(stateFilePath(), snapshot().toJson());
 }
 
-bool ModeStore::captureDefault() {
+ModeStore::Capture ModeStore::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
     const auto tiles = DockEngine::readPersistentAppsIfReadable();
-    if (!tiles) return false;
+    if (!tiles) return {Capture::Outcome::dockUnreadable};
     // A Default kept only in memory would be gone at the next start, and the Dock would then be taken back
     // to an older one: until its file holds it, the new Default replaces nothing. A Default that failed to
     // load may still be the user's only copy of their Dock, so it goes aside first.
     if (!keepUnreadableFile(defaultFilePath(), m_unreadableDefaultSince) ||
         !writeTileFile(defaultFilePath(), *tiles))
-        return false;
+        return {Capture::Outcome::notSaved};
     setDefaultTiles(*tiles);
     setDefaultItems(DockEngine::dockItems(*tiles));
     setDefaultCapturedAt(platform::current().clock->wallNow());
     save();
-    return true;
+    return {Capture::Outcome::captured};
 }
 
 void ModeStore::rememberTiles(const DockEngine::TileList& tiles) {

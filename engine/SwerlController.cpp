@@ -59,11 +59,15 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
     // Before the Dock leaves the Default, keep it as the user left it, hand-made changes included; a Dock
     // that already shows a mode is that mode, not a Default.
     bool captureFailed = false;
+    bool captureNotSaved = false;
     if (!store->activeModeID() || !store->hasDefault()) {
-        if (const auto showing = store->modeMatchingCurrentDock())
+        if (const auto showing = store->modeMatchingCurrentDock()) {
             store->setActiveModeID(showing->id);
-        else
-            captureFailed = !store->captureDefault();
+        } else {
+            const ModeStore::Capture capture = store->captureDefault();
+            captureFailed = !capture;
+            captureNotSaved = capture.outcome == ModeStore::Capture::Outcome::notSaved;
+        }
     }
 
     const std::optional<DockMode> mode = target ? store->mode(*target) : std::nullopt;
@@ -73,6 +77,12 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
         show(defaultTitle, Brand::defaultSymbol, Brand::pair);
     platform::performHaptic(platform::HapticPattern::levelChange);
 
+    // The Dock read well but could not be kept: writing over it now would lose the user's Dock as they
+    // left it, hand-made changes included, and a return would bring back an older Default.
+    if (captureNotSaved) {
+        refuse(defaultNotSavedProblem);
+        co_return;
+    }
     if (!store->hasDefault()) {
         // A mode written over a Dock that could not be kept would lose the user's Dock for good, and a
         // later return would take the mode for the Default.
@@ -83,7 +93,7 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
         // Writing no Default would empty the user's Dock. With none kept (the running Dock showed a mode,
         // so nothing was captured), take the running Dock as the Default; when it cannot be read, leave
         // the Dock alone and say so.
-        if (!mode && (captureFailed || !store->captureDefault())) {
+        if (!mode && (captureFailed || !static_cast<bool>(store->captureDefault()))) {
             refuse(noDefaultProblem);
             co_return;
         }

@@ -35,6 +35,9 @@ public:
     // The first switch away from a Dock that cannot be read keeps it: there would be no Default to return to.
     static inline const QString unreadableDockProblem =
         QStringLiteral("No pude leer tu Dock para guardarlo como Default; lo dejé como estaba.");
+    // The Dock could be read but its copy as the Default could not be written (a full disk, say).
+    static inline const QString defaultNotSavedProblem =
+        QStringLiteral("No pude guardar tu Dock como Default; lo dejé como estaba.");
     // A switch whose list never reached the Dock's preferences; missing applications may follow.
     static inline const QString notWrittenProblem =
         QStringLiteral("No pude escribir en las preferencias del Dock; lo dejé como estaba.");

@@ -45,7 +45,7 @@ void OnboardingModel::back() {
 void OnboardingModel::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (m_services.swerler().isSwerling()) return;
-    const bool captured = m_services.store().captureDefault();
+    const bool captured = static_cast<bool>(m_services.store().captureDefault());
     setCaptureFailed(!captured);
     if (!captured) return;
     playHaptic(platform::HapticPattern::levelChange);

@@ -236,7 +236,7 @@ void DefaultDockView::reloadPreview() {
 
 void DefaultDockView::capture() {
     if (!isDefault() || m_services.swerler().isSwerling()) return;
-    const bool captured = m_services.store().captureDefault();
+    const bool captured = static_cast<bool>(m_services.store().captureDefault());
     m_captureProblem->setProblem(captured ? std::nullopt : std::optional<QString>(captureProblem));
     reloadPreview();
     if (!captured) return;

@@ -9,6 +9,7 @@
 #include "engine/SwerlDisplay.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -655,6 +656,41 @@ TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockRecordsNothing) {
     settle();
     ASSERT_TRUE(run(controller->swerl(std::nullopt)));
     EXPECT_EQ(tileList(dock->tiles()), tileList(userDock));
+}
+
+// Leaving the Default keeps the Dock as the user left it first; when that copy cannot be written (a full
+// disk), the switch leaves the Dock alone rather than lose the hand-made changes to an older Default.
+TEST_F(SwerlControllerTest, ADefaultThatCannotBeKeptLeavesTheDockAsItIs) {
+    switchedTo({notes()});
+    ASSERT_TRUE(run(controller->swerl(std::nullopt)));
+    settle();
+    const QVariantList handMade{fileTile(terminalPath, "com.apple.Terminal", "Terminal", true, 100000009)};
+    dock->setTiles(handMade);
+    const DockMode other = store->createMode("Otro", {safari()});
+    const QByteArray defaultFile = readFile(store->defaultFilePath());
+    const QByteArray state = readFile(store->stateFilePath());
+    const int starts = dock->starts();
+    display.events.clear();
+
+    const auto status = inChildWithFileSizeLimit(64, [&] {
+        if (!run(controller->swerl(other.id))) return 1;
+        if (controller->lastProblem() != SwerlController::defaultNotSavedProblem) return 2;
+        if (display.events.size() != 2 || display.events[1].ok ||
+            display.events[1].note != SwerlController::defaultNotSavedProblem)
+            return 3;
+        if (store->activeModeID() || dock->tiles() != handMade || dock->starts() != starts) return 4;
+        if (store->defaultTiles() == tileList(handMade)) return 5;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: did not end, 2: problem, 3: display, 4: the Dock or the store changed, "
+                            "5: an unsaved Default counted";
+    EXPECT_EQ(readFile(store->defaultFilePath()), defaultFile);
+    EXPECT_EQ(readFile(store->stateFilePath()), state);
+
+    // With room again, the same switch keeps the hand-made Dock as the Default.
+    ASSERT_TRUE(run(controller->swerl(other.id)));
+    EXPECT_EQ(store->activeModeID(), other.id);
+    EXPECT_EQ(store->defaultTiles(), tileList(handMade));
 }
 
 // From the Default, a mode that could not be written is not marked active; the missing applications come
