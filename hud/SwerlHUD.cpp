@@ -100,7 +100,8 @@ void SwerlHUD::finish(bool ok, const QString& note) {
 
 QCoro::Task<> SwerlHUD::hideLater(QPointer<SwerlHUD> hud, quint64 generation, bool withNote) {
     platform::Clock& clock = *platform::current().clock;
-    co_await clock.sleep(hideDelay(withNote));
+    // The waits go with the display, so a hide still pending when the program quits leaves nothing asleep.
+    if (!co_await clock.sleepWith(hideDelay(withNote), *hud)) co_return;
     auto cancelled = [&] { return !hud || hud->m_generation != generation || !hud->m_panel; };
     if (cancelled()) co_return;
 
@@ -109,7 +110,7 @@ QCoro::Task<> SwerlHUD::hideLater(QPointer<SwerlHUD> hud, quint64 generation, bo
         const auto elapsed = std::chrono::duration_cast<platform::Millis>(clock.now() - fadeStart);
         hud->m_view->setAlpha(fadeOpacity(elapsed));
         if (elapsed >= m::fadeDuration) break;
-        co_await clock.sleep(std::min(m::fadeFrame, m::fadeDuration - elapsed));
+        if (!co_await clock.sleepWith(std::min(m::fadeFrame, m::fadeDuration - elapsed), *hud)) co_return;
         if (cancelled()) co_return;
     }
     hud->m_panel->hide();

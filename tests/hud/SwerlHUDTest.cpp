@@ -181,6 +181,23 @@ TEST_F(SwerlHUDTest, WithoutANoteTheFadeStartsAfter1100msAndTheHideAfter350More)
     EXPECT_EQ(hud.model().phase(), Phase::idle);
 }
 
+// A display that goes while its hide waits (the program quitting) leaves nothing asleep on the clock.
+TEST(SwerlHUDLifetime, ADisplayGoneDuringItsPauseOrFadeLeavesNoWaitBehind) {
+    for (const auto gone : {500ms, 1200ms}) {
+        SCOPED_TRACE(gone.count());
+        testing_support::FakePlatform fake;
+        {
+            SwerlHUD hud;
+            hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
+                     ModeTints::colors(ModeTint::aurora));
+            hud.finish(true, QString());
+            fake.clock().advance(gone);
+            EXPECT_GT(fake.clock().sleepers(), 0u);
+        }
+        EXPECT_EQ(fake.clock().sleepers(), 0u);
+    }
+}
+
 TEST_F(SwerlHUDTest, WithANoteThePauseIs2600ms) {
     show();
     hud.finish(true, QStringLiteral("No encontré: Xcode."));
