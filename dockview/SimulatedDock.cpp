@@ -562,7 +562,7 @@ void SimulatedDock::startDrag(const DockItem& item) {
         QPainter p(&preview);
         AppIconView::paintItem(p, QRectF(QPointF(0, 0), frame), dragged, m_iconSize, palette());
     }
-    drag->setPixmap(dragImageForDesktop(preview));
+    setDragImage(*drag, preview);
     drag->setHotSpot(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
     // The Dock and its drag state may go while the drag runs.
     QPointer<DragState> state(&m_drag);

@@ -173,7 +173,7 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     auto* drag = new QDrag(this);
     drag->setMimeData(beginDrag());
     const QPixmap image = dragImage(devicePixelRatioF());
-    drag->setPixmap(dragImageForDesktop(image));
+    setDragImage(*drag, image);
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
     m_dragging = true;
     // The drag state may go with its screen while the drag runs.

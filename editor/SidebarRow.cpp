@@ -172,7 +172,7 @@ void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     auto* data = new QMimeData;
     data->setText(m_dragText);
     drag->setMimeData(data);
-    drag->setPixmap(dragImageForDesktop(grab()));
+    setDragImage(*drag, grab());
     drag->setHotSpot(m_pressAt);
     // A drop may take the row away while the drag runs.
     const QPointer<SidebarItem> self(this);

@@ -4,19 +4,29 @@
 #include "platform/Platform.h"
 
 #include <QBitmap>
+#include <QDrag>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 namespace m = Metrics::windowForm;
 
+namespace {
+
+platform::Desktop* installedDesktop() {
+    return platform::installed() ? platform::current().desktop.get() : nullptr;
+}
+
+} // namespace
+
 bool desktopBlends() {
-    if (!platform::installed()) return true;
-    const platform::Desktop* desktop = platform::current().desktop.get();
+    const platform::Desktop* desktop = installedDesktop();
     return !desktop || desktop->compositing();
 }
 
-QImage opaqueForm(const QImage& drawn, const QColor& backdrop) {
+QImage opaqueForm(const QImage& drawn, const QColor& backdrop, int kept) {
     QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage form(source.size(), QImage::Format_ARGB32_Premultiplied);
     form.setDevicePixelRatio(drawn.devicePixelRatio());
@@ -27,7 +37,7 @@ QImage opaqueForm(const QImage& drawn, const QColor& backdrop) {
         auto* out = reinterpret_cast<QRgb*>(form.scanLine(y));
         for (int x = 0; x < source.width(); ++x) {
             const int a = qAlpha(in[x]);
-            if (a < m::keptAlpha) continue;
+            if (a < kept) continue;
             // Premultiplied: the source's colour plus what of the ground shows through it.
             const int rest = 255 - a;
             out[x] =
@@ -38,26 +48,40 @@ QImage opaqueForm(const QImage& drawn, const QColor& backdrop) {
     return form;
 }
 
-QRegion keptRegion(const QImage& drawn) {
+QRegion keptRegion(const QImage& drawn, int kept) {
     const QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage kept(source.size(), QImage::Format_Mono);
-    kept.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    kept.fill(0);
+    QImage shape(source.size(), QImage::Format_Mono);
+    shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    shape.fill(0);
     for (int y = 0; y < source.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int x = 0; x < source.width(); ++x)
-            if (qAlpha(line[x]) >= m::keptAlpha) kept.setPixel(x, y, 1);
+            if (qAlpha(line[x]) >= kept) shape.setPixel(x, y, 1);
     }
     const qreal dpr = drawn.devicePixelRatio();
     if (dpr != 1)
-        kept = kept.scaled(QSizeF(QSizeF(kept.size()) / dpr).toSize(), Qt::IgnoreAspectRatio,
-                           Qt::FastTransformation);
-    return QRegion(QBitmap::fromImage(kept));
+        shape = shape.scaled(QSizeF(QSizeF(shape.size()) / dpr).toSize(), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+    return QRegion(QBitmap::fromImage(shape));
 }
 
-QPixmap dragImageForDesktop(const QPixmap& image) {
-    if (desktopBlends() || image.isNull()) return image;
-    return QPixmap::fromImage(opaqueForm(image.toImage(), Theme::backdropBase));
+void setDragImage(QDrag& drag, const QPixmap& image) {
+    if (desktopBlends() || image.isNull()) {
+        drag.setPixmap(image);
+        return;
+    }
+    const QImage form = opaqueForm(image.toImage(), Theme::backdropBase, m::dragKeptAlpha);
+    drag.setPixmap(QPixmap::fromImage(form));
+    const QRegion shape = keptRegion(form);
+    const QSize size = form.deviceIndependentSize().toSize();
+    // The drag window shows once the drag runs, inside the drag's own event loop.
+    QTimer::singleShot(0, &drag, [shape, size] {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->type() == Qt::ToolTip &&
+                window->flags().testFlag(Qt::WindowTransparentForInput) && window->size() == size)
+                window->setMask(shape);
+        if (platform::Desktop* desktop = installedDesktop()) desktop->sendQueuedRequests();
+    });
 }
 
 namespace {
@@ -71,9 +95,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !window || !window->isWindow() || !platform::installed())
-            return false;
-        if (platform::Desktop* desktop = platform::current().desktop.get()) {
+        if (event->type() != QEvent::Show || !window || !window->isWindow()) return false;
+        if (platform::Desktop* desktop = installedDesktop()) {
             window->winId();
             if (QWindow* handle = window->windowHandle()) desktop->keepOutOfTaskList(*handle);
         }
@@ -92,10 +115,9 @@ WindowForm::WindowForm(QWidget& window, QColor backdrop)
     Q_ASSERT_X(window.isWindow() && window.testAttribute(Qt::WA_TranslucentBackground), "WindowForm",
                "a see-through top-level window takes a form");
     window.installEventFilter(this);
-    if (platform::installed())
-        if (platform::Desktop* desktop = platform::current().desktop.get())
-            connect(desktop, &platform::Desktop::compositingChanged, this,
-                    [this](bool compositing) { follow(compositing); });
+    if (platform::Desktop* desktop = installedDesktop())
+        connect(desktop, &platform::Desktop::compositingChanged, this,
+                [this](bool compositing) { follow(compositing); });
     follow(desktopBlends());
 }
 
@@ -127,7 +149,7 @@ void WindowForm::reshape() {
     if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
     if (shape == m_window.mask()) return;
     m_window.setMask(shape);
-    if (platform::Desktop* desktop = platform::current().desktop.get()) desktop->sendQueuedRequests();
+    if (platform::Desktop* desktop = installedDesktop()) desktop->sendQueuedRequests();
 }
 
 bool WindowForm::eventFilter(QObject* watched, QEvent* event) {

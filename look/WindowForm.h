@@ -8,10 +8,15 @@
 #include <QRegion>
 #include <QWidget>
 
+class QDrag;
+
 namespace Metrics::windowForm {
 // On a desktop that cannot blend, a pixel at least this opaque is kept and laid on the backdrop; a
 // fainter one is cut away, so soft shadows and glows go rather than show as dark or light boxes.
 inline constexpr int keptAlpha = 128;
+// A drag image keeps fainter pixels: its rows' glass and their text's soft edges read better laid on the
+// backdrop than cut.
+inline constexpr int dragKeptAlpha = 24;
 } // namespace Metrics::windowForm
 
 // Whether the desktop blends see-through windows over what lies beneath them now: true unless the
@@ -19,13 +24,15 @@ inline constexpr int keptAlpha = 128;
 bool desktopBlends();
 
 // `drawn` as it must be shown where nothing blends: each pixel either fully transparent (fainter than
-// `keptAlpha`) or fully opaque, laid on `backdrop`. Keeps the device pixel ratio.
-QImage opaqueForm(const QImage& drawn, const QColor& backdrop);
+// `kept`) or fully opaque, laid on `backdrop`. Keeps the device pixel ratio.
+QImage opaqueForm(const QImage& drawn, const QColor& backdrop, int kept = Metrics::windowForm::keptAlpha);
 // The pixels opaqueForm() keeps, in `drawn`'s device-independent coordinates.
-QRegion keptRegion(const QImage& drawn);
-// A drag image as the desktop can show it: unchanged where it blends, in its opaque form on the
-// windows' backdrop where it does not (the system lays a light ground under its mask).
-QPixmap dragImageForDesktop(const QPixmap& image);
+QRegion keptRegion(const QImage& drawn, int kept = Metrics::windowForm::keptAlpha);
+// Gives `drag` its image as the desktop can show it: unchanged where it blends. Where nothing blends,
+// the image takes its opaque form on the windows' backdrop, and the system's drag window, which lays a
+// light ground under the image and loses its shape on the way to the X server, is shaped to the image
+// as soon as it shows.
+void setDragImage(QDrag& drag, const QPixmap& image);
 
 // Keeps a helper window (the menu-bar panel, the stand-in strip) out of the task list and the window
 // switcher each time it shows, as the desktop allows.

@@ -435,6 +435,10 @@ TEST_F(QuorvaneAppTest, TheItemFollowsTheTrayAsItComesAndGoes) {
     ASSERT_NE(app->standIn(), nullptr) << "no tray at start: the strip";
     EXPECT_TRUE(app->standIn()->isVisible());
     EXPECT_EQ(app->tray(), nullptr);
+    EXPECT_TRUE(tray.keptOut.contains(app->standIn()->windowHandle())) << "no task-list button";
+    emit app->standIn()->activated(app->standIn()->geometry());
+    EXPECT_TRUE(tray.keptOut.contains(app->panel()->windowHandle())) << "no task-list button";
+    app->panel()->hide();
 
     // A tray host that starts after the program, as at login; then it stops, and another one starts.
     for (int round = 0; round < 2; ++round) {

@@ -8,6 +8,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
@@ -128,4 +129,30 @@ TEST(WindowFormRulesTest, TheOpaqueFormKeepsWhatIsMostlyDrawnOnTheBackdropAndCut
     QPainter(&doubled).fillRect(QRect(4, 0, 4, 8), Qt::white);
     doubled.setDevicePixelRatio(2);
     EXPECT_EQ(keptRegion(doubled), QRegion(2, 0, 2, 4));
+}
+
+TEST_F(WindowFormTest, ADragImageIsOpaqueOrCutWhereNothingBlendsAndUntouchedWhereItDoes) {
+    QPixmap tile(40, 20);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        p.fillRect(QRect(0, 0, 40, 18), QColor(255, 255, 255, 60)); // a faint glass ground
+        p.fillRect(QRect(10, 5, 20, 10), QColor(120, 80, 230));
+        p.fillRect(QRect(0, 18, 40, 2), QColor(0, 0, 0, 10)); // the edge of a soft shadow
+    }
+    for (const bool blends : {false, true}) {
+        SCOPED_TRACE(blends ? "blended" : "bare");
+        desktop->setCompositing(blends);
+        QObject owner;
+        QDrag drag(&owner);
+        setDragImage(drag, tile);
+        const QImage shown = drag.pixmap().toImage();
+        ASSERT_EQ(shown.size(), tile.size());
+        // The system lays a light ground under what is see-through; bare, nothing is left for it.
+        EXPECT_EQ(qAlpha(shown.pixel(2, 2)), blends ? 60 : 255) << "the faint ground, laid on the backdrop";
+        EXPECT_EQ(qAlpha(shown.pixel(20, 10)), 255) << "the tile";
+        if (!blends) {
+            EXPECT_EQ(qAlpha(shown.pixel(2, 19)), 0) << "the shadow's faint edge is cut";
+        }
+    }
 }
