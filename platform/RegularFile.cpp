@@ -1,7 +1,6 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -39,19 +38,22 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
     return bytes;
 }
 
-std::optional<QString> moveAside(const QString& path, const QDateTime& since) {
-    const QString base =
-        path + unreadableSuffix + since.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = base;
-    // A dangling link does not "exist" for QFileInfo, yet its name is taken.
-    const auto taken = [](const QString& name) {
-        return QFileInfo(name).exists() || QFileInfo(name).isSymLink();
-    };
-    for (int n = 2; taken(aside); ++n)
-        aside = base + QStringLiteral("-%1").arg(n);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        return std::nullopt;
+std::optional<QByteArray> moveAsideAt(int folder, const QByteArray& name, const QDateTime& since) {
+    const QByteArray base = name + QFile::encodeName(unreadableSuffix) +
+                            since.toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1();
+    QByteArray aside = base;
+    // A dangling link is a name taken too.
+    struct stat entry {};
+    for (int n = 2; ::fstatat(folder, aside.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+        aside = base + '-' + QByteArray::number(n);
+    if (::renameat(folder, name.constData(), folder, aside.constData()) != 0) return std::nullopt;
     return aside;
+}
+
+std::optional<QString> moveAside(const QString& path, const QDateTime& since) {
+    const std::optional<QByteArray> aside = moveAsideAt(AT_FDCWD, QFile::encodeName(path), since);
+    if (!aside) return std::nullopt;
+    return QFile::decodeName(*aside);
 }
 
 } // namespace platform

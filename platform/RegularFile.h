@@ -28,5 +28,8 @@ inline const QString unreadableSuffix = QStringLiteral(".ilegible-");
 // the time `since`, with "-2", "-3"… when that name is taken. The new name, or nothing when it could not
 // be moved, in which case it must not be overwritten either.
 std::optional<QString> moveAside(const QString& path, const QDateTime& since);
+// The same for the entry `name` of the folder open as `folder` (or AT_FDCWD), for a caller that must act on
+// the very folder it checked. The new name within that folder.
+std::optional<QByteArray> moveAsideAt(int folder, const QByteArray& name, const QDateTime& since);
 
 } // namespace platform

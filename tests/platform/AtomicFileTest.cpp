@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using platform::writeFileAtomically;
 
@@ -44,39 +46,60 @@ std::optional<bool> writeUnderSizeLimit(const QString& path, const QByteArray& b
 
 } // namespace
 
-// Buffered writes once committed an empty file over a full one on a full disk and answered true.
+bool isFifo(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode);
+}
+
+// Buffered writes once committed an empty file over a full one on a full disk and answered true; a link
+// to something unusable went aside before the write that then failed, leaving nothing in its place.
 TEST(AtomicFile, AShortWriteLeavesTheOldFileAndFails) {
     QTemporaryDir dir;
     const QByteArray old = QByteArray("the user's Dock, ").repeated(20);
     const QByteArray larger = QByteArray(limit - 1, 'n');
+    enum class At { file, linkToFile, linkToFifo };
     struct Row {
         const char* name;
         rlim_t sizeLimit;
-        bool linked; // written through a link to the file
+        At at;
     } rows[] = {
-        {"the first write cut short", 100, false},
-        {"no byte can be written", 0, false},
-        {"through a link", 100, true},
+        {"the first write cut short", 100, At::file},
+        {"no byte can be written", 0, At::file},
+        {"through a link", 100, At::linkToFile},
+        {"a link to a FIFO", 100, At::linkToFifo},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString real = dir.filePath("real.plist");
-        const QString path = row.linked ? dir.filePath("link.plist") : real;
-        write(real, old);
-        if (row.linked) {
+        const bool linked = row.at != At::file;
+        const QString path = linked ? dir.filePath("link.plist") : real;
+        if (row.at == At::linkToFifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(real).constData(), 0644), 0);
+        } else {
+            write(real, old);
+        }
+        if (linked) {
             ASSERT_TRUE(QFile::link(real, path));
         }
         const QStringList before = entries(dir.path());
 
         EXPECT_EQ(writeUnderSizeLimit(path, larger, row.sizeLimit), false);
-        EXPECT_EQ(readFile(real), old);
-        EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left";
-        EXPECT_EQ(QFileInfo(path).isSymLink(), row.linked);
+        EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left, nothing moved";
+        EXPECT_EQ(QFileInfo(path).isSymLink(), linked);
+        if (row.at == At::linkToFifo) {
+            EXPECT_TRUE(isFifo(real));
+        } else {
+            EXPECT_EQ(readFile(real), old);
+        }
 
         EXPECT_EQ(writeUnderSizeLimit(path, larger, rlim_t(larger.size())), true) << "a write that fits";
-        EXPECT_EQ(readFile(real), larger);
-        QFile::remove(path);
-        QFile::remove(real);
+        EXPECT_EQ(readFile(path), larger);
+        if (row.at == At::linkToFifo) {
+            EXPECT_FALSE(QFileInfo(path).isSymLink()) << "a fresh file took the link's place";
+            EXPECT_TRUE(isFifo(real));
+        }
+        for (const QString& name : entries(dir.path()))
+            QFile::remove(dir.filePath(name));
     }
 }
 
@@ -162,6 +185,61 @@ TEST(AtomicFile, WritesThroughLinksOnlyToRegularFilesWithinTheReadersLimit) {
             QFile::remove(dir.filePath(name));
             QDir(dir.filePath(name)).removeRecursively();
         }
+    }
+}
+
+// The link is retargeted all the while between a file the write may go through to and things it must never
+// replace: whichever target each write meets, the oversized file and the FIFO stay as they were.
+TEST(AtomicFile, ALinkRetargetedDuringTheWriteNeverLeadsItElsewhere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tiles.plist");
+    const QString small = dir.filePath("small");
+    const QString large = dir.filePath("large");
+    const QString fifo = dir.filePath("fifo");
+    write(small, "old");
+    write(large, QByteArray(limit + 1, 'x'));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    struct stat largeBefore {};
+    struct stat fifoBefore {};
+    ASSERT_EQ(::lstat(QFile::encodeName(large).constData(), &largeBefore), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &fifoBefore), 0);
+    ASSERT_TRUE(QFile::link(small, path));
+
+    std::atomic<bool> done = false;
+    std::thread retarget([&] {
+        const QByteArray next = QFile::encodeName(dir.filePath("next"));
+        const QByteArray targets[] = {QFile::encodeName(small), QFile::encodeName(large),
+                                      QFile::encodeName(fifo)};
+        for (unsigned turn = 0; !done; ++turn) {
+            ::unlink(next.constData());
+            if (::symlink(targets[turn % 3].constData(), next.constData()) == 0)
+                ::rename(next.constData(), QFile::encodeName(path).constData());
+        }
+    });
+    int failed = 0;
+    for (int write = 0; write < 1000; ++write) {
+        QString error;
+        if (!writeFileAtomically(path, "new tiles", limit, &error)) {
+            ++failed;
+            ADD_FAILURE() << error.toStdString();
+        }
+    }
+    done = true;
+    retarget.join();
+
+    EXPECT_EQ(failed, 0);
+    struct stat largeAfter {};
+    ASSERT_EQ(::lstat(QFile::encodeName(large).constData(), &largeAfter), 0);
+    EXPECT_EQ(largeAfter.st_ino, largeBefore.st_ino) << "the oversized file was replaced";
+    EXPECT_EQ(largeAfter.st_size, largeBefore.st_size);
+    struct stat fifoAfter {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &fifoAfter), 0);
+    EXPECT_EQ(fifoAfter.st_ino, fifoBefore.st_ino) << "the FIFO was replaced";
+    EXPECT_TRUE(S_ISFIFO(fifoAfter.st_mode));
+    for (const QString& name : entries(dir.path())) {
+        const bool expected = QStringList{"tiles.plist", "small", "large", "fifo", "next"}.contains(name) ||
+                              name.startsWith("tiles.plist.ilegible-");
+        EXPECT_TRUE(expected) << "left behind: " << name.toStdString();
     }
 }
 
