@@ -81,8 +81,13 @@ FloatingAppIcon::FloatingAppIcon(QWidget* parent) : QWidget(parent), m_clock(m::
 
 void FloatingAppIcon::advance() {
     const FloatingIconPose now = pose();
-    if (now.lift == m_shown.lift && now.tilt == m_shown.tilt && now.shadowOpacity == m_shown.shadowOpacity &&
-        !m_frame.isNull())
+    // The icon bobs a few points a second: a tick that moves it by less than a quarter of a device pixel,
+    // turns it by less than a quarter of a degree and changes its shadow by less than a hundredth would
+    // draw it as it stands, and what lies under it again.
+    const qreal dpr = devicePixelRatioF();
+    if (!m_frame.isNull() && std::abs(now.lift - m_shown.lift) * dpr < m::redrawLift &&
+        std::abs(now.tilt - m_shown.tilt) < m::redrawTilt &&
+        std::abs(now.shadowOpacity - m_shown.shadowOpacity) < m::redrawShadow)
         return;
     m_shown = now;
     m_frameStale = true;

@@ -19,6 +19,10 @@ inline constexpr qreal shadowRadius = 26;
 inline constexpr qreal shadowOffsetY = 14;
 inline constexpr qreal shadowFollow = 0.5;                    // of the lift, taken off the shadow's offset
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
+// The least change of pose worth a new frame: device pixels of lift, degrees of tilt, shadow opacity.
+inline constexpr qreal redrawLift = 0.25;
+inline constexpr qreal redrawTilt = 0.25;
+inline constexpr qreal redrawShadow = 0.01;
 // How often a view held still by reduced motion looks whether the setting has turned off.
 inline constexpr std::chrono::milliseconds motionWatchInterval{1000};
 // The icon drawn when the application has none of its own.

@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace m = Metrics::homeAurora;
@@ -27,7 +28,17 @@ HomeAurora::HomeAurora(QWidget* parent) : QWidget(parent), m_clock(m::frameInter
 
 void HomeAurora::advance() {
     const double seconds = m_clock.seconds();
-    if (seconds == m_seconds && !m_frame.isNull()) return;
+    if (!m_frame.isNull()) {
+        // The circles drift a few points a second: a tick that moves neither by a whole device pixel
+        // would draw the band as it stands, and everything over it again.
+        const AuroraCentres shown = AuroraCentres::at(m_seconds, size());
+        const AuroraCentres now = AuroraCentres::at(seconds, size());
+        const QPointF moved[] = {now.first - shown.first, now.second - shown.second};
+        qreal most = 0;
+        for (const QPointF& d : moved)
+            most = std::max({most, std::abs(d.x()), std::abs(d.y())});
+        if (most * devicePixelRatioF() < 1) return;
+    }
     m_seconds = seconds;
     m_frameStale = true;
     update();

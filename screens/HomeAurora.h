@@ -32,7 +32,8 @@ struct AuroraCentres {
 // still under reduced motion and updates only while shown.
 //
 // The page lies over it and repaints it wherever anything there changes, so the band is composed into
-// an image once per tick of its clock and every paint only copies the part asked for.
+// an image once per tick of its clock that moves a circle by a device pixel or more, and every paint only
+// copies the part asked for.
 class HomeAurora : public QWidget {
     Q_OBJECT
 public:

@@ -4,12 +4,14 @@
 #include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
 #include "look/Glass.h"
+#include "look/Layer.h"
 #include "look/Mix.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 #include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -93,7 +95,7 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     m_pulse.setLoopCount(-1);
     // Each step of the ring repaints the ring alone: the pill is see-through, so a wider update would
     // repaint everything under it as often.
-    connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(ringBounds()); });
+    connect(&m_pulse, &QVariantAnimation::valueChanged, this, &StatusPill::ringMoved);
     connect(&m_change, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_width, &SpringAnimation::valueChanged, this, [this] {
         updateGeometry();
@@ -229,16 +231,57 @@ QRect StatusPill::ringBounds() const {
     return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
 
-void StatusPill::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor first = color();
-    paintGlass(p, capsule(rect()), first, m::glassTintOpacity);
+void StatusPill::ringMoved() {
+    // Late in each pulse the ring hardly grows and is nearly gone: a step it would not visibly change is
+    // left out, and the next one that does draws it where it is by then.
+    const qreal pulse = this->pulse();
+    const qreal grown = m::dotSize * (m::ringScale - 1) * std::abs(pulse - m_ringShown) * devicePixelRatioF();
+    const qreal faded = m::ringOpacity * std::abs(pulse - m_ringShown);
+    if (grown < m::ringRedrawPixels && faded < m::ringRedrawOpacity) return;
+    m_ringShown = pulse;
+    update(ringBounds());
+}
 
+const QImage& StatusPill::still(qreal dpr) {
+    const qreal t = qBound(0.0, m_change.value(), 1.0);
+    const QColor first = color();
+    QString key = QStringLiteral("%1x%2|%3|%4|%5|%6|%7|%8")
+                      .arg(width())
+                      .arg(height())
+                      .arg(dpr)
+                      .arg(first.name(QColor::HexArgb))
+                      .arg(t)
+                      .arg(Theme::primary(palette()).name(QColor::HexArgb))
+                      .arg(Theme::secondary(palette()).name(QColor::HexArgb))
+                      .arg(StatusPillText::plainText(m_runs) + m_suffix.value_or(QString()));
+    if (t < 1) key += StatusPillText::plainText(m_previousRuns) + m_previousSuffix.value_or(QString());
+    if (key == m_stillKey && !m_still.isNull()) return m_still;
+    m_stillKey = key;
+    m_still = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_still.setDevicePixelRatio(dpr);
+    m_still.fill(Qt::transparent);
+    QPainter p(&m_still);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintGlass(p, capsule(rect()), first, m::glassTintOpacity);
     const QRectF dot = dotRect();
     p.setPen(Qt::NoPen);
     p.setBrush(first);
     p.drawEllipse(dot);
+    if (t < 1) paintRow(p, m_previousRuns, m_previousSuffix, 1 - t);
+    paintRow(p, m_runs, m_suffix, t);
+    return m_still;
+}
+
+void StatusPill::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const qreal dpr = targetPixelRatio(p);
+    // The glass, the dot and the text stand still while the ring pulses 60 times a second: they are
+    // drawn once and copied, and only the ring is drawn at each step.
+    const QRect area = event->rect();
+    p.drawImage(area, still(dpr), QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor first = color();
+    const QRectF dot = dotRect();
     const qreal pulse = this->pulse();
     const qreal ringOpacity = m::ringOpacity * (1 - pulse);
     if (ringOpacity > 0) {
@@ -253,10 +296,6 @@ void StatusPill::paintEvent(QPaintEvent*) {
         p.drawEllipse(ring);
         p.restore();
     }
-
-    const qreal t = qBound(0.0, m_change.value(), 1.0);
-    if (t < 1) paintRow(p, m_previousRuns, m_previousSuffix, 1 - t);
-    paintRow(p, m_runs, m_suffix, t);
 }
 
 void StatusPill::showEvent(QShowEvent*) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -22,6 +23,9 @@ inline constexpr qreal ringWidth = 2;
 inline constexpr qreal ringScale = 2.4;   // at the end of a pulse
 inline constexpr qreal ringOpacity = 0.8; // at the start of a pulse
 inline constexpr int pulseMs = 1600;
+// The least change of the ring worth drawing: device pixels of its size, and opacity.
+inline constexpr qreal ringRedrawPixels = 0.25;
+inline constexpr qreal ringRedrawOpacity = 0.01;
 inline constexpr qreal insetHorizontal = 14;
 inline constexpr qreal insetVertical = 8;
 inline constexpr qreal glassTintOpacity = 0.12;
@@ -85,6 +89,9 @@ protected:
 
 private:
     QRectF dotRect() const;
+    // The pill without its ring, drawn again only when what it shows changes.
+    const QImage& still(qreal dpr);
+    void ringMoved();
     void refresh();
     void refreshSuffix();
     // The width the row needs now; the pill springs to it whenever its text or suffix changes.
@@ -106,4 +113,7 @@ private:
     SpringAnimation m_width;
     QVariantAnimation m_pulse;
     QTimer m_suffixTimer;
+    QImage m_still;
+    QString m_stillKey;
+    qreal m_ringShown = 0; // the pulse the ring was last drawn at
 };

@@ -106,12 +106,21 @@ TEST_F(HomeRepaintTest, EachMovingViewDrawsAnewOnlyOnItsOwnTick) {
     EXPECT_EQ(aurora->framesComposed(), auroraFrames);
     EXPECT_EQ(icon->framesDrawn(), iconFrames);
 
-    fake.clock().advance(50ms);
+    // Both drift a few points a second: a tick that moves one by less than a fraction of a pixel waits.
+    fake.clock().advance(10ms);
+    emit icon->clock().frame();
+    emit aurora->clock().frame();
+    drain();
+    EXPECT_EQ(icon->framesDrawn(), iconFrames);
+    EXPECT_EQ(aurora->framesComposed(), auroraFrames);
+
+    fake.clock().advance(80ms);
     emit icon->clock().frame();
     drain();
     EXPECT_EQ(icon->framesDrawn(), iconFrames + 1);
     EXPECT_EQ(aurora->framesComposed(), auroraFrames) << "the aurora's band under it stays as it was";
 
+    fake.clock().advance(400ms);
     emit aurora->clock().frame();
     drain();
     EXPECT_EQ(aurora->framesComposed(), auroraFrames + 1);
