@@ -116,7 +116,7 @@ SwerlHUDView::SwerlHUDView(SwerlHUDModel& model, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setPalette(Theme::darkPalette());
     for (SpringAnimation* a : {&m_appear, &m_glyphScale, &m_swap})
-        connect(a, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(a, &SpringAnimation::valueChanged, this, &SwerlHUDView::cardMoved);
     connect(&m_appear, &SpringAnimation::valueChanged, this, &SwerlHUDView::syncTrailOpacity);
     connect(&m_model, &SwerlHUDModel::phaseChanged, this, &SwerlHUDView::phaseChanged);
     for (auto signal : {&SwerlHUDModel::titleChanged, &SwerlHUDModel::symbolChanged,
@@ -203,6 +203,18 @@ HUDCardLayout SwerlHUDView::shownCardLayout() const {
 
 void SwerlHUDView::resizeEvent(QResizeEvent*) {
     m_trail->setGeometry(0, int(height() - m::trailBottom - m::trailHeight), width(), int(m::trailHeight));
+}
+
+QRect SwerlHUDView::cardArea() const {
+    const qreal reach = blurMargin(m::cardShadowRadius) + m::cardShadowOffsetY + 2;
+    return drawnCardRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+}
+
+void SwerlHUDView::cardMoved() {
+    // The springs move only the card: where it was and where it is now are repainted, not the band.
+    const QRect now = cardArea();
+    update(m_cardArea.united(now));
+    m_cardArea = now;
 }
 
 void SwerlHUDView::hideEvent(QHideEvent*) {

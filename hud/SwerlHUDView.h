@@ -86,6 +86,9 @@ private:
     void phaseChanged(SwerlHUDModel::Phase phase, SwerlHUDModel::Phase from);
     void syncTrail();
     void syncTrailOpacity();
+    // The card with its shadow as drawn now, and a repaint of it after a step of its springs.
+    QRect cardArea() const;
+    void cardMoved();
     void paintCard(QPainter& p, const HUDCardLayout& layout);
     void paintGlyph(QPainter& p, const QRectF& glyph);
     void paintTexts(QPainter& p, const HUDCardLayout& layout);
@@ -105,4 +108,5 @@ private:
     QString m_shownSymbol;
     QString m_shownStatus;
     BlurCache m_blurs{4 * 1024};
+    QRect m_cardArea; // repainted at the last step of the springs
 };

@@ -37,7 +37,10 @@ Trail::Trail(QWidget* parent) : QWidget(parent), m_tint(Theme::brandPair) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer.setInterval(m::frameInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        update();
+        // Where the line changed since the last frame: it and its light as they were and as they are.
+        const QRect now = movingArea();
+        update(m_movingArea.united(now));
+        m_movingArea = now;
         updateTimer();
     });
 }
@@ -78,6 +81,15 @@ void Trail::setOpacity(qreal opacity) {
 double Trail::elapsed() const {
     const auto now = platform::installed() ? platform::current().clock->now() : m_startedAt;
     return std::chrono::duration<double>(now - m_startedAt).count();
+}
+
+QRect Trail::movingArea() const {
+    const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
+    // While it grows the whole line changes; once grown only the light travels.
+    if (elapsed() < m::growSeconds || !g.lightX) return rect();
+    const qreal across = m::haloWidth / 2 + blurMargin(m::haloBlur) + 1;
+    const qreal down = m::haloHeight / 2 + blurMargin(m::haloBlur) + 1;
+    return QRectF(*g.lightX - across, g.y - down, 2 * across, 2 * down).toAlignedRect();
 }
 
 bool Trail::moves() const {

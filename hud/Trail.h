@@ -78,6 +78,7 @@ protected:
 private:
     void updateTimer();
     bool moves() const;
+    QRect movingArea() const;
 
     QList<QColor> m_tint;
     std::chrono::nanoseconds m_startedAt{0};
@@ -85,5 +86,6 @@ private:
     bool m_reduceMotion = false;
     qreal m_opacity = 1;
     QTimer m_timer;
+    QRect m_movingArea; // repainted at the last frame
     BlurCache m_blurs{16 * 1024};
 };

@@ -53,10 +53,14 @@ QRegion keptRegion(const QImage& drawn, int kept) {
     QImage shape(source.size(), QImage::Format_Mono);
     shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     shape.fill(0);
+    // Bit by bit in the lines themselves: the window is shaped before each of its repaints, and a call
+    // per pixel cost more than the repaint.
+    const int width = source.width();
     for (int y = 0; y < source.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        for (int x = 0; x < source.width(); ++x)
-            if (qAlpha(line[x]) >= kept) shape.setPixel(x, y, 1);
+        uchar* bits = shape.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(line[x]) >= kept) bits[x >> 3] |= uchar(0x80 >> (x & 7));
     }
     const qreal dpr = drawn.devicePixelRatio();
     if (dpr != 1)
