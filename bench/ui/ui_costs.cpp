@@ -99,6 +99,17 @@ class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        if (profilePaints && event->type() == QEvent::Paint) {
+            // Each widget's own drawing: its children get paint events of their own afterwards.
+            const QString name = QString::fromLatin1(receiver->metaObject()->className());
+            QElapsedTimer timer;
+            timer.start();
+            ++m_depth;
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            paintNanoseconds[name] += timer.nsecsElapsed();
+            return handled;
+        }
         if (m_depth++ > 0 || !m_timing) {
             const bool handled = QApplication::notify(receiver, event);
             --m_depth;
@@ -124,6 +135,8 @@ public:
     }
     qint64 longest = 0;
     QString longestWhat;
+    bool profilePaints = false;
+    std::map<QString, qint64> paintNanoseconds;
 
 private:
     int m_depth = 0;
@@ -150,7 +163,7 @@ void prepareStore(AppServices& services) {
     }
 }
 
-int idle(TimedApplication&, QuorvaneApp& quorvane, AppServices& services, const QString& screen) {
+int idle(TimedApplication& app, QuorvaneApp& quorvane, AppServices& services, const QString& screen) {
     prepareStore(services);
     if (screen == QLatin1String("panel")) {
         const QRect top = QGuiApplication::primaryScreen()->geometry();
@@ -172,6 +185,7 @@ int idle(TimedApplication&, QuorvaneApp& quorvane, AppServices& services, const 
     wait(2500);
     PaintCounter counter;
     qApp->installEventFilter(&counter);
+    app.profilePaints = true;
     const double start = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -179,7 +193,16 @@ int idle(TimedApplication&, QuorvaneApp& quorvane, AppServices& services, const 
     const double cpu = cpuSeconds() - start;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     qApp->removeEventFilter(&counter);
+    app.profilePaints = false;
     print("cpu_percent", 100 * cpu / seconds);
+    // Where the main thread's drawing goes, the costliest first: a share of one core.
+    std::vector<std::pair<qint64, QString>> costs;
+    for (const auto& [name, ns] : app.paintNanoseconds)
+        costs.emplace_back(ns, name);
+    std::sort(costs.rbegin(), costs.rend());
+    for (std::size_t i = 0; i < costs.size() && i < 8; ++i)
+        std::printf("paint_percent %s %.2f\n", qPrintable(costs[i].second),
+                    100 * double(costs[i].first) / 1e9 / seconds);
     int all = 0;
     for (const auto& [name, count] : counter.counts)
         all += count.paints;
