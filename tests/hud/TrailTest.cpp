@@ -1,6 +1,8 @@
 #include "hud/Trail.h"
 #include "support/FakePlatform.h"
 
+#include <QPaintEvent>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -76,4 +78,32 @@ TEST(TrailWidget, RedrawsOnlyWhileSomethingOnItMoves) {
     trail.setReduceMotion(false);
     trail.hide();
     EXPECT_FALSE(trail.isAnimating());
+}
+
+TEST(TrailWidget, OnceGrownOnlyTheLightsSurroundingsAreRepainted) {
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(1200, 90);
+    trail.setStartedAt(fake.clock().now() - 1s);
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    ASSERT_TRUE(trail.isAnimating());
+    struct Log : QObject {
+        QList<QRect> painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted.append(static_cast<QPaintEvent*>(event)->rect());
+            return false;
+        }
+    } log;
+    QTest::qWait(30); // the first, whole paint of the window
+    trail.installEventFilter(&log);
+    // The light swings on the platform's clock; the frames come from the widget's own timer.
+    for (int i = 0; i < 4; ++i) {
+        fake.clock().advance(17ms);
+        const qsizetype before = log.painted.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.size() > before; }, 2000));
+    }
+    for (const QRect& rect : log.painted)
+        EXPECT_LT(rect.width(), trail.width() / 4) << rect.x() << " wide " << rect.width();
 }
