@@ -187,6 +187,10 @@ void MenuPanel::refresh() {
         m_stateLine = line;
     }
 
+    // A switch disables every card. Qt would pass the focus on from card to card as each goes, the
+    // list scrolling after it to its end and the focus landing on "Salir"; the panel keeps it instead.
+    if (inputs.isSwerling && m_listContent->isAncestorOf(focusWidget())) setFocus(Qt::OtherFocusReason);
+
     // Cards are kept by target, so a mode's card keeps its hover and motion however the list changes.
     QHash<QUuid, ModeCard*> kept;
     QList<ModeCard*> order;
@@ -432,8 +436,11 @@ void MenuPanel::keyPressEvent(QKeyEvent* event) {
 
 bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
     if (auto* card = qobject_cast<ModeCard*>(watched)) {
-        // A card the keyboard reaches scrolls into view.
-        if (event->type() == QEvent::FocusIn) m_list->ensureWidgetVisible(card, 0, int(m::spacing));
+        // A card the keyboard reaches scrolls into view. One the pointer pressed stays where it is: the
+        // list scrolling under the pointer mid-press would take the release off the card.
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            m_list->ensureWidgetVisible(card, 0, int(m::spacing));
         // The list would take the arrows to scroll itself; between the cards they move the focus.
         if (event->type() == QEvent::KeyPress && m_keysEnabled &&
             KeyboardNavigation::moveFocus(QList<QWidget*>(m_order.cbegin(), m_order.cend()),

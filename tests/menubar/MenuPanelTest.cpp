@@ -297,6 +297,55 @@ TEST_F(MenuPanelTest, ManyModesScrollInsideAPanelThatFitsTheScreen) {
     EXPECT_TRUE(shown(panel.cards().last()));
 }
 
+TEST_F(MenuPanelTest, AClickOnACardTheListShowsOnlyInPartSwitchesToIt) {
+    for (int i = 1; i <= 12; ++i)
+        store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
+    MenuPanel panel(services(), false);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    panel.popUp(QRect(available.center().x() - 15, available.top(), 30, 22));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QCoreApplication::processEvents();
+    QScrollArea* list = panel.cardList();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QRect viewport = list->viewport()->rect();
+
+    // A press a few points inside the list's edge on a card that shows only 20 points there, at either
+    // end. Focus comes with the press; the list must not scroll the card from under the pointer before
+    // the release.
+    struct Row {
+        const char* what;
+        bool atBottom;
+    };
+    for (const Row& row :
+         {Row{"the card cut by the list's bottom", true}, Row{"the card cut by the list's top", false}}) {
+        SCOPED_TRACE(row.what);
+        ModeCard* cut = row.atBottom ? panel.cards().last() : panel.cards().at(1);
+        ASSERT_FALSE(cut->content().active);
+        panel.cards().first()->setFocus(Qt::OtherFocusReason);
+        const int scrolledTo =
+            row.atBottom ? cut->y() - (viewport.height() - 20) : cut->y() + cut->height() - 20;
+        bar->setValue(scrolledTo);
+        ASSERT_EQ(bar->value(), scrolledTo);
+        const int edgeY = row.atBottom ? viewport.bottom() - 6 : viewport.top() + 6;
+        const QPoint inPanel = list->viewport()->mapTo(&panel, QPoint(viewport.center().x(), edgeY));
+
+        // Sent as the window system's own, as focus comes only with those; the release goes to the
+        // pressed card, at wherever the same point of the panel now is in it.
+        QTest::mousePress(cut, Qt::LeftButton, {}, cut->mapFrom(&panel, inPanel));
+        EXPECT_TRUE(cut->hasFocus());
+        QTest::mouseRelease(cut, Qt::LeftButton, {}, cut->mapFrom(&panel, inPanel));
+        EXPECT_EQ(bar->value(), scrolledTo) << "the list stays where the pointer found it";
+        startPending();
+        EXPECT_TRUE(swerler->isSwerling());
+        EXPECT_EQ(bar->value(), scrolledTo) << "nor when the switch disables the cards";
+        fake.clock().runAll(std::chrono::seconds(30));
+        EXPECT_TRUE(cut->content().active);
+        EXPECT_EQ(bar->value(), scrolledTo);
+        EXPECT_FALSE(panel.quitButton()->hasFocus()) << "a key after the switch would quit";
+    }
+}
+
 TEST_F(MenuPanelTest, TheShowcaseWindowShowsBothPanelsScrollingInsideIt) {
     for (int i = 1; i <= 12; ++i)
         store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
