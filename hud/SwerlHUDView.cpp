@@ -191,7 +191,7 @@ HUDCardLayout SwerlHUDView::cardLayout() const {
 HUDCardLayout SwerlHUDView::shownCardLayout() const {
     HUDCardLayout now = cardLayout();
     if (m_swap.value() == 1 || m_previousStatus == hudStatusText(m_model)) return now;
-    const HUDCardLayout before = HUDCardLayout::compute(size(), m_model.title(), m_previousStatus);
+    const HUDCardLayout& before = previousLayout();
     HUDCardLayout shown = HUDCardLayout::between(before, now, m_swap.value());
     // Cut no more than at either end: the bounce into the new size dips below it for a moment, well inside
     // the card's trailing padding, and the title would lose its last letters to it.
@@ -199,6 +199,15 @@ HUDCardLayout SwerlHUDView::shownCardLayout() const {
                       .elidedText(m_model.title(), Qt::ElideRight,
                                   qMax(shown.text.width(), qMin(before.text.width(), now.text.width())));
     return shown;
+}
+
+const HUDCardLayout& SwerlHUDView::previousLayout() const {
+    // Every frame of a change asks for it; the text wraps once per change, not once a frame.
+    if (!m_previousLayout || m_previousLayout->size != size() || m_previousLayout->title != m_model.title() ||
+        m_previousLayout->status != m_previousStatus)
+        m_previousLayout = PreviousLayout{size(), m_model.title(), m_previousStatus,
+                                          HUDCardLayout::compute(size(), m_model.title(), m_previousStatus)};
+    return m_previousLayout->layout;
 }
 
 void SwerlHUDView::resizeEvent(QResizeEvent*) {
@@ -294,8 +303,7 @@ void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) {
     p.restore();
 }
 
-QList<HUDStatusText> SwerlHUDView::shownStatusTexts() const {
-    const HUDCardLayout layout = shownCardLayout();
+QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout) const {
     const QPointF origin(layout.text.left(), layout.text.top() + layout.titleHeight + m::textSpacing);
     const qreal swap = qBound(0.0, m_swap.value(), 1.0);
     const QFontMetricsF metrics(statusFont());
@@ -315,7 +323,7 @@ QList<HUDStatusText> SwerlHUDView::shownStatusTexts() const {
     };
     if (swap < 1 && m_previousStatus != hudStatusText(m_model)) {
         // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
-        return {text(HUDCardLayout::compute(size(), m_model.title(), m_previousStatus).statusLines, 1 - swap),
+        return {text(previousLayout().statusLines, 1 - swap),
                 text(layout.statusLines, swap)}; // the shown layout keeps the new text's lines
     }
     return {text(layout.statusLines, 1)};
@@ -328,7 +336,7 @@ void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
     p.drawText(QPointF(layout.text.left(), layout.text.top() + titleMetrics.ascent()), layout.title);
 
     const QColor statusColor = Theme::withOpacity(Qt::white, m::statusOpacity);
-    for (const HUDStatusText& text : shownStatusTexts()) {
+    for (const HUDStatusText& text : shownStatusTexts(layout)) {
         if (text.opacity <= 0) continue;
         p.save();
         p.setOpacity(p.opacity() * text.opacity);

@@ -5,6 +5,7 @@
 #include "look/SpringAnimation.h"
 
 #include <QStringList>
+#include <optional>
 #include <QWidget>
 
 class Trail;
@@ -60,8 +61,8 @@ public:
     // Where the card is drawn now: while the status changes, its frame follows the change's spring
     // from the old text's size to the new one's.
     HUDCardLayout shownCardLayout() const;
-    // The status texts drawn now: the outgoing one while it fades, then the current one.
-    QList<HUDStatusText> shownStatusTexts() const;
+    // The status texts drawn in the shown layout: the outgoing one while it fades, then the current one.
+    QList<HUDStatusText> shownStatusTexts(const HUDCardLayout& shown) const;
     // The card's capsule as drawn now, after its entrance's scale and rise.
     QRectF drawnCardRect() const;
     // The card's entrance from 0 to 1, and the glyph's scale.
@@ -93,6 +94,7 @@ private:
     void paintGlyph(QPainter& p, const QRectF& glyph);
     void paintTexts(QPainter& p, const HUDCardLayout& layout);
     QTransform cardTransform(const HUDCardLayout& layout) const;
+    const HUDCardLayout& previousLayout() const;
 
     SwerlHUDModel& m_model;
     Trail* m_trail;
@@ -104,6 +106,12 @@ private:
     SpringAnimation m_swap;
     QString m_previousSymbol;
     QString m_previousStatus;
+    struct PreviousLayout {
+        QSize size;
+        QString title, status;
+        HUDCardLayout layout;
+    };
+    mutable std::optional<PreviousLayout> m_previousLayout;
     // What the last phase change brought in, the previous ones of the next change.
     QString m_shownSymbol;
     QString m_shownStatus;

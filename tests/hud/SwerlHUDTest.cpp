@@ -329,7 +329,7 @@ TEST_F(SwerlHUDTest, NoStatusTextShowsCutByTheCapsulesEdgeWhileTheCardChangesSiz
         for (auto at = 0ms; at <= 900ms; at += 4ms) {
             seekAll(view, at);
             const QRectF card = view.shownCardLayout().card;
-            const QList<HUDStatusText> texts = view.shownStatusTexts();
+            const QList<HUDStatusText> texts = view.shownStatusTexts(view.shownCardLayout());
             for (qsizetype t = 0; t < texts.size(); ++t) {
                 const HUDStatusText& text = texts[t];
                 if (text.opacity < 0.004) continue; // below one step of eight-bit alpha
