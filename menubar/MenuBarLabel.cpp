@@ -3,6 +3,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "menubar/MenuPanelModel.h"
+#include "platform/Platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,13 +16,23 @@ MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* 
     connect(&swerler, &SwerlController::isSwerlingChanged, this, &MenuBarLabel::refresh);
     m_switching = swerler.isSwerling();
     m_text = MenuPanelModel::menuBarLabelText(MenuPanelModel::Inputs::read(store, swerler));
-    m_color = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
-    // The desktop's theme reaches the program as a new application palette.
+    m_color = desktopTextColor();
+    // The desktop's theme reaches the program as a new application palette, the tray's as a new colour.
     qApp->installEventFilter(this);
+    if (platform::installed())
+        if (platform::Desktop* desktop = platform::current().desktop.get())
+            connect(desktop, &platform::Desktop::trayTextColourChanged, this, &MenuBarLabel::followDesktop);
 }
 
-void MenuBarLabel::followPalette() {
-    const QColor color = QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+QColor MenuBarLabel::desktopTextColor() {
+    if (platform::installed())
+        if (const platform::Desktop* desktop = platform::current().desktop.get())
+            if (const std::optional<QColor> panel = desktop->trayTextColour()) return *panel;
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+void MenuBarLabel::followDesktop() {
+    const QColor color = desktopTextColor();
     if (m_color == color) return;
     m_color = color;
     apply();
@@ -29,7 +40,7 @@ void MenuBarLabel::followPalette() {
 }
 
 bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) followPalette();
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) followDesktop();
     return false;
 }
 

@@ -26,9 +26,9 @@ public:
     // "Quorvane, " and the active mode's name or "Default"; the tray's tooltip and accessible text.
     const QString& text() const { return m_text; }
 
-    // The colour the glyph is drawn in: the desktop's text colour (the application palette's window
-    // text), since a tray host does not tint the icon as a menu bar tints a template image. It follows
-    // a change of the desktop's theme.
+    // The colour the glyph is drawn in, since a tray host does not tint the icon as a menu bar tints a
+    // template image: the text colour the tray publishes for its panel, else the desktop's (the
+    // application palette's window text). It follows a change of either theme.
     const QColor& color() const { return m_color; }
 
     // Keeps `tray`'s icon and tooltip in step with the label; the tray is not owned.
@@ -43,7 +43,8 @@ protected:
 
 private:
     void refresh();
-    void followPalette();
+    static QColor desktopTextColor();
+    void followDesktop();
     void apply();
 
     ModeStore& m_store;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <optional>
 
 class QWindow;
 
@@ -17,6 +19,8 @@ public:
 
     virtual bool compositing() const = 0;
     virtual bool hasTray() const = 0;
+    // The text colour the tray host publishes for its icons (its panel's theme), none when it tells none.
+    virtual std::optional<QColor> trayTextColour() const = 0;
     // Keeps `window` out of the task list and the window switcher; call it before each show, as a window
     // manager forgets it when the window is withdrawn.
     virtual void keepOutOfTaskList(QWindow& window) = 0;
@@ -27,6 +31,7 @@ public:
 signals:
     void compositingChanged(bool compositing);
     void trayChanged(bool hasTray);
+    void trayTextColourChanged();
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -20,13 +21,13 @@ xcb_atom_t internAtom(xcb_connection_t* c, const QByteArray& name) {
     return atom;
 }
 
-bool owned(xcb_connection_t* c, xcb_atom_t selection) {
-    if (selection == XCB_ATOM_NONE) return false;
+xcb_window_t owner(xcb_connection_t* c, xcb_atom_t selection) {
+    if (selection == XCB_ATOM_NONE) return XCB_WINDOW_NONE;
     xcb_get_selection_owner_reply_t* reply =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool has = reply && reply->owner != XCB_WINDOW_NONE;
+    const xcb_window_t window = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     std::free(reply);
-    return has;
+    return window;
 }
 
 // The screen of the display the application was started on: ":1" or "host:1.2" (screen 2).
@@ -50,6 +51,7 @@ struct X11Desktop::Connection {
     xcb_atom_t wmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t skipPager = XCB_ATOM_NONE;
+    xcb_atom_t trayColours = XCB_ATOM_NONE;
     // Where XFixes numbers its events; 0 when the server lacks it, and changes then go unseen.
     uint8_t xfixesEvents = 0;
 };
@@ -71,6 +73,7 @@ std::unique_ptr<X11Desktop> X11Desktop::fromApplication() {
     x->wmState = internAtom(x->c, "_NET_WM_STATE");
     x->skipTaskbar = internAtom(x->c, "_NET_WM_STATE_SKIP_TASKBAR");
     x->skipPager = internAtom(x->c, "_NET_WM_STATE_SKIP_PAGER");
+    x->trayColours = internAtom(x->c, "_NET_SYSTEM_TRAY_COLORS");
 
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(x->c, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
@@ -87,8 +90,9 @@ std::unique_ptr<X11Desktop> X11Desktop::fromApplication() {
 }
 
 X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : m_x(std::move(connection)) {
-    m_compositing = owned(m_x->c, m_x->compositor);
-    m_tray = owned(m_x->c, m_x->tray);
+    m_compositing = owner(m_x->c, m_x->compositor) != XCB_WINDOW_NONE;
+    m_trayOwner = owner(m_x->c, m_x->tray);
+    readTrayColours();
     if (m_x->xfixesEvents) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -100,24 +104,63 @@ X11Desktop::~X11Desktop() {
 bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != m_x->xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY) return false;
-    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection == m_x->compositor || notify->selection == m_x->tray) refresh();
-    // Qt follows the compositor's selection too: the event stays its as well.
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (m_trayOwner && notify->window == m_trayOwner && notify->atom == m_x->trayColours) {
+            const std::optional<QColor> before = m_trayText;
+            readTrayColours();
+            if (m_trayText != before) emit trayTextColourChanged();
+        }
+    } else if (type == m_x->xfixesEvents + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+        if (notify->selection == m_x->compositor || notify->selection == m_x->tray) refresh();
+    }
+    // Qt follows the compositor's selection too, and its windows' properties: the events stay its as well.
     return false;
 }
 
 void X11Desktop::refresh() {
-    const bool compositing = owned(m_x->c, m_x->compositor);
-    const bool tray = owned(m_x->c, m_x->tray);
+    const bool compositing = owner(m_x->c, m_x->compositor) != XCB_WINDOW_NONE;
+    const xcb_window_t tray = owner(m_x->c, m_x->tray);
     if (compositing != m_compositing) {
         m_compositing = compositing;
         emit compositingChanged(compositing);
     }
-    if (tray != m_tray) {
-        m_tray = tray;
-        emit trayChanged(tray);
+    if (tray != m_trayOwner) {
+        const bool had = m_trayOwner != 0;
+        const std::optional<QColor> before = m_trayText;
+        m_trayOwner = tray;
+        readTrayColours();
+        if (m_trayText != before) emit trayTextColourChanged();
+        // A tray host that replaces another is still a tray.
+        if (had != (tray != 0)) emit trayChanged(tray != 0);
     }
+}
+
+void X11Desktop::readTrayColours() {
+    m_trayText.reset();
+    if (!m_trayOwner) return;
+    // Heard again when the host's theme changes the property. The events a client takes from a window
+    // are one mask: Qt sets its own on the tray's window as its icon goes in (to see the window go), in
+    // this same turn of the event loop, so this one is set after it and keeps what Qt asked for.
+    QTimer::singleShot(0, this, [this, owner = m_trayOwner] {
+        if (owner != m_trayOwner) return;
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_x->c, owner, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(m_x->c);
+    });
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_x->c, xcb_get_property(m_x->c, false, m_trayOwner, m_x->trayColours, XCB_ATOM_CARDINAL, 0, 12),
+        nullptr);
+    // Twelve values, red, green and blue of 16 bits each for the text first, then the error, warning and
+    // success colours.
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 3 * 4) {
+        const auto* rgb = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        m_trayText = QColor::fromRgba64(quint16(rgb[0]), quint16(rgb[1]), quint16(rgb[2]));
+    }
+    std::free(reply);
+    xcb_flush(m_x->c);
 }
 
 void X11Desktop::sendQueuedRequests() {

@@ -3,6 +3,7 @@
 #include "MenuPanelFixture.h"
 
 #include "menubar/MenuBarLabel.h"
+#include "support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -65,4 +66,18 @@ TEST_F(MenuBarLabelTest, TheIconTakesTheDesktopsTextColourAndFollowsAChangeOfThe
     }
     EXPECT_EQ(changes, 2);
     QApplication::setPalette(before);
+}
+
+TEST_F(MenuBarLabelTest, TheTraysOwnTextColourComesBeforeTheDesktopsWhileTheTrayTellsOne) {
+    auto owned = std::make_unique<testing_support::FakeDesktop>(true, true);
+    testing_support::FakeDesktop& desktop = *owned;
+    fake.platform().desktop = std::move(owned);
+    MenuBarLabel label(*store, *swerler);
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(label.color(), text) << "a tray that tells no colour";
+    const QColor panel(230, 230, 235);
+    desktop.setTrayTextColour(panel);
+    EXPECT_EQ(label.color(), panel) << "a dark panel's light text";
+    desktop.setTrayTextColour(std::nullopt);
+    EXPECT_EQ(label.color(), text) << "a new tray host without one";
 }

@@ -18,6 +18,7 @@ public:
 
     bool compositing() const override { return m_compositing; }
     bool hasTray() const override { return m_tray; }
+    std::optional<QColor> trayTextColour() const override { return m_trayText; }
     void keepOutOfTaskList(QWindow& window) override { keptOut.append(&window); }
     void sendQueuedRequests() override {}
 
@@ -32,11 +33,18 @@ public:
         emit trayChanged(tray);
     }
 
+    void setTrayTextColour(std::optional<QColor> colour) {
+        if (m_trayText == colour) return;
+        m_trayText = colour;
+        emit trayTextColourChanged();
+    }
+
     QList<QPointer<QWindow>> keptOut;
 
 private:
     bool m_compositing;
     bool m_tray;
+    std::optional<QColor> m_trayText;
 };
 
 } // namespace testing_support
