@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +70,16 @@ std::optional<QVariantMap> readDomain(const QString& path) {
     return value->toMap();
 }
 
+// Whether `path` is a link that does not lead to a regular file a reader takes; such a link is moved aside
+// by the write rather than written through.
+bool leadsNowhereReadable(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return false;
+    return ::stat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+           entry.st_size > ReadLimit::preferences;
+}
+
 // Equal as property lists: the same bytes once encoded. QVariant's == would take 15 and 15.0 for one value.
 bool samePropertyList(const QVariant& a, const QVariant& b) {
     if (a.isValid() != b.isValid()) return false;
@@ -115,6 +126,9 @@ PreferencesDomain::Sync FilePreferencesDomain::rewrite(const std::function<bool(
     if (lock.state() != FileLock::State::held) return Sync::failed;
 
     std::optional<QVariantMap> stored = readDomain(m_path);
+    // A link to what no reader takes is no domain anyone can go on using: the write keeps the link aside and
+    // the domain starts afresh. Anything else unreadable may be a damaged file of the Dock's, left alone.
+    if (!stored && leadsNowhereReadable(m_path)) stored = QVariantMap{};
     if (!stored) return Sync::failed;
 
     QVariantMap merged = *stored;

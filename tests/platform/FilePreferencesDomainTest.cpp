@@ -275,33 +275,86 @@ TEST_F(FilePreferencesDomainTest, TwoProcessesWritingAtOnceLoseNothing) {
 
 // What is no regular file (or one past any real size) reads as unreadable: left alone, no write stored, and
 // read at once, never blocking.
-TEST_F(FilePreferencesDomainTest, AFileThatIsNoRegularFileIsLeftAlone) {
+// What no reader takes is never replaced. A file in the domain's place may be the Dock's own, and stays; a
+// link to such a thing is kept aside and a fresh domain takes its place, or every later write would fail.
+TEST_F(FilePreferencesDomainTest, AFileThatIsNoRegularFileIsLeftAloneAndALinkToOneKeptAside) {
     QDir().mkpath(paths.preferencesFolder());
+    const QString target = root.filePath("elsewhere");
+    const auto oversized = [](const QString& at) {
+        QFile file(at);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(platform::ReadLimit::preferences + 1));
+    };
+    const auto link = [&] { ASSERT_TRUE(QFile::link(target, path)); };
     struct Row {
         const char* name;
         std::function<void()> make;
+        bool linkAside;
     } rows[] = {
-        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0644); }},
-        {"a link to /dev/zero", [&] { QFile::link("/dev/zero", path); }},
-        {"a directory", [&] { QDir().mkpath(path); }},
-        {"past the size bound",
+        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0644); }, false},
+        {"a directory", [&] { QDir().mkpath(path); }, false},
+        {"past the size bound", [&] { oversized(path); }, false},
+        {"a link to a file that is no property list",
          [&] {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
-                         file.resize(platform::ReadLimit::preferences + 1));
-         }},
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a plist") > 0);
+             link();
+         },
+         false},
+        {"a link to a FIFO",
+         [&] {
+             ::mkfifo(QFile::encodeName(target).constData(), 0644);
+             link();
+         },
+         true},
+        {"a link to a file past the size bound",
+         [&] {
+             oversized(target);
+             link();
+         },
+         true},
+        {"a link to a directory",
+         [&] {
+             QDir().mkpath(target);
+             link();
+         },
+         true},
+    };
+    const auto aside = [&] {
+        return QDir(paths.preferencesFolder())
+            .entryList({"com.apple.dock.plist.ilegible-*"}, QDir::AllEntries | QDir::System);
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         row.make();
         const bool wasLink = QFileInfo(path).isSymLink();
         const ino_t was = inode();
+        struct stat targetBefore {};
+        ::lstat(QFile::encodeName(target).constData(), &targetBefore);
         FilePreferencesDomain dock = domain();
         dock.setValue("autohide", true);
-        EXPECT_FALSE(dock.synchronize()) << row.name;
-        EXPECT_EQ(QFileInfo(path).isSymLink(), wasLink) << row.name;
-        EXPECT_EQ(inode(), was) << row.name << ": not replaced";
+        EXPECT_EQ(dock.synchronize(), row.linkAside);
+        if (row.linkAside) {
+            // Read only once it is no link: through one to a FIFO the read would wait for good.
+            ASSERT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(stored(), (QVariantMap{{"autohide", true}}));
+            ASSERT_EQ(aside().size(), 1);
+            EXPECT_TRUE(QFileInfo(paths.preferencesFolder() + "/" + aside().first()).isSymLink());
+            EXPECT_TRUE(dock.synchronize()) << "and the next write goes on";
+        } else {
+            EXPECT_EQ(QFileInfo(path).isSymLink(), wasLink);
+            EXPECT_EQ(inode(), was) << "not replaced";
+            EXPECT_TRUE(aside().isEmpty());
+        }
+        struct stat targetAfter {};
+        ::lstat(QFile::encodeName(target).constData(), &targetAfter);
+        EXPECT_EQ(targetAfter.st_ino, targetBefore.st_ino) << "what a link leads to is untouched";
+        EXPECT_EQ(targetAfter.st_size, targetBefore.st_size);
+        for (const QString& name : aside())
+            QFile::remove(paths.preferencesFolder() + "/" + name);
         QFile::remove(path);
         QDir(path).removeRecursively();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
     }
 }
 
