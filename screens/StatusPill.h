@@ -112,7 +112,7 @@ private:
     SpringAnimation m_change;
     SpringAnimation m_width;
     QVariantAnimation m_pulse;
-    QTimer m_suffixTimer;
+    QTimer m_suffixTimer{this};
     QImage m_still;
     QString m_stillKey;
     qreal m_ringShown = 0; // the pulse the ring was last drawn at

@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -79,8 +81,13 @@ TEST_F(HomeStatusPillTest, ThePillSpringsToItsNewWidthWhenOnlyItsSuffixChanges) 
     ASSERT_EQ(pill->suffix(), QString("· hace 0 s"));
     const int narrow = pill->width();
 
-    // The same Dock, a longer suffix: nothing but the suffix's text changes.
-    store().setLastSwerlAt(fake.clock().wallNow().addSecs(-61));
+    // A minute on, the suffix counts up on its timer: nothing but its text changes.
+    fake.clock().advance(std::chrono::seconds(61));
+    QTimer* counter = pill->findChild<QTimer*>();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->isActive());
+    QTimerEvent tick(counter->timerId());
+    QCoreApplication::sendEvent(counter, &tick);
     ASSERT_EQ(pill->suffix(), QString("· hace 1 min, 1 s"));
     for (SpringAnimation* spring : pill->findChildren<SpringAnimation*>())
         spring->seek(std::chrono::milliseconds(60));
