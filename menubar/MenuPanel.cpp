@@ -264,8 +264,7 @@ void MenuPanel::layoutContent() {
         m_order.at(i)->setGeometry(QRectF(m::margin, y, contentWidth, Metrics::modeCard::height).toRect());
     }
     m_listContent->setFixedHeight(qCeil(m::spacing + cardsHeight() + m::spacing));
-    if (isWindow()) fitWindow();
-    placeParts(height());
+    if (!isWindow() || !fitWindow()) placeParts(height());
 }
 
 void MenuPanel::placeParts(int height) {
@@ -331,15 +330,26 @@ void MenuPanel::fadeListEdges(bool scrolls) {
     effect->setOpacityMask(mask);
 }
 
-void MenuPanel::fitWindow() {
+bool MenuPanel::fitWindow() {
     QRect frame(pos(), QSize(m::width, m_idealHeight));
     if (m_anchor) {
         QScreen* screen = QGuiApplication::screenAt(m_anchor->center());
         if (!screen) screen = QGuiApplication::primaryScreen();
         if (screen) frame = placement(*m_anchor, frame.size(), screen->availableGeometry());
     }
-    frame.setHeight(qMax(frame.height(), minimumSizeHint().height()));
-    if (frame != geometry()) setGeometry(frame);
+    // It never shows less than one card, even where the room is shorter; a panel over its item grows
+    // upwards then, so the item stays uncovered.
+    const int least = minimumSizeHint().height();
+    if (frame.height() < least) {
+        if (m_anchor && frame.bottom() < m_anchor->top())
+            frame.setTop(frame.bottom() + 1 - least);
+        else
+            frame.setHeight(least);
+    }
+    if (frame == geometry()) return false;
+    const bool resized = frame.size() != size();
+    setGeometry(frame);
+    return resized && isVisible();
 }
 
 void MenuPanel::resizeEvent(QResizeEvent*) {

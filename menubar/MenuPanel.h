@@ -133,7 +133,8 @@ private:
     // Places the parts in a panel `height` tall: what the cards do not get scrolls.
     void placeParts(int height);
     // As a window: the ideal height, cut to the room on the screen when open under its item.
-    void fitWindow();
+    // Whether it resized a shown window, which laid out its parts already.
+    bool fitWindow();
     void fadeListEdges(bool scrolls);
     qreal heightBesideCards() const;
     qreal cardsHeight() const;

@@ -274,7 +274,7 @@ TEST_F(MenuPanelTest, ManyModesScrollInsideAPanelThatFitsTheScreen) {
     EXPECT_FALSE(shown(panel.cards().last()));
     const QImage top = widget_testing::render(panel, 2, QColor(58, 66, 92));
 
-    // A wheel over the cards scrolls them; the last one comes into view and the header stays.
+    // Scrolled to its end, the list shows the last card; the header and the footer stay.
     const QRectF header = panel.headerTextRect();
     bar->setValue(bar->maximum());
     EXPECT_TRUE(shown(panel.cards().last()));
@@ -295,6 +295,29 @@ TEST_F(MenuPanelTest, ManyModesScrollInsideAPanelThatFitsTheScreen) {
     EXPECT_TRUE(shown(panel.cards().at(1)));
     panel.cards().last()->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(shown(panel.cards().last()));
+}
+
+TEST_F(MenuPanelTest, WhereNeitherSideHoldsOneCardThePanelStillLeavesItsItemUncovered) {
+    for (int i = 1; i <= 12; ++i)
+        store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
+    MenuPanel panel(services(), false);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int least = panel.minimumSizeHint().height();
+    // An item so tall that the room above it and below it are both shorter than the panel's least.
+    struct Row {
+        const char* what;
+        int above, below;
+    };
+    for (const Row& row :
+         {Row{"more room above", least - 20, least - 40}, Row{"more room below", least - 40, least - 20}}) {
+        SCOPED_TRACE(row.what);
+        const QRect item(available.center().x() - 15, available.top() + row.above, 30,
+                         available.height() - row.above - row.below);
+        panel.popUp(item);
+        EXPECT_GE(panel.height(), least) << "one card shows";
+        EXPECT_FALSE(panel.geometry().intersects(item));
+        panel.hide();
+    }
 }
 
 TEST_F(MenuPanelTest, AClickOnACardTheListShowsOnlyInPartSwitchesToIt) {
