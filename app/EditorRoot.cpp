@@ -197,9 +197,10 @@ private:
 
 EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation), m_backdrop(new BrandBackdrop(this)),
-      m_shadow(new SidebarShadow(this)), m_sidebar(new EditorSidebar(services, navigation, this)),
-      m_titleBand(new TitleBand(this)), m_modeIDs(rules::modeIDs(services.store().modes())),
-      m_fade(Theme::smoothSpring, this, 1), m_fadeOut(Theme::smoothSpring, this, 0) {
+      m_shadow(new SidebarShadow(this)), m_titleBand(new TitleBand(this)),
+      m_sidebar(new EditorSidebar(services, navigation, this)),
+      m_modeIDs(rules::modeIDs(services.store().modes())), m_fade(Theme::smoothSpring, this, 1),
+      m_fadeOut(Theme::smoothSpring, this, 0) {
     setPalette(Theme::darkPalette());
     connect(&services.store(), &ModeStore::modesChanged, this, &EditorRoot::modesChanged);
     connect(&navigation, &EditorNavigation::sectionChanged, this, &EditorRoot::sectionChanged);
@@ -217,6 +218,12 @@ EditorRoot::EditorRoot(AppServices& services, EditorNavigation& navigation, QWid
     connect(&m_fadeOut, &SpringAnimation::valueChanged, this, &EditorRoot::fadeOutLeaving);
     refreshDetail();
     layoutChildren();
+    // An opening window focuses its first Tab stop; on a window button a Space, with no ring to show
+    // it, would close or minimise the window.
+    QWidget* first = m_titleBand->zoomButton()->nextInFocusChain();
+    while (first != m_titleBand->closeButton() && !(first->focusPolicy() & Qt::TabFocus))
+        first = first->nextInFocusChain();
+    if (first != m_titleBand->closeButton()) first->setFocus();
 }
 
 EditorRoot::~EditorRoot() = default;

@@ -132,8 +132,9 @@ private:
     EditorNavigation& m_navigation;
     BrandBackdrop* m_backdrop;
     SidebarShadow* m_shadow;
-    EditorSidebar* m_sidebar;
+    // Made before the sidebar: Tab reaches the window's buttons first, as they are read.
     TitleBand* m_titleBand;
+    EditorSidebar* m_sidebar;
     QPointer<QWidget> m_detail;
     EditorRootRules::Detail m_detailKind = EditorRootRules::Detail::home;
     std::optional<QUuid> m_detailModeID;

@@ -1,11 +1,17 @@
 #include "app/TitleBand.h"
 
+#include "look/FocusRing.h"
+#include "look/KeyboardNavigation.h"
+#include "look/Metrics.h"
 #include "look/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <QtMath>
 
 namespace m = Metrics::titleBand;
 
@@ -26,18 +32,45 @@ QString buttonName(WindowButton::Kind kind) {
 } // namespace
 
 WindowButton::WindowButton(Kind kind, QWidget* parent) : QAbstractButton(parent), m_kind(kind) {
-    // A window's own buttons never take the keyboard, on any desktop; the window manager's keys close,
-    // minimise and zoom it.
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not by a click: minimising or closing with the pointer leaves the keyboard where
+    // the user was typing.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(buttonName(kind));
     setFixedSize(sizeHint());
 }
 
 QSize WindowButton::sizeHint() const {
-    // A pixel to spare on every side, so the disc's antialiased rim is never cut.
-    const int side = int(m::buttonDiameter) + 2;
+    // Room for the focus ring around the disc; the buttons' pitch leaves it.
+    const int side = qCeil(m::buttonDiameter + 2 * (m::focusRingGap + Metrics::focusRing::width));
     return {side, side};
+}
+
+bool WindowButton::hitButton(const QPoint& at) const {
+    // The disc, and its antialiased edge: the ring's room around it is no part of the button.
+    const QPointF d = QPointF(at) + QPointF(0.5, 0.5) - QRectF(rect()).center();
+    const qreal r = m::buttonDiameter / 2 + 1;
+    return d.x() * d.x() + d.y() * d.y() <= r * r;
+}
+
+void WindowButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat()) click();
+        return;
+    }
+    // The band moves among its buttons; QAbstractButton would walk on into the rest of the window.
+    if (KeyboardNavigation::direction(*event)) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void WindowButton::focusInEvent(QFocusEvent* event) {
+    FocusRing::focusedBy(*this, event->reason());
+    QAbstractButton::focusInEvent(event);
 }
 
 void WindowButton::setGlyphShown(bool shown) {
@@ -74,6 +107,8 @@ void WindowButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(disc.darker(int(100 / (1 - m::rimDarkening))), m::rimWidth));
     p.setBrush(disc);
     p.drawEllipse(c, r - m::rimWidth / 2, r - m::rimWidth / 2);
+    const qreal ring = r + m::focusRingGap + Metrics::focusRing::width;
+    FocusRing::paintIfShown(p, *this, QRectF(c - QPointF(ring, ring), QSizeF(2 * ring, 2 * ring)), ring);
     if (!m_glyphShown) return;
 
     const qreal h = m::glyphSize / 2;
@@ -141,28 +176,45 @@ void TitleBand::resizeEvent(QResizeEvent*) {
     placeButtons();
 }
 
+void TitleBand::keyPressEvent(QKeyEvent* event) {
+    if (!KeyboardNavigation::moveFocus({m_close, m_minimize, m_zoom}, *event)) QWidget::keyPressEvent(event);
+}
+
+bool TitleBand::startSystemMove() {
+    QWindow* handle = window()->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
 void TitleBand::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     event->accept();
-    QWindow* handle = window()->windowHandle();
-    if (handle && handle->startSystemMove()) return;
-    // No window manager to move it: the band moves the window itself, following the pointer.
-    m_moveFrom = std::pair(event->globalPosition().toPoint(), window()->pos());
+    // Not handed to the window system yet: it would take the pointer, and the second click of a double
+    // click would never come here.
+    m_press = Press{event->globalPosition().toPoint(), window()->pos()};
 }
 
 void TitleBand::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_moveFrom || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
-    const auto& [pointer, origin] = *m_moveFrom;
-    window()->move(origin + event->globalPosition().toPoint() - pointer);
+    if (!m_press || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    const QPoint moved = event->globalPosition().toPoint() - m_press->pointer;
+    if (!m_press->byHand) {
+        if (moved.manhattanLength() < QApplication::startDragDistance()) return;
+        if (startSystemMove()) {
+            m_press.reset();
+            return;
+        }
+        // No window manager to move it: the band moves the window itself, following the pointer.
+        m_press->byHand = true;
+    }
+    window()->move(m_press->window + moved);
 }
 
 void TitleBand::mouseReleaseEvent(QMouseEvent* event) {
-    m_moveFrom.reset();
+    m_press.reset();
     QWidget::mouseReleaseEvent(event);
 }
 
 void TitleBand::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    m_moveFrom.reset();
+    m_press.reset();
     toggleZoom();
 }

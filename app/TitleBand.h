@@ -15,6 +15,7 @@ inline constexpr qreal buttonsLeading = 12;
 inline constexpr qreal glyphSize = 6; // of a glyph's stroke box
 inline constexpr qreal glyphWidth = 1.2;
 inline constexpr qreal rimWidth = 0.5;
+inline constexpr qreal focusRingGap = 1; // between the disc and its focus ring
 inline const QColor closeColor = QColor::fromRgbF(1.0f, 0.373f, 0.341f);
 inline const QColor minimizeColor = QColor::fromRgbF(0.996f, 0.737f, 0.180f);
 inline const QColor zoomColor = QColor::fromRgbF(0.157f, 0.784f, 0.251f);
@@ -42,6 +43,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool hitButton(const QPoint& at) const override;
 
 private:
     QColor fill() const;
@@ -52,7 +56,8 @@ private:
 
 // The band at the top of a window without the window manager's title bar: it holds the close,
 // minimise and zoom buttons at its leading end, moves the window when dragged and zooms it on a double
-// click. Transparent: what lies under it shows through.
+// click. Transparent: what lies under it shows through. Its buttons come first in the window's Tab
+// order when the band is made before the window's other controls.
 class TitleBand : public QWidget {
     Q_OBJECT
 public:
@@ -66,7 +71,12 @@ public:
     void toggleZoom();
 
 protected:
+    // Hands the move in progress to the window system, which then holds the pointer until the button is
+    // let go; false where it cannot move the window (no window manager, offscreen).
+    virtual bool startSystemMove();
+
     void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -80,7 +90,11 @@ private:
     WindowButton* m_close;
     WindowButton* m_minimize;
     WindowButton* m_zoom;
-    // Where a move by hand began, where the window manager cannot move the window itself: the pointer's
-    // global position and the window's.
-    std::optional<std::pair<QPoint, QPoint>> m_moveFrom;
+    // A press on the band, until it is let go or the window system takes the move over.
+    struct Press {
+        QPoint pointer; // global
+        QPoint window;  // the window's position then
+        bool byHand = false;
+    };
+    std::optional<Press> m_press;
 };
