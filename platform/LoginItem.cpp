@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -129,14 +132,21 @@ std::optional<QStringList> execArguments(const QString& value) {
 
 namespace {
 
+using DesktopEntry = QHash<QString, QString>;
+
+// What lies at an entry's path, read once.
+struct EntryFile {
+    QString path;
+    bool present = false;             // anything at all, a dangling link included
+    std::optional<DesktopEntry> keys; // the "[Desktop Entry]" group; nothing when it cannot be read as one
+};
+
 // The key-value lines of the "[Desktop Entry]" group; nothing when the file has no such group.
-std::optional<QHash<QString, QString>> readDesktopEntry(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QHash<QString, QString> keys;
+std::optional<DesktopEntry> parseDesktopEntry(const QByteArray& content) {
+    DesktopEntry keys;
     bool inGroup = false;
     bool sawGroup = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : content.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;
         if (line.startsWith('[')) {
@@ -150,6 +160,16 @@ std::optional<QHash<QString, QString>> readDesktopEntry(const QString& path) {
     }
     if (!sawGroup) return std::nullopt;
     return keys;
+}
+
+EntryFile readEntry(const QString& path) {
+    EntryFile entry{path, false, std::nullopt};
+    const QFileInfo info(path);
+    entry.present = info.exists() || info.isSymLink();
+    if (!entry.present) return entry;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) entry.keys = parseDesktopEntry(file.readAll());
+    return entry;
 }
 
 // The program an Exec line starts, looking through "env NAME=value ...".
@@ -179,6 +199,49 @@ bool canRun(const QString& program) {
     if (!program.contains('/')) return !QStandardPaths::findExecutable(program).isEmpty();
     const QFileInfo info(program);
     return info.isFile() && info.isExecutable();
+}
+
+// The Mac an entry starts the program on: the root its Exec line names, nothing inside for the default
+// Mac; nothing at all when the entry cannot be read or its Exec line starts nothing.
+std::optional<std::optional<QString>> macOf(const EntryFile& entry) {
+    if (!entry.keys) return std::nullopt;
+    const auto arguments = desktop_entry::execArguments(entry.keys->value(QStringLiteral("Exec")));
+    if (!arguments || arguments->isEmpty()) return std::nullopt;
+    return macRootOf(*arguments);
+}
+
+LoginItemStatus statusOf(const EntryFile& entry) {
+    if (!entry.keys) return LoginItemStatus::notFound;
+    if (entry.keys->value(QStringLiteral("Hidden")) == QStringLiteral("true") ||
+        entry.keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
+        return LoginItemStatus::requiresApproval;
+    const auto arguments = desktop_entry::execArguments(entry.keys->value(QStringLiteral("Exec")));
+    if (!arguments || !canRun(programOf(*arguments))) return LoginItemStatus::notFound;
+    return LoginItemStatus::enabled;
+}
+
+std::optional<QString> removeEntry(const QString& path) {
+    QFile file(path);
+    if (!file.remove())
+        return QStringLiteral("no se pudo borrar ") + path + QStringLiteral(": ") + file.errorString();
+    return std::nullopt;
+}
+
+// The Mac root named by an entry at a Mac's own path when it is another Mac's (empty: the default
+// Mac's); nothing when the entry is that Mac's, or names none that can be read.
+std::optional<QString> otherMacRoot(const EntryFile& entry, const std::optional<QString>& ownRoot) {
+    const std::optional<std::optional<QString>> mac = macOf(entry);
+    if (!mac || *mac == ownRoot) return std::nullopt;
+    return mac->value_or(QString());
+}
+
+// A Mac with a root had its entry under the plain name before names followed roots; that entry, when it
+// names this root, still starts this Mac at login.
+std::optional<EntryFile> plainNamedEntry(const QString& folder, const std::optional<QString>& ownRoot) {
+    if (!ownRoot) return std::nullopt;
+    EntryFile entry = readEntry(folder + '/' + XdgAutostartLoginItem::entryFileName(std::nullopt));
+    if (const auto mac = macOf(entry); !mac || *mac != ownRoot) return std::nullopt;
+    return entry;
 }
 
 } // namespace
@@ -216,15 +279,8 @@ QString XdgAutostartLoginItem::entryPath() const {
     return m_folder + '/' + entryFileName(m_macRoot);
 }
 
-std::optional<QString> XdgAutostartLoginItem::otherMacRoot() const {
-    const auto keys = readDesktopEntry(entryPath());
-    if (!keys) return std::nullopt;
-    const auto arguments = desktop_entry::execArguments(keys->value(QStringLiteral("Exec")));
-    if (!arguments) return std::nullopt;
-    const std::optional<QString> root = macRootOf(*arguments);
-    const std::optional<QString> own = m_macRoot ? std::optional(QDir::cleanPath(*m_macRoot)) : std::nullopt;
-    if (root == own) return std::nullopt;
-    return root.value_or(QString());
+std::optional<QString> XdgAutostartLoginItem::ownRoot() const {
+    return m_macRoot ? std::optional(QDir::cleanPath(*m_macRoot)) : std::nullopt;
 }
 
 QString XdgAutostartLoginItem::execLine() const {
@@ -239,10 +295,18 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
     if (!QDir().mkpath(m_folder)) return QStringLiteral("no se pudo crear la carpeta ") + m_folder;
     // Another Mac's entry under this name (from before the name followed the root) moves to its own
     // name rather than being overwritten.
-    if (const std::optional<QString> other = otherMacRoot()) {
+    if (const std::optional<QString> other = otherMacRoot(readEntry(entryPath()), ownRoot())) {
         const QString moved = m_folder + '/' + entryFileName(other->isEmpty() ? std::nullopt : other);
         if (moved == entryPath() || QFileInfo::exists(moved) || !QFile::rename(entryPath(), moved))
             return QStringLiteral("no se pudo apartar la entrada de otro Mac en ") + entryPath();
+    }
+    // This Mac's own entry from that time takes the new name first, so that a failed write below still
+    // leaves one entry that starts it, and never two.
+    if (const std::optional<EntryFile> old = plainNamedEntry(m_folder, ownRoot())) {
+        if (std::rename(QFile::encodeName(old->path).constData(),
+                        QFile::encodeName(entryPath()).constData()) != 0)
+            return QStringLiteral("no se pudo mover ") + old->path + QStringLiteral(" a ") + entryPath() +
+                   QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
     }
     const QString content = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
@@ -257,27 +321,19 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
 }
 
 std::optional<QString> XdgAutostartLoginItem::unregisterItem() {
-    QFile file(entryPath());
-    if (!QFileInfo::exists(entryPath()) && !QFileInfo(entryPath()).isSymLink()) return std::nullopt;
-    // Only this Mac's entry is ours to remove.
-    if (otherMacRoot()) return std::nullopt;
-    if (!file.remove())
-        return QStringLiteral("no se pudo borrar ") + entryPath() + QStringLiteral(": ") + file.errorString();
+    // Only this Mac's entries are ours to remove.
+    if (const EntryFile entry = readEntry(entryPath()); entry.present && !otherMacRoot(entry, ownRoot()))
+        if (auto error = removeEntry(entry.path)) return error;
+    if (const std::optional<EntryFile> old = plainNamedEntry(m_folder, ownRoot()))
+        if (auto error = removeEntry(old->path)) return error;
     return std::nullopt;
 }
 
 LoginItemStatus XdgAutostartLoginItem::status() const {
-    const QFileInfo info(entryPath());
-    if (!info.exists() && !info.isSymLink()) return LoginItemStatus::notRegistered;
-    const auto keys = readDesktopEntry(entryPath());
-    if (!keys) return LoginItemStatus::notFound;
-    if (otherMacRoot()) return LoginItemStatus::notRegistered;
-    if (keys->value(QStringLiteral("Hidden")) == QStringLiteral("true") ||
-        keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
-        return LoginItemStatus::requiresApproval;
-    const auto arguments = desktop_entry::execArguments(keys->value(QStringLiteral("Exec")));
-    if (!arguments || !canRun(programOf(*arguments))) return LoginItemStatus::notFound;
-    return LoginItemStatus::enabled;
+    if (const EntryFile entry = readEntry(entryPath()); entry.present && !otherMacRoot(entry, ownRoot()))
+        return statusOf(entry);
+    if (const std::optional<EntryFile> old = plainNamedEntry(m_folder, ownRoot())) return statusOf(*old);
+    return LoginItemStatus::notRegistered;
 }
 
 } // namespace platform

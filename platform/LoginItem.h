@@ -27,7 +27,9 @@ public:
 };
 
 // An XDG autostart entry that starts `program`, with QUORVANE_MAC_ROOT set to `macRoot` when one is
-// given. Each Mac root has an entry of its own, so that each Mac's setting is its own.
+// given. Each Mac root has an entry of its own, so that each Mac's setting is its own. An entry under the
+// plain name that names this Mac's root (written when every Mac used that name) counts as this Mac's:
+// it is read, removed, and moved to this Mac's own name when the item is registered.
 class XdgAutostartLoginItem final : public LoginItem {
 public:
     XdgAutostartLoginItem(QString autostartFolder, QString program, std::optional<QString> macRoot);
@@ -48,9 +50,8 @@ public:
     QString execLine() const;
 
 private:
-    // The Mac root named by the entry at this Mac's path when it is another Mac's (empty: the default
-    // Mac's); nothing when the entry is this Mac's, or names none that can be read.
-    std::optional<QString> otherMacRoot() const;
+    // The Mac root as entries name it, path cleaned.
+    std::optional<QString> ownRoot() const;
 
     QString m_folder;
     QString m_program;

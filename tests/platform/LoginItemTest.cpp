@@ -227,6 +227,61 @@ TEST_F(XdgLoginItemTest, AnotherMacsEntryUnderThisNameIsNeitherReadNorRemovedNor
     EXPECT_EQ(other.status(), LoginItemStatus::enabled) << "moved to its own name, not overwritten";
 }
 
+// A Mac with a root wrote its entry under the plain name before names followed roots: that entry still
+// starts it at login, so it must be seen, switched off and taken over, and an entry naming any other Mac
+// left alone.
+TEST_F(XdgLoginItemTest, AnEntryUnderThePlainNameThatNamesThisRootIsThisMacs) {
+    const QString program = makeProgram(m_dir.path() + "/quorvane");
+    const QString root = m_dir.path() + "/mac";
+    const QByteArray exec = "Exec=env QUORVANE_MAC_ROOT=";
+    struct Row {
+        const char* name;
+        QByteArray content;
+        LoginItemStatus status; // notRegistered: not this Mac's
+    } rows[] = {
+        {"this root", "[Desktop Entry]\n" + exec + root.toUtf8() + " " + program.toUtf8() + "\n",
+         LoginItemStatus::enabled},
+        {"this root, spelled another way",
+         "[Desktop Entry]\n" + exec + m_dir.path().toUtf8() + "/x/../mac/ " + program.toUtf8() + "\n",
+         LoginItemStatus::enabled},
+        {"this root, switched off by the user",
+         "[Desktop Entry]\n" + exec + root.toUtf8() + " " + program.toUtf8() + "\nHidden=true\n",
+         LoginItemStatus::requiresApproval},
+        {"another root",
+         "[Desktop Entry]\n" + exec + m_dir.path().toUtf8() + "/otro " + program.toUtf8() + "\n",
+         LoginItemStatus::notRegistered},
+        {"the default Mac", "[Desktop Entry]\nExec=" + program.toUtf8() + "\n",
+         LoginItemStatus::notRegistered},
+        {"no Exec", "[Desktop Entry]\nType=Application\n", LoginItemStatus::notRegistered},
+    };
+    for (const Row& row : rows) {
+        const bool ours = row.status != LoginItemStatus::notRegistered;
+        XdgAutostartLoginItem item(autostart(), program, root);
+        QDir(autostart()).removeRecursively();
+
+        writeFile(entry(), row.content);
+        EXPECT_EQ(item.status(), row.status) << row.name;
+        EXPECT_EQ(item.unregisterItem(), std::nullopt) << row.name;
+        EXPECT_EQ(QFile::exists(entry()), !ours) << row.name << ": only this Mac's entry is removed";
+        EXPECT_EQ(item.status(), LoginItemStatus::notRegistered) << row.name;
+
+        writeFile(entry(), row.content);
+        ASSERT_EQ(item.registerItem(), std::nullopt) << row.name;
+        EXPECT_EQ(item.status(), LoginItemStatus::enabled) << row.name;
+        EXPECT_EQ(QFile::exists(entry()), !ours)
+            << row.name << ": this Mac's entry is taken over, not doubled";
+        EXPECT_EQ(str(readFile(entry())), ours ? std::string() : str(QString::fromUtf8(row.content)))
+            << row.name;
+        EXPECT_EQ(QDir(autostart()).entryList(QDir::Files | QDir::Hidden).size(), ours ? 1 : 2) << row.name;
+
+        // Both, as a version that wrote the new name beside the old one left them.
+        writeFile(entry(), row.content);
+        EXPECT_EQ(item.unregisterItem(), std::nullopt) << row.name;
+        EXPECT_EQ(item.status(), LoginItemStatus::notRegistered) << row.name;
+        EXPECT_EQ(QDir(autostart()).entryList(QDir::Files | QDir::Hidden).size(), ours ? 0 : 1) << row.name;
+    }
+}
+
 TEST(XdgLoginItemEnvironment, FindsTheAutostartFolderAndMacRootFromTheEnvironment) {
     const QString program = QCoreApplication::applicationFilePath();
     const QString cwd = QDir::currentPath();
