@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <functional>
 #include <sys/stat.h>
 
@@ -509,6 +510,41 @@ TEST_F(WindowCoordinatorTest, AWalkthroughStillFadingInWhenTheProgramQuitsGoesWi
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
     EXPECT_EQ(windows().onboardingWindow(), nullptr);
     EXPECT_EQ(fake.clock().sleepers(), 0u);
+}
+
+// The application closes every window before it quits, and a window that refuses its close stops the
+// quit: the walkthrough, which refuses the window manager's close to shrink away, lets the quit's go.
+TEST_F(WindowCoordinatorTest, QuittingWithTheWalkthroughOpenEndsTheEventLoop) {
+    const struct {
+        const char* what;
+        bool skipped;
+        bool done; // as the next run finds it
+    } rows[] = {{"on its second page", false, false}, {"shrinking after a skip", true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forgetState();
+        QPointer<QWidget> window = openWalkthrough();
+        windows().onboardingModel()->next();
+        if (row.skipped) {
+            windows().onboardingModel()->finish(false);
+            fake.clock().advance(100ms);
+            ASSERT_TRUE(windows().isClosingOnboarding());
+        }
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        giveUp.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the quit went through";
+        EXPECT_FALSE(window) << "the window went with the event loop";
+        EXPECT_EQ(windows().onboardingWindow(), nullptr);
+        EXPECT_EQ(fake.clock().sleepers(), 0u);
+        EXPECT_EQ(store().onboardingDone(), row.done);
+        // A quit is no end of the walkthrough: the next run shows it again unless it was ended before.
+        services.reset();
+        flushDeletes();
+        EXPECT_EQ(store().onboardingDone(), row.done);
+    }
 }
 
 TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {
