@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -202,6 +203,8 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience, 
 }
 
 void SingleInstance::listen() {
+    // What an earlier owner wrote names no socket of this one.
+    (void)!::ftruncate(m_lockFile, 0);
     const QString path = socketPath(m_paths);
     const QString address = reachable(path, m_socketFolder);
     // Holding the lock, whatever lies at the socket's path is a killed owner's leftover or something that
@@ -214,9 +217,25 @@ void SingleInstance::listen() {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(maxOpenConnections);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptPending);
-    if (!m_server->listen(address))
+    if (!m_server->listen(address)) {
         qWarning("Quorvane: no se pudo abrir el enchufe %s: %s", qPrintable(path),
                  qPrintable(m_server->errorString()));
+        return;
+    }
+    // Later launches may see another runtime folder than this process did (a login item, a shell with its
+    // own environment): the lock, which only its holder writes, tells them where the owner listens.
+    const QByteArray line = QFile::encodeName(path) + '\n';
+    if (::pwrite(m_lockFile, line.constData(), size_t(line.size()), 0) != line.size())
+        (void)!::ftruncate(m_lockFile, 0);
+}
+
+QString SingleInstance::ownerSocketPath() const {
+    // Only a whole line names the socket. Without one (an owner still starting, or one whose socket could not
+    // be made) the launch looks where it would listen itself.
+    const std::optional<QByteArray> bytes = readRegularFile(lockFilePath(m_paths), PATH_MAX + 1);
+    if (bytes && bytes->startsWith('/') && bytes->indexOf('\n') == bytes->size() - 1)
+        return QFile::decodeName(bytes->chopped(1));
+    return socketPath(m_paths);
 }
 
 void SingleInstance::acceptPending() {
@@ -265,7 +284,7 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
 bool SingleInstance::handOver(const QByteArray& request, std::chrono::milliseconds patience) const {
     const QDeadlineTimer deadline(patience);
     Descriptor folder;
-    const QString address = reachable(socketPath(m_paths), folder.fd);
+    const QString address = reachable(ownerSocketPath(), folder.fd);
     QLocalSocket socket;
     socket.connectToServer(address);
     if (!socket.waitForConnected(int(remaining(deadline).count()))) return false;

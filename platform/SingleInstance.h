@@ -15,10 +15,10 @@ namespace platform {
 
 // One program per Mac root. The first instance holds an exclusive lock on a file in the root's state
 // folder for its lifetime (the kernel drops it however the process ends, so a killed instance never keeps
-// a new one out) and listens on a local socket named after the root, in the user's runtime folder. A later
-// launch on the same root finds the lock taken, hands its request to the holder (a reopen, or one of the
-// flags the holder takes) and ends. Where no lock can be held at all, nobody runs as the first: the
-// program must not become a second writer of the same files.
+// a new one out) and listens on a local socket named after the root, in the user's runtime folder, whose
+// path it writes into the lock file. A later launch on the same root finds the lock taken, hands its request
+// to the holder at that path (a reopen, or one of the flags the holder takes) and ends. Where no lock can be
+// held at all, nobody runs as the first: the program must not become a second writer of the same files.
 //
 // The lock alone decides who runs; the socket only carries requests, so whatever lies at its path never
 // keeps the owner out. Each end takes the other only when it runs as the same user, and the listener takes
@@ -77,6 +77,8 @@ private:
     void acceptPending();
     void readRequest(QLocalSocket* socket);
     bool handOver(const QByteArray& request, std::chrono::milliseconds patience) const;
+    // Where the lock's holder said it listens; where this process would listen until it said so.
+    QString ownerSocketPath() const;
 
     MacPaths m_paths;
     QStringList m_flags;

@@ -152,6 +152,44 @@ TEST(SingleInstance, TheSocketLiesInTheUsersRuntimeFolder) {
     EXPECT_EQ(SingleInstance::socketPath(mac.paths), inState);
 }
 
+// Launches of one Mac may come from different environments (a login item, a terminal, a script): a later
+// launch finds the owner wherever the owner's environment put the socket.
+TEST(SingleInstance, ALaterLaunchFromAnotherEnvironmentFindsTheOwner) {
+    QTemporaryDir runtime;
+    QTemporaryDir otherRuntime;
+    const QByteArray own = QFile::encodeName(runtime.path());
+    const QByteArray other = QFile::encodeName(otherRuntime.path());
+    const struct Row {
+        const char* name;
+        std::optional<QByteArray> ownerRuntime; // none: unset
+        std::optional<QByteArray> laterRuntime;
+    } rows[] = {
+        {"the later launch has no runtime folder", own, std::nullopt},
+        {"the later launch has another one", own, other},
+        {"only the later launch has one", std::nullopt, other},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mac mac;
+        const auto environment = [](const std::optional<QByteArray>& value) {
+            return value ? std::make_unique<testing_support::ScopedEnv>("XDG_RUNTIME_DIR", *value)
+                         : std::make_unique<testing_support::ScopedEnv>("XDG_RUNTIME_DIR");
+        };
+        auto ownerEnvironment = environment(row.ownerRuntime);
+        SingleInstance first(mac.paths);
+        int reopens = 0;
+        countReopens(first, reopens);
+        ASSERT_EQ(first.claim(), Claim::first);
+        ASSERT_TRUE(first.isListening());
+        ownerEnvironment.reset();
+
+        const auto laterEnvironment = environment(row.laterRuntime);
+        LaterLaunch later(mac.paths, 1000ms);
+        EXPECT_EQ(later.served(), Claim::handedOver);
+        EXPECT_TRUE(runEventsUntil([&] { return reopens == 1; }));
+    }
+}
+
 // Whatever a killed owner left, or anything else in the lock's or the socket's place, never keeps the
 // program from starting, nor lets a later launch run beside it.
 TEST(SingleInstance, LeftoversOfAKilledOwnerDoNotBlockANewStart) {
