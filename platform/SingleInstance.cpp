@@ -62,7 +62,6 @@ void drop(QLocalSocket* socket) {
 QString reason(int error) {
     switch (error) {
     case ENOTDIR:
-    case EEXIST:
         return QStringLiteral("la carpeta de estado no es una carpeta");
     case EACCES:
     case EPERM:
@@ -192,12 +191,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience, 
         case Lock::busy:
             break;
         }
-        if (deadline.hasExpired()) {
-            if (m_failure.isEmpty())
-                m_failure = QStringLiteral("el cerrojo no se pudo tomar (") + lockFilePath(m_paths) +
-                            QLatin1Char(')');
-            return Claim::unanswered;
-        }
+        if (deadline.hasExpired()) return Claim::unanswered;
         QThread::msleep(std::min(retryPause, remaining(deadline)).count());
     }
 }
@@ -266,7 +260,7 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
     const QByteArray arrived = socket->peek(longest + 1);
     const auto begun = std::find_if(requests.cbegin(), requests.cend(),
                                     [&](const QByteArray& request) { return request.startsWith(arrived); });
-    if (begun == requests.cend() || (arrived.size() > begun->size())) {
+    if (begun == requests.cend()) {
         drop(socket);
         return;
     }
