@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "support/EventLoop.h"
+#include "support/FilePermissions.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
@@ -265,19 +266,20 @@ TEST(SingleInstance, WhereNoLockCanBeHeldTheLaunchDoesNotRun) {
         SCOPED_TRACE(row.name);
         Mac mac;
         ASSERT_TRUE(row.make(mac));
-        if (QFile probe(stateFolder(mac) + "/probe");
-            QFileInfo(stateFolder(mac)).isDir() && probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            std::cout << "skipped " << row.name << ": this user writes into read-only folders\n";
-            continue;
-        }
-        SingleInstance instance(mac.paths);
-        EXPECT_EQ(instance.claim(300ms), Claim::unguarded);
-        EXPECT_FALSE(instance.isListening());
-        EXPECT_TRUE(instance.failure().contains(QLatin1String(row.reason)))
-            << instance.failure().toStdString();
-        EXPECT_TRUE(instance.failure().endsWith(SingleInstance::lockFilePath(mac.paths) + ")"))
-            << instance.failure().toStdString();
+        // Root writes into read-only folders; the child does not.
+        const auto status = testing_support::inChildKeepingToFilePermissions([&] {
+            SingleInstance instance(mac.paths);
+            const Claim claim = instance.claim(300ms);
+            const QString& failure = instance.failure();
+            const bool refused = claim == Claim::unguarded && !instance.isListening() &&
+                                 failure.contains(QLatin1String(row.reason)) &&
+                                 failure.endsWith(SingleInstance::lockFilePath(mac.paths) + ")");
+            if (!refused)
+                std::cerr << "claim " << int(claim) << ", failure: " << failure.toStdString() << '\n';
+            return refused ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(QFileInfo::exists(SingleInstance::lockFilePath(mac.paths)));
         ::chmod(QFile::encodeName(stateFolder(mac)).constData(), 0700);
     }
 }
