@@ -1,6 +1,7 @@
 #include "platform/LoginItem.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -167,8 +168,9 @@ EntryFile readEntry(const QString& path) {
     const QFileInfo info(path);
     entry.present = info.exists() || info.isSymLink();
     if (!entry.present) return entry;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) entry.keys = parseDesktopEntry(file.readAll());
+    // Anything could lie in the autostart folder; a FIFO there must not hold up the settings screen.
+    if (const std::optional<QByteArray> content = readRegularFile(path, ReadLimit::desktopEntry))
+        entry.keys = parseDesktopEntry(*content);
     return entry;
 }
 

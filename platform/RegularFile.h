@@ -12,6 +12,7 @@ namespace ReadLimit {
 inline constexpr qint64 infoPlist = 8 << 20;    // a bundle's Contents/Info.plist
 inline constexpr qint64 preferences = 16 << 20; // a preferences domain, the Dock's among them
 inline constexpr qint64 storeFile = 16 << 20;   // the state file and the two tile lists
+inline constexpr qint64 desktopEntry = 1 << 20; // a login entry in the autostart folder
 } // namespace ReadLimit
 
 // The whole content of the file at `path` when, once links are resolved, it is a regular file of at most

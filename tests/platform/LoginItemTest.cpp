@@ -8,7 +8,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::LoginItemStatus;
 using platform::XdgAutostartLoginItem;
@@ -151,6 +157,46 @@ TEST_F(XdgLoginItemTest, StatusReadsWhatTheEntrySays) {
         writeFile(entry(), row.content);
         XdgAutostartLoginItem item(autostart(), program, std::nullopt);
         EXPECT_EQ(item.status(), row.status) << row.name;
+    }
+}
+
+// The settings screen asks on the main thread: whatever lies at the entry's name, it gets an answer at
+// once, and something no session would read as an entry counts as one that cannot start the program.
+TEST_F(XdgLoginItemTest, AnEntryThatIsNoPlainFileIsNeverWaitedOn) {
+    using namespace std::chrono_literals;
+    const QString program = makeProgram(m_dir.path() + "/quorvane");
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+    } rows[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(entry()).constData(), 0600), 0); }},
+        {"far larger than any entry",
+         [&] {
+             writeFile(entry(),
+                       "[Desktop Entry]\nExec=" + program.toUtf8() + "\n#" + QByteArray(2 << 20, 'x'));
+         }},
+    };
+    for (const Row& row : rows) {
+        QDir(autostart()).removeRecursively();
+        QDir().mkpath(autostart());
+        row.make();
+        XdgAutostartLoginItem item(autostart(), program, std::nullopt);
+        auto answers = std::async(std::launch::async, [&item] {
+            const LoginItemStatus status = item.status();
+            return std::pair(status, item.unregisterItem());
+        });
+        // A reader stuck on the FIFO is let go, so that the fault fails the test instead of hanging it.
+        bool waited = false;
+        for (int i = 0; i < 10 && answers.wait_for(2s) == std::future_status::timeout; ++i) {
+            waited = true;
+            const int writer = ::open(QFile::encodeName(entry()).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_FALSE(waited) << row.name;
+        const auto [status, unregistered] = answers.get();
+        EXPECT_EQ(status, LoginItemStatus::notFound) << row.name;
+        EXPECT_EQ(unregistered, std::nullopt) << row.name;
+        EXPECT_FALSE(QFileInfo(entry()).exists()) << row.name;
     }
 }
 
