@@ -93,40 +93,46 @@ QPoint centredIn(const QRect& area, QSize frame) {
     return area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
 }
 
-// A window manager frames a window only once it is on screen; until then the frame is the bare window,
-// and centring centres the client area with the title bar standing out above it. This centres the window
-// once more when its first exposure shows the frame, unless it was moved meanwhile.
-class FrameCentring : public QObject {
+} // namespace
+
+std::optional<QPoint> WindowRules::FrameCentring::look(const QRect& frame, const QRect& client,
+                                                       const std::optional<QRect>& area) {
+    if (m_done) return std::nullopt;
+    if (frame.size() == client.size()) {
+        // Not framed, or not yet: a few looks, then the window is taken as it is.
+        m_done = ++m_looks >= 3;
+        return std::nullopt;
+    }
+    m_done = true;
+    // The manager puts either the frame or the client where the window was asked to stand.
+    const bool unmoved = frame.topLeft() == m_placed || client.topLeft() == m_placed;
+    if (!unmoved || !area) return std::nullopt;
+    return centredIn(*area, frame.size());
+}
+
+namespace {
+
+// Looks at the window's exposures until its frame is known, then goes.
+class CentringOnceFramed : public QObject {
 public:
-    FrameCentring(QWidget& window, QPoint placed) : QObject(&window), m_window(window), m_placed(placed) {
+    explicit CentringOnceFramed(QWidget& window) : QObject(&window), m_window(window), m_rule(window.pos()) {
         window.windowHandle()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose && m_window.isVisible()) check();
+        if (event->type() != QEvent::Expose || !m_window.isVisible() || m_rule.isDone()) return false;
+        const QScreen* screen = m_window.screen();
+        const auto area = screen ? std::optional(screen->availableGeometry()) : std::nullopt;
+        if (const auto to = m_rule.look(m_window.frameGeometry(), m_window.geometry(), area))
+            m_window.move(*to);
+        if (m_rule.isDone()) deleteLater();
         return false;
     }
 
 private:
-    void check() {
-        const QRect frame = m_window.frameGeometry();
-        const QRect client = m_window.geometry();
-        if (frame.size() == client.size()) {
-            // Not framed, or not yet: a few looks, then the window is taken as it is.
-            if (++m_looks >= 3) deleteLater();
-            return;
-        }
-        // The manager puts either the frame or the client where the window was asked to stand.
-        const bool unmoved = frame.topLeft() == m_placed || client.topLeft() == m_placed;
-        const QScreen* screen = m_window.screen();
-        if (unmoved && screen) m_window.move(centredIn(screen->availableGeometry(), frame.size()));
-        deleteLater();
-    }
-
     QWidget& m_window;
-    QPoint m_placed;
-    int m_looks = 0;
+    WindowRules::FrameCentring m_rule;
 };
 
 void centre(QWidget& window) {
@@ -136,7 +142,7 @@ void centre(QWidget& window) {
     window.winId();
     window.move(centredIn(screen->availableGeometry(), window.frameGeometry().size()));
     if (!(window.windowFlags() & Qt::FramelessWindowHint) && window.windowHandle())
-        new FrameCentring(window, window.pos());
+        new CentringOnceFramed(window);
 }
 
 void bringToFront(QWidget& window) {
