@@ -28,3 +28,25 @@ void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
     painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }
+
+void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, const QBrush& mask,
+                        const std::function<void(QPainter&)>& paint) {
+    const QRect bounds = area.toAlignedRect();
+    if (bounds.isEmpty() || opacity <= 0) return;
+    const qreal devicePixelRatio = targetPixelRatio(painter);
+    QImage layer((QSizeF(bounds.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.translate(-bounds.topLeft());
+        paint(layerPainter);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layerPainter.fillRect(bounds, mask);
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(bounds.topLeft(), layer);
+    painter.restore();
+}

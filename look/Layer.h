@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 #include <functional>
 
+class QBrush;
 class QPainter;
 
 // Paints what `paint` draws as one layer at `opacity`: parts that overlap fade together, as a whole view
@@ -10,6 +12,11 @@ class QPainter;
 // pixel ratio of the device `painter` draws on; at full opacity `paint` draws straight into `painter`.
 void paintAsLayer(QPainter& painter, const QSize& size, qreal opacity,
                   const std::function<void(QPainter&)>& paint);
+
+// As paintAsLayer over `area` (in `painter`'s coordinates), the layer's alpha then scaled by `mask`'s:
+// all that `paint` draws melts away together where the mask is clear.
+void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, const QBrush& mask,
+                        const std::function<void(QPainter&)>& paint);
 
 // The pixel ratio of what `painter` really draws on. When a widget is rendered into an image,
 // `painter.device()` still names the widget; the engine's device is the one pixels land on.

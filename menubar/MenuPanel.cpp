@@ -16,7 +16,6 @@
 #include "menubar/ModeCard.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -111,6 +110,7 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
     m_list->setWidgetResizable(true);
     m_listContent = new CardListContent(m_order);
     m_list->setWidget(m_listContent);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &MenuPanel::fadeListEdges);
     // The list shows the panel's own glass through it.
     m_list->viewport()->setAutoFillBackground(false);
     m_listContent->setAutoFillBackground(false);
@@ -285,7 +285,8 @@ void MenuPanel::placeParts(int height) {
     const qreal room = height - heightBesideCards() + 2 * m::spacing;
     const qreal list = qMin(ideal, qMax(least, room));
     m_list->setGeometry(QRectF(0, y, m::width, list).toRect());
-    fadeListEdges(list < ideal);
+    m_listScrolls = list < ideal;
+    fadeListEdges();
     y += list;
 
     if (m_firstMode->isVisibleTo(this)) {
@@ -307,27 +308,28 @@ void MenuPanel::placeParts(int height) {
                             .toRect());
 }
 
-void MenuPanel::fadeListEdges(bool scrolls) {
+void MenuPanel::fadeListEdges() {
     // A list that scrolls fades out over its spacing at either end, so a card passing under the header
-    // or over the divider melts away instead of showing cut there.
-    if (!scrolls) {
-        m_list->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_list->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(m_list);
-        effect->setOpacity(1);
-        m_list->setGraphicsEffect(effect);
-    }
+    // or over the divider melts away instead of showing cut there. Only the cards (and shadows) that
+    // reach an end are drawn through the fade; the rest of the list repaints as it is.
     const qreal height = m_list->height();
+    const qreal scrolled = m_list->verticalScrollBar()->value();
+    const qreal reach = ModeCard::shadowRoom();
     const qreal edge = qBound(0.0, m::spacing / qMax(1.0, height), 0.5);
-    QLinearGradient mask(0, 0, 0, height);
-    mask.setColorAt(0, Qt::transparent);
-    mask.setColorAt(edge, Qt::black);
-    mask.setColorAt(1 - edge, Qt::black);
-    mask.setColorAt(1, Qt::transparent);
-    effect->setOpacityMask(mask);
+    for (ModeCard* card : std::as_const(m_order)) {
+        const qreal top = card->y() - scrolled; // in the list's coordinates
+        const bool atAnEnd = top - reach < m::spacing || top + card->height() + reach > height - m::spacing;
+        if (!m_listScrolls || !atAnEnd) {
+            card->setEdgeFade(std::nullopt);
+            continue;
+        }
+        QLinearGradient fade(0, -top, 0, height - top);
+        fade.setColorAt(0, Qt::transparent);
+        fade.setColorAt(edge, Qt::black);
+        fade.setColorAt(1 - edge, Qt::black);
+        fade.setColorAt(1, Qt::transparent);
+        card->setEdgeFade(fade);
+    }
 }
 
 bool MenuPanel::fitWindow() {

@@ -135,7 +135,7 @@ private:
     // As a window: the ideal height, cut to the room on the screen when open under its item.
     // Whether it resized a shown window, which laid out its parts already.
     bool fitWindow();
-    void fadeListEdges(bool scrolls);
+    void fadeListEdges();
     qreal heightBesideCards() const;
     qreal cardsHeight() const;
     void startSwitch(std::optional<QUuid> target);
@@ -156,6 +156,7 @@ private:
     QHash<QUuid, ModeCard*> m_cards;
     QList<ModeCard*> m_order;
     QScrollArea* m_list;
+    bool m_listScrolls = false;
     QWidget* m_listContent;
     // The menu-bar item the window was last opened under.
     std::optional<QRect> m_anchor;

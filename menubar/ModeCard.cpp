@@ -134,17 +134,39 @@ qreal ModeCard::shadowRoom() {
 void ModeCard::paintShadow(QPainter& painter, const QRectF& cardRect) const {
     const ModeCardLook l = look();
     if (l.shadowOpacity <= 0 || !isVisible()) return;
-    painter.save();
-    painter.setOpacity(painter.opacity() * l.opacity * l.shadowOpacity);
-    ::paintShadow(painter, roundedRect(cardRect, m::radius), m_content.tint.last(), m::shadowRadius,
-                  QPointF(0, m::shadowOffsetY));
-    painter.restore();
+    const qreal opacity = l.opacity * l.shadowOpacity;
+    const auto shadow = [&](QPainter& target) {
+        ::paintShadow(target, roundedRect(cardRect, m::radius), m_content.tint.last(), m::shadowRadius,
+                      QPointF(0, m::shadowOffsetY));
+    };
+    if (!m_edgeFade) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        shadow(painter);
+        painter.restore();
+        return;
+    }
+    QBrush mask(*m_edgeFade);
+    mask.setTransform(QTransform::fromTranslate(cardRect.left(), cardRect.top()));
+    const qreal room = shadowRoom();
+    paintAsMaskedLayer(painter, cardRect.adjusted(-room, -room, room, room), opacity, mask, shadow);
+}
+
+void ModeCard::setEdgeFade(const std::optional<QLinearGradient>& fade) {
+    if (fade == m_edgeFade) return;
+    m_edgeFade = fade;
+    update();
+    emit shadowChanged();
 }
 
 void ModeCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A busy card fades as a whole: its glyph and texts do not let the glass under them show through.
-    paintAsLayer(p, size(), look().opacity, [this](QPainter& layer) { paintButton(layer); });
+    const auto button = [this](QPainter& layer) { paintButton(layer); };
+    if (m_edgeFade)
+        paintAsMaskedLayer(p, rect(), look().opacity, *m_edgeFade, button);
+    else
+        paintAsLayer(p, size(), look().opacity, button);
 }
 
 void ModeCard::paintBackground(QPainter& painter, const QRectF& card) {

@@ -7,9 +7,11 @@
 #include "menubar/MiniDock.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace Metrics::modeCard {
 inline constexpr qreal height = 54;
@@ -109,6 +111,10 @@ public:
     // Room the shadow takes beyond the card on every side.
     static qreal shadowRoom();
 
+    // Where the list holding the card fades out at its ends: an alpha ramp in the card's coordinates
+    // that the card and its shadow are drawn through, or none while the card is clear of those ends.
+    void setEdgeFade(const std::optional<QLinearGradient>& fade);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -127,6 +133,7 @@ protected:
     qreal focusRingRadius() const override;
 
 private:
+    std::optional<QLinearGradient> m_edgeFade;
     // 1 while forceHover is on, else the hover spring.
     qreal hoverAmount() const;
     void updateAccessibleName();

@@ -369,6 +369,55 @@ TEST_F(MenuPanelTest, AClickOnACardTheListShowsOnlyInPartSwitchesToIt) {
     }
 }
 
+TEST_F(MenuPanelTest, AScrollingListFadesAtItsEndsAndACardsFrameRepaintsThatCardAlone) {
+    paintIcons();
+    for (int i = 1; i <= 12; ++i)
+        store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
+    MenuPanel panel(services(), false);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    panel.popUp(QRect(available.center().x() - 15, available.top(), 30, 22));
+    QCoreApplication::processEvents();
+    QScrollArea* list = panel.cardList();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+
+    // The card cut by the list's bottom melts into the glass there: at the list's last row the panel
+    // looks as it does just past the list, a band's height up the card shows whole.
+    ModeCard* cut = panel.cards().last();
+    list->verticalScrollBar()->setValue(cut->y() - (list->height() - 40));
+    const QImage image = widget_testing::render(panel, 1, QColor(58, 66, 92));
+    const QRect at(list->mapTo(&panel, QPoint(0, 0)), list->size());
+    const int x = at.center().x();
+    const auto distance = [&](int y) {
+        const QColor a = image.pixelColor(x, y), b = image.pixelColor(x, at.bottom() + 2);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    ASSERT_TRUE(QRect(cut->mapTo(&panel, QPoint(0, 0)), cut->size()).contains(QPoint(x, at.bottom())));
+    EXPECT_LE(distance(at.bottom()), 12) << "the card fades out at the list's end";
+    EXPECT_GE(distance(at.bottom() - 20), 30) << "and shows whole inside it";
+
+    // A frame of one card's animation repaints that card, not the whole list through an effect.
+    QCoreApplication::processEvents(); // the scroll's own repaint
+    QHash<QObject*, int> paints;
+    struct Counter : QObject {
+        QHash<QObject*, int>& paints;
+        explicit Counter(QHash<QObject*, int>& p) : paints(p) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } counter(paints);
+    for (ModeCard* card : panel.cards())
+        card->installEventFilter(&counter);
+    ModeCard* moving = panel.cards().at(2);
+    moving->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.value(moving), 1);
+    for (ModeCard* card : panel.cards()) {
+        if (card == moving) continue;
+        EXPECT_EQ(paints.value(card), 0) << card->content().title.toStdString();
+    }
+}
+
 TEST_F(MenuPanelTest, TheShowcaseWindowShowsBothPanelsScrollingInsideIt) {
     for (int i = 1; i <= 12; ++i)
         store->createMode(QString("Modo %1").arg(i), {mail(), safari()});
