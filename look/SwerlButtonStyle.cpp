@@ -11,7 +11,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
-#include <QStyle>
 #include <cmath>
 
 namespace m = Metrics::swerlButton;
@@ -192,43 +191,10 @@ void SwerlButton::paintEvent(QPaintEvent*) {
     paintFocusRing(p);
 }
 
-SwerlButtonItem::SwerlButtonItem(SwerlButton* button) : QWidgetItem(button) {}
+SwerlButtonItem::SwerlButtonItem(SwerlButton* button) : OverhangItem(button) {}
 
-QMargins SwerlButtonItem::room() const {
-    // A hidden button takes no room, and gives none back: its item's sizes are already nothing.
-    return isEmpty() ? QMargins() : widget()->contentsMargins();
-}
-
-QSize SwerlButtonItem::sizeHint() const {
-    return QWidgetItem::sizeHint().shrunkBy(room());
-}
-
-QSize SwerlButtonItem::minimumSize() const {
-    return QWidgetItem::minimumSize().shrunkBy(room());
-}
-
-QSize SwerlButtonItem::maximumSize() const {
-    const QSize most = QWidgetItem::maximumSize();
-    const QMargins r = room();
-    return {most.width() >= QWIDGETSIZE_MAX ? most.width() : most.width() - r.left() - r.right(),
-            most.height() >= QWIDGETSIZE_MAX ? most.height() : most.height() - r.top() - r.bottom()};
-}
-
-QRect SwerlButtonItem::geometry() const {
-    return QWidgetItem::geometry().marginsRemoved(room());
-}
-
-void SwerlButtonItem::setGeometry(const QRect& rect) {
-    if (isEmpty()) return;
-    // As QWidgetItem places a widget, but with the capsule's sizes, which QWidgetItem would give the
-    // whole widget.
-    QSize size = rect.size().boundedTo(maximumSize());
-    const QSize preferred = sizeHint();
-    const Qt::Alignment align = alignment();
-    if (align & Qt::AlignHorizontal_Mask) size.setWidth(qMin(size.width(), preferred.width()));
-    if (align & Qt::AlignVertical_Mask) size.setHeight(qMin(size.height(), preferred.height()));
-    auto* button = static_cast<SwerlButton*>(widget());
-    button->setCapsuleGeometry(QStyle::alignedRect(button->layoutDirection(), align, size, rect));
+void SwerlButtonItem::placeContents(const QRect& capsule) {
+    static_cast<SwerlButton*>(widget())->setCapsuleGeometry(capsule);
 }
 
 void addSwerlButton(QBoxLayout& layout, SwerlButton* button, Qt::Alignment alignment) {

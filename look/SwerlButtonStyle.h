@@ -2,6 +2,7 @@
 
 #include "look/AnimatedButton.h"
 #include "look/ButtonLabel.h"
+#include "look/OverhangItem.h"
 
 #include <QColor>
 #include <QLayoutItem>
@@ -83,17 +84,12 @@ private:
 // A layout's hold on a SwerlButton: the layout sizes, spaces and aligns the capsule as it would any
 // widget, and the widget reaches past it by the shadow's room, which the parent must have free around
 // the layout's rectangle.
-class SwerlButtonItem : public QWidgetItem {
+class SwerlButtonItem : public OverhangItem {
 public:
     explicit SwerlButtonItem(SwerlButton* button);
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    QSize maximumSize() const override;
-    QRect geometry() const override;
-    void setGeometry(const QRect& rect) override;
 
-private:
-    QMargins room() const;
+protected:
+    void placeContents(const QRect& capsule) override;
 };
 
 // Adds `button` to the end of `layout`, held by its capsule.

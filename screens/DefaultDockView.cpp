@@ -5,6 +5,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/DefaultGlyph.h"
+#include "look/OverhangItem.h"
 #include "look/ProblemLine.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -76,25 +76,6 @@ private:
     SimulatedDock*& m_dock;
 };
 
-// A layout's hold on a glyph by its disc: the glow around the disc reaches past the row into the space
-// around it and takes none of the row's height.
-class DiscItem : public QWidgetItem {
-public:
-    DiscItem(ModeGlyph* glyph, Qt::Alignment alignment) : QWidgetItem(glyph) { setAlignment(alignment); }
-    QSize sizeHint() const override { return QWidgetItem::sizeHint().shrunkBy(room()); }
-    QSize minimumSize() const override { return sizeHint(); }
-    QSize maximumSize() const override { return sizeHint(); }
-    QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(room()); }
-    void setGeometry(const QRect& rect) override {
-        if (isEmpty()) return;
-        const QRect disc = QStyle::alignedRect(widget()->layoutDirection(), alignment(), sizeHint(), rect);
-        widget()->setGeometry(disc.marginsAdded(room()));
-    }
-
-private:
-    QMargins room() const { return isEmpty() ? QMargins() : widget()->contentsMargins(); }
-};
-
 QLabel* secondaryLabel(const QString& text, qreal size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -120,7 +101,10 @@ DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(m::headerSpacing);
     m_glyph = new DefaultGlyph(m::glyphSize, isDefault(), content);
-    header->addItem(new DiscItem(m_glyph, Qt::AlignVCenter));
+    // The row holds the glyph by its disc: the glow reaches into the page's inset, not into the row.
+    auto* disc = new OverhangItem(m_glyph);
+    disc->setAlignment(Qt::AlignVCenter);
+    header->addItem(disc);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(m::headingSpacing);
     m_heading = new QLabel(title, content);
