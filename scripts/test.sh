@@ -6,9 +6,7 @@ scripts/deps.sh test
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-# Leak detection on: the suppressions are for the system's libraries only. Absolute, as the programs the
-# tests start may run from elsewhere.
+# Leak detection on; the tests bring their own suppressions for the system's libraries.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$(nproc)" "$@"

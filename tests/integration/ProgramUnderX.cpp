@@ -83,7 +83,7 @@ ProgramUnderX::ProgramUnderX(const SimulatedMac& mac, const VirtualDisplay& disp
         m_environment.remove("DBUS_SESSION_BUS_ADDRESS");
         m_environment.remove("WAYLAND_DISPLAY");
     }
-    // LSAN_OPTIONS comes from the test command, with the suppressions for the system's libraries.
+    // LSAN_OPTIONS comes from the test's environment, with the suppressions for the system's libraries.
 }
 
 ProgramUnderX::~ProgramUnderX() {
