@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace LaunchFlags {
 
@@ -111,8 +112,26 @@ QCoro::Task<> AppDelegate::runStartUp(QPointer<AppDelegate> self, QStringList ar
     if (!self || !services || self->m_terminated) co_return;
     QUORVANE_ASSERT_MAIN_THREAD();
     writeLog(QStringLiteral("Quorvane: catálogo con %1 apps").arg(services->catalog().apps().size()));
-    WindowCoordinator& windows = services->windows();
-    switch (LaunchFlags::windowAtLaunch(arguments, services->store().onboardingDone())) {
+    self->openWindow(LaunchFlags::windowAtLaunch(arguments, services->store().onboardingDone()));
+    self->m_startUpDone = true;
+    // A later launch's window comes after the start-up's own, as it would had it come a moment later.
+    self->openWindow(std::exchange(self->m_windowForLaterLaunch, LaunchFlags::Window::none));
+    emit self->startUpFinished();
+}
+
+void AppDelegate::applicationOpenWindowForLaterLaunch(const QString& flag) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (m_terminated) return;
+    const LaunchFlags::Window window = LaunchFlags::windowAtLaunch({flag}, true);
+    if (m_startUpDone)
+        openWindow(window);
+    else if (window != LaunchFlags::Window::none)
+        m_windowForLaterLaunch = window;
+}
+
+void AppDelegate::openWindow(LaunchFlags::Window window) {
+    WindowCoordinator& windows = m_environment.services().windows();
+    switch (window) {
     case LaunchFlags::Window::walkthrough:
         windows.openOnboarding();
         break;
@@ -125,6 +144,4 @@ QCoro::Task<> AppDelegate::runStartUp(QPointer<AppDelegate> self, QStringList ar
     case LaunchFlags::Window::none:
         break;
     }
-    self->m_startUpDone = true;
-    emit self->startUpFinished();
 }

@@ -62,6 +62,9 @@ public:
     // Returns the Dock to the Default when the store asks for it, blocking until done. A start-up still
     // waiting for the catalogue then opens no window.
     void applicationWillTerminate();
+    // A later launch handed over its flag: the window that flag opens at launch, opened as the start-up
+    // would, once the catalogue is in. One that arrives during the start-up waits for it.
+    void applicationOpenWindowForLaterLaunch(const QString& flag);
 
     // Whether the start-up task has made its window decision.
     bool startUpDone() const { return m_startUpDone; }
@@ -74,8 +77,11 @@ private:
     void powerOff();
     static QCoro::Task<> runSelfTest(std::function<void(int)> exit);
     static QCoro::Task<> runStartUp(QPointer<AppDelegate> self, QStringList arguments);
+    void openWindow(LaunchFlags::Window window);
 
     Environment m_environment;
     bool m_startUpDone = false;
     bool m_terminated = false;
+    // What a later launch asked for while the start-up still ran.
+    LaunchFlags::Window m_windowForLaterLaunch = LaunchFlags::Window::none;
 };

@@ -133,8 +133,8 @@ QuorvaneApp::QuorvaneApp(Environment environment, QObject* parent)
     if (environment.instance) {
         connect(environment.instance, &platform::SingleInstance::reopenRequested, this,
                 [this] { m_delegate.applicationShouldHandleReopen(false); });
-        connect(environment.instance, &platform::SingleInstance::flagRequested, this,
-                &QuorvaneApp::openForLaterLaunch);
+        connect(environment.instance, &platform::SingleInstance::flagRequested, &m_delegate,
+                &AppDelegate::applicationOpenWindowForLaterLaunch);
     }
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorvaneApp::aboutToQuit);
     // An update window about to show, or a check the user asked for, brings the application forward.
@@ -192,17 +192,6 @@ void QuorvaneApp::followTray() {
 
 void QuorvaneApp::launch(const QStringList& arguments) {
     m_delegate.applicationDidFinishLaunching(arguments);
-}
-
-void QuorvaneApp::openForLaterLaunch(const QString& flag) {
-    QUORVANE_ASSERT_MAIN_THREAD();
-    WindowCoordinator& windows = m_services().windows();
-    if (flag == LaunchFlags::walkthrough)
-        windows.openOnboarding();
-    else if (flag == LaunchFlags::showcase)
-        windows.openShowcase();
-    else if (flag == LaunchFlags::editor)
-        windows.openEditor();
 }
 
 void QuorvaneApp::showPanel(const QRect& anchor) {

@@ -65,8 +65,6 @@ private:
     static bool trayAvailable();
     void followTray();
     void showPanel(const QRect& anchor);
-    // A later launch's flag: the window it would have opened at its own start.
-    void openForLaterLaunch(const QString& flag);
     void aboutToQuit();
     // Ends the event loop with `status`, skipping the quit's restore: the self-test left the Dock as it
     // found it.

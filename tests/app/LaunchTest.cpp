@@ -10,6 +10,7 @@
 #include "engine/EngineSelfTest.h"
 #include "menubar/MenuBarStandIn.h"
 #include "menubar/MenuPanel.h"
+#include "platform/SingleInstance.h"
 #include "services/EditorNavigation.h"
 #include "support/EventLoop.h"
 #include "support/FakeDesktop.h"
@@ -512,6 +513,32 @@ TEST(MenuBarStandInTest, SitsFlushInTheScreensTopRightCorner) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(menuBarStandInGeometry(row.screen, row.size), row.expected);
+}
+
+// A later launch's flag opens what it opens at launch, and no sooner: a window asked for during the
+// start-up waits for the catalogue, then comes after the start-up's own.
+TEST_F(QuorvaneAppTest, AFlagHandedOverDuringTheStartUpWaitsForTheCatalogue) {
+    relaunch();
+    {
+        ModeStore onDisk;
+        onDisk.setOnboardingDone(true);
+        onDisk.save();
+    }
+    platform::SingleInstance instance(fake.paths());
+    QuorvaneApp app(
+        {[this]() -> AppServices& { return make(); }, updater.get(), &powerOff, &termination, &instance});
+    app.launch({program});
+    emit instance.flagRequested(LaunchFlags::showcase);
+    EXPECT_EQ(openedWindow(), Window::none);
+    ASSERT_TRUE(testing_support::runEventsUntil([&] { return openedWindow() != Window::none; }));
+    EXPECT_TRUE(app.delegate().startUpDone()) << "opened before the catalogue was in";
+    EXPECT_EQ(make().catalog().apps().size(), 2);
+    EXPECT_EQ(openedWindow(), Window::showcase);
+
+    emit instance.flagRequested(LaunchFlags::editor);
+    ASSERT_NE(windows().editorWindow(), nullptr) << "after the start-up, at once";
+    EXPECT_TRUE(windows().editorWindow()->isVisible());
+    finishAnimations();
 }
 
 TEST_F(QuorvaneAppTest, ATerminationRequestQuitsInOrderAndRestoresOnce) {
