@@ -137,7 +137,9 @@ public:
     };
     // Takes the running Dock as the Default, writes "dock-default.plist" and saves. A Dock whose preference
     // cannot be read, or a Default whose file cannot be written, replaces nothing: the stored Default, its
-    // file and its date stay. A Dock that lists nothing is a Default like any other.
+    // file and its date stay. A Dock that lists nothing is a Default like any other. Once its file holds it
+    // the Default is kept, and counts: a state file that cannot be written then leaves only the capture's
+    // date in memory, as it leaves every change save() cannot store, for the next save that succeeds.
     Capture captureDefault();
     // Merges the Dock's settled tiles (those whose data holds "book" and a bundle identifier) into
     // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist"

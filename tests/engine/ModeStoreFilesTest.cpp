@@ -675,6 +675,28 @@ TEST_F(ModeStoreFilesTest, AWriteCutShortKeepsTheFileAndIsNoCapture) {
     }
 }
 
+// The capture's date lies in the state file: one that cannot be written leaves it in memory, the Dock kept
+// all the same, and a later save records it. Taking the date back would record an older one.
+TEST_F(ModeStoreFilesTest, ACaptureWhoseDateIsNotYetSavedIsACaptureAndTheDateFollows) {
+    const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
+    setDock(QVariantList(tiles.cbegin(), tiles.cend()));
+    ModeStore store;
+    ASSERT_TRUE(QDir().mkpath(statePath())) << "a folder, which no write replaces";
+    fake.log().lines.clear();
+
+    EXPECT_EQ(store.captureDefault().outcome, ModeStore::Capture::Outcome::captured);
+    ASSERT_TRUE(store.defaultCapturedAt());
+    const QDateTime capturedAt = *store.defaultCapturedAt();
+    ASSERT_EQ(fake.log().lines.size(), 1);
+    EXPECT_TRUE(fake.log().lines.first().startsWith("Quorvane: no se pudo guardar " + statePath()));
+    EXPECT_EQ(ModeStore().defaultTiles(), tiles) << "the Dock is kept";
+
+    ASSERT_TRUE(QDir(statePath()).removeRecursively());
+    fake.clock().advance(std::chrono::minutes(1));
+    store.save();
+    EXPECT_EQ(ModeStore().defaultCapturedAt(), capturedAt);
+}
+
 // A damaged cache of known tiles is kept aside like the other two files before a merge replaces it; a link
 // is followed only to a file the store would read.
 TEST_F(ModeStoreFilesTest, KnownTilesThatDoNotLoadAreKeptAsideAndLinksOnlyLeadToReadableFiles) {
