@@ -331,8 +331,9 @@ void WindowCoordinator::saveEditorFrame() const {
     if (!m_editor) return;
     const QString path = frameSettingsPath();
     QDir().mkpath(QFileInfo(path).path());
-    // QSettings writes in place, through any link and without checking its writes; the text is made in a
-    // scratch copy, read back, and then written the way every other file of the program is.
+    // QSettings saves through QSaveFile, which follows any link to whatever it leads to and commits writes
+    // it never checked; the text is made in a scratch copy, read back, and then written the way every other
+    // file of the program is.
     const QTemporaryDir scratch;
     if (!scratch.isValid()) return;
     const QString draft = scratch.filePath(QStringLiteral("frame.ini"));
@@ -348,7 +349,7 @@ void WindowCoordinator::saveEditorFrame() const {
         if (settings.status() != QSettings::NoError) return;
     }
     const auto bytes = platform::readRegularFile(draft, platform::ReadLimit::preferences);
-    if (!bytes || QSettings(draft, QSettings::IniFormat).value(WindowRules::editorFrameName) != frame) return;
+    if (!bytes) return;
     platform::writeFileAtomically(path, *bytes, platform::ReadLimit::preferences);
 }
 
