@@ -358,6 +358,8 @@ EditorSidebar::EditorSidebar(ScreenServices& services, EditorNavigation& navigat
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // The rows take the focus themselves; the scroll area as a stop of its own would show no ring.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_list = new List(m_scroll);

@@ -1,5 +1,5 @@
-#include "app/EditorRoot.h"
 #include "editor/EditorSidebar.h"
+#include "app/EditorRoot.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
@@ -8,10 +8,11 @@
 #include "support/AppServicesFixture.h"
 #include "support/WidgetTesting.h"
 
+#include <QAbstractScrollArea>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QMenu>
 #include <QLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
@@ -241,7 +242,9 @@ TEST_F(EditorSidebarTest, DeletingUnderARunningSwitchWaitsForItThenLeavesTheMode
         {"a switch heading to the mode", false,
          [](SwerlController& c, const DockMode& web) { c.swerl(web.id); }},
         {"a hidden preference applied while the mode shows", true,
-         [](SwerlController& c, const DockMode&) { c.applyTweak([] { return true; }, QStringLiteral("Truco")); }},
+         [](SwerlController& c, const DockMode&) {
+             c.applyTweak([] { return true; }, QStringLiteral("Truco"));
+         }},
     };
     for (const auto& row : rows) {
         root.reset();
@@ -564,6 +567,11 @@ TEST_F(EditorSidebarTest, TheKeyboardWalksTheListTopToBottom) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
     }
+    // Back from the first row the focus leaves the list; it never rests on the list's frame, which shows
+    // no ring.
+    order.first()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(order.first(), Qt::Key_Backtab);
+    EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()), nullptr);
 
     // The arrows go row by row over the headers; Return opens the focused row.
     rows[2]->setFocus(Qt::TabFocusReason);
