@@ -87,7 +87,8 @@ QCoro::Task<bool> synchronizeAwaitingLock();
 // The same, blocking the thread between the tries: for the quit path only.
 bool synchronizeAwaitingLockBlocking();
 // The Dock's tiles exactly as stored; an empty list when the value is missing or is not a list of
-// dictionaries. A read takes no lock and never waits.
+// dictionaries. A list of this process's still waiting for the lock is not shown: it may yet be dropped.
+// A read takes no lock and never waits.
 TileList readPersistentApps();
 // Like readPersistentApps, but tells an unreadable Dock (no value, a malformed value, a domain that
 // does not read) from one that lists nothing: nothing for the first, a list for the second.

@@ -68,12 +68,12 @@ bool synchronizeAwaitingLockBlocking() {
 TileList readPersistentApps() {
     // A store that does not read still leaves the last values this process saw.
     domain().reload();
-    return tileList(domain().copyValue(persistentAppsKey)).value_or(TileList{});
+    return tileList(domain().copyStoredValue(persistentAppsKey)).value_or(TileList{});
 }
 
 std::optional<TileList> readPersistentAppsIfReadable() {
     if (!domain().reload()) return std::nullopt;
-    return tileList(domain().copyValue(persistentAppsKey));
+    return tileList(domain().copyStoredValue(persistentAppsKey));
 }
 
 std::optional<QByteArray> binaryPlist(const TileList& tiles) {

@@ -23,6 +23,7 @@ public:
 
     QString name() const override { return m_name; }
     QVariant copyValue(const QString& key) const override { return m_cache.value(key); }
+    QVariant copyStoredValue(const QString& key) const override { return m_stored.value(key); }
     // A value that a property list cannot hold is refused with a warning: it could never be stored, and
     // kept pending it would make every later synchronize() fail.
     void setValue(const QString& key, const QVariant& value) override;

@@ -22,6 +22,10 @@ public:
     virtual QString name() const = 0;
     // The value of `key`, or an invalid QVariant when the domain has none.
     virtual QVariant copyValue(const QString& key) const = 0;
+    // The value of `key` as the store held it when last read or written, without this process's pending
+    // writes: what other processes see. A pending write may still be dropped, so a reader that passes the
+    // value on (the Dock's tiles) must not take it for stored.
+    virtual QVariant copyStoredValue(const QString& key) const = 0;
     // Sets `key` to `value`; an invalid `value` removes the key. Takes effect for others once synchronised.
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     // One try, which never waits: merges this process's pending writes into the stored domain and reloads

@@ -291,6 +291,25 @@ TEST_F(ModeEditorTest, CopyingADockThatListsNothingEmptiesTheMode) {
     EXPECT_EQ(fake.haptics().patterns.size(), 1);
 }
 
+// While a switch waits for another process to let go of the Dock's preferences, its list is not the Dock's:
+// a copy then takes what the Dock shows, and the list that is dropped a moment later is never kept.
+TEST_F(ModeEditorTest, ACopyDuringASwitchWaitingForTheLockTakesTheDockAsItIs) {
+    activateSafariMode();
+    auto editor = openEditor({app("com.x.c", "C", "/x/C.app")});
+    fake.store(DockEngine::dockDomain()).locked = true;
+    const QCoro::Task<> back = services->swerler().swerl(std::nullopt);
+    fake.clock().advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(services->swerler().isSwerling()) << "still waiting for the lock";
+
+    editor->copyCurrentDock();
+    EXPECT_EQ(bundles(stored().items), (QList<QString>{"com.apple.Safari"}));
+    EXPECT_FALSE(editor->copyProblem().isVisible());
+
+    finishAnimations();
+    ASSERT_TRUE(back.isReady());
+    EXPECT_EQ(bundles(stored().items), (QList<QString>{"com.apple.Safari"})) << "the copy stays";
+}
+
 TEST_F(ModeEditorTest, TheHeaderFollowsTheActiveModeAndTheController) {
     const DockMode active = activateSafariMode();
     ModeEditor activeEditor(make(), active.id);

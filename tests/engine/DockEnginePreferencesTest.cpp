@@ -80,6 +80,26 @@ TEST(DockEnginePreferences, AnUnsynchronisedDomainIsNotReadable) {
     EXPECT_EQ(DockEngine::readPersistentApps().size(), 1);
 }
 
+// A list waiting for another process's lock may still be dropped; until it is stored, every read shows the
+// Dock's own.
+TEST(DockEnginePreferences, AReadShowsTheStoredListNotOneAwaitingTheLock) {
+    FakePlatform fake;
+    FakeDomainStore& store = fake.store(dockID);
+    store.values.insert("persistent-apps", QVariantList{tile("A")});
+    store.locked = true;
+    DockEngine::setPersistentApps({tile("B"), tile("C")});
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::locked);
+    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()), QStringList{"com.x.A"});
+    const auto readable = DockEngine::readPersistentAppsIfReadable();
+    ASSERT_TRUE(readable);
+    EXPECT_EQ(DockEngine::bundleIDs(*readable), QStringList{"com.x.A"});
+
+    store.locked = false;
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()), (QStringList{"com.x.B", "com.x.C"}))
+        << "once stored, the list is the Dock's";
+}
+
 TEST(DockEnginePreferences, SetValueWritesOnlyAtSynchronisationAndNoValueRemoves) {
     FakePlatform fake;
     FakeDomainStore& store = fake.store(dockID);

@@ -392,6 +392,8 @@ TEST_F(FilePreferencesDomainTest, ALockHeldByAnotherProcessIsNeverWaitedFor) {
     EXPECT_TRUE(dock.copyValue("autohide").toBool()) << "still pending";
     EXPECT_TRUE(dock.reload()) << "a read takes no lock";
     EXPECT_TRUE(dock.copyValue("autohide").toBool());
+    EXPECT_FALSE(dock.copyStoredValue("autohide").isValid()) << "the stored side is the file's";
+    EXPECT_EQ(dock.copyStoredValue("persistent-apps").toList().size(), 2);
     EXPECT_EQ(dock.copyValue("persistent-apps").toList().size(), 2);
     EXPECT_FALSE(dock.synchronize()) << "a single try that must not wait fails";
     EXPECT_FALSE(dock.copyValue("autohide").isValid()) << "and drops the write";
@@ -405,6 +407,7 @@ TEST_F(FilePreferencesDomainTest, ALockHeldByAnotherProcessIsNeverWaitedFor) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(dock.trySynchronize(), FilePreferencesDomain::Sync::stored);
     EXPECT_EQ(stored().value("autohide"), true);
+    EXPECT_EQ(dock.copyStoredValue("autohide"), true) << "written, it is the stored side too";
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         ::close(fd);
 }

@@ -9,7 +9,7 @@
 namespace testing_support {
 
 FakePreferencesDomain::FakePreferencesDomain(QString name, std::shared_ptr<FakeDomainStore> store)
-    : m_name(std::move(name)), m_store(std::move(store)), m_cache(m_store->values) {}
+    : m_name(std::move(name)), m_store(std::move(store)), m_stored(m_store->values), m_cache(m_stored) {}
 
 void FakePreferencesDomain::setValue(const QString& key, const QVariant& value) {
     m_pending.insert(key, value);
@@ -25,7 +25,8 @@ platform::PreferencesDomain::Sync FakePreferencesDomain::trySynchronize() {
     if (m_store->failSynchronize || (m_store->failWrites && !m_pending.isEmpty())) {
         // As the file domain: the pending writes go, and the stored values (which always read) show.
         m_pending.clear();
-        m_cache = m_store->values;
+        m_stored = m_store->values;
+        m_cache = m_stored;
         return Sync::failed;
     }
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
@@ -35,13 +36,15 @@ platform::PreferencesDomain::Sync FakePreferencesDomain::trySynchronize() {
             m_store->values.remove(it.key());
     }
     m_pending.clear();
-    m_cache = m_store->values;
+    m_stored = m_store->values;
+    m_cache = m_stored;
     return Sync::stored;
 }
 
 bool FakePreferencesDomain::reload() {
     if (m_store->failSynchronize) return false;
-    m_cache = m_store->values;
+    m_stored = m_store->values;
+    m_cache = m_stored;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it.value().isValid())
             m_cache.insert(it.key(), it.value());
@@ -53,7 +56,8 @@ bool FakePreferencesDomain::reload() {
 
 void FakePreferencesDomain::dropPendingWrites() {
     m_pending.clear();
-    m_cache = m_store->values;
+    m_stored = m_store->values;
+    m_cache = m_stored;
 }
 
 bool FakeProcessControl::signal(qint32 pid, int sig) {

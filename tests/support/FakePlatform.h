@@ -34,6 +34,7 @@ public:
     FakePreferencesDomain(QString name, std::shared_ptr<FakeDomainStore> store);
     QString name() const override { return m_name; }
     QVariant copyValue(const QString& key) const override { return m_cache.value(key); }
+    QVariant copyStoredValue(const QString& key) const override { return m_stored.value(key); }
     void setValue(const QString& key, const QVariant& value) override;
     Sync trySynchronize() override;
     bool reload() override;
@@ -42,6 +43,7 @@ public:
 private:
     QString m_name;
     std::shared_ptr<FakeDomainStore> m_store;
+    QVariantMap m_stored; // the store as last read
     QVariantMap m_cache;
     QMap<QString, QVariant> m_pending; // invalid variant: removal
 };
