@@ -142,10 +142,8 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
     }
     const bool verified = outcome == DockEngine::WriteOutcome::confirmed;
     if (missingProblem) setLastProblem(missingProblem);
-    // A screen that forces a switch (a fresh active id, then a request that was refused) may have replaced
-    // the active id while the engine worked; the switch says what the Dock shows.
+    // The target was recorded before the Dock was touched; what the switch adds is its time.
     if (ModeStore* s = m_store) {
-        s->setActiveModeID(target);
         s->setLastSwerlAt(platform::current().clock->wallNow());
         s->save();
     }

@@ -57,9 +57,9 @@ public:
     const std::optional<QString>& lastProblem() const { return m_lastProblem; }
 
     // Switches the Dock to a mode, or to the Default for none. Refused while a switch runs and when the
-    // target is already the active mode; to write the active target again, set the store's activeModeID
-    // to a fresh random id first. The outcome shows in the store, lastProblem and the display. A list that
-    // never reached the Dock's preferences records nothing: the active mode stays as it was.
+    // target is already the active mode; reapplyCurrentMode() writes the active mode again. The outcome
+    // shows in the store, lastProblem and the display. A list that never reached the Dock's preferences
+    // records nothing: the active mode stays as it was.
     QCoro::Task<> swerl(std::optional<QUuid> target);
     // Writes the active mode into the Dock again; nothing in the Default, and nothing while a switch or a
     // tweak runs. A re-apply that is refused or fails leaves the active mode as it was.
