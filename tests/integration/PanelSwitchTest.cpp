@@ -6,6 +6,7 @@
 
 #include "engine/ModeStore.h"
 #include "platform/Platform.h"
+#include "platform/PropertyList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QRect>
 #include <QStandardPaths>
-#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -140,27 +140,105 @@ bool isPanel(const QRect& r) {
     return r.width() == panelWidth;
 }
 
-} // namespace
+bool isDisplay(const QRect& r) {
+    return !isStrip(r) && !isPanel(r);
+}
 
-TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault) {
-    const QString program = ProgramUnderX::path();
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+// A demo Mac with its keeper and Dock, and the program started on it under an X server of its own, with a
+// person at its keyboard. Each test writes the program's state before it starts the program.
+class PanelSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString program = ProgramUnderX::path();
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "no program built at " << program.toStdString();
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(mac.buildDemo());
+        mac.startKeeper();
+        ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+    }
+
+    // The program's state as `make` leaves it, with the walkthrough behind the user, so the program starts
+    // in the menu bar alone.
+    void prepare(const std::function<void(ModeStore&)>& make) {
+        const ProgramPlatform system(mac.paths());
+        ModeStore store;
+        make(store);
+        store.setOnboardingDone(true);
+        store.save();
+    }
+
+    // Starts the program and waits for its menu-bar item, which without a tray is the strip at the
+    // screen's top-right corner. False, with a failure, when either does not come.
+    bool startProgram() {
+        display.emplace();
+        if (display->display().isEmpty()) {
+            ADD_FAILURE() << "Xvfb did not start";
+            return false;
+        }
+        person.emplace(display->display());
+        quorvane.emplace(mac, *display);
+        if (!quorvane->start()) return false;
+        if (!waitUntil([&] { return (strip = person->programWindow(isStrip)).has_value(); }, 15s)) {
+            ADD_FAILURE() << "no menu-bar strip on screen";
+            return false;
+        }
+        return true;
+    }
+
+    // A click on the strip; the panel once it has the keyboard.
+    std::optional<qulonglong> openPanel() {
+        if (!person->click(strip->second.center())) return std::nullopt;
+        std::optional<qulonglong> panel;
+        waitUntil(
+            [&] {
+                const auto focused = person->focusedWindow();
+                const auto r = focused ? person->frame(*focused) : std::nullopt;
+                if (r && isPanel(*r) && person->programWindows().contains(*focused)) panel = focused;
+                return panel.has_value();
+            },
+            15s);
+        return panel;
+    }
+
+    bool displayShown() const { return person->programWindow(isDisplay).has_value(); }
+
+    ModeStore::Snapshot state() const { return savedState(mac.paths()).value_or(ModeStore::Snapshot{}); }
+
+    // Whether the program has heard the Dock complete the tiles of the last switch: the Dock's tiles all
+    // carry "book", and the known tiles, which the program keeps once the settle window closes, hold each
+    // of them as the Dock does. Until then a new switch first waits for the window.
+    bool settled() const {
+        const QVariantList dockTiles = mac.storedTiles();
+        if (!std::all_of(dockTiles.cbegin(), dockTiles.cend(), hasBook)) return false;
+        QFile file(mac.paths().applicationSupport() + "/" + ModeStore::folderName + "/" +
+                   ModeStore::knownTilesFileName);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QVariantList known =
+            platform::PropertyList::decode(file.readAll()).value_or(QVariant()).toList();
+        return std::all_of(dockTiles.cbegin(), dockTiles.cend(),
+                           [&](const QVariant& tile) { return known.contains(tile); });
+    }
 
     SimulatedMac mac;
-    ASSERT_TRUE(mac.buildDemo());
-    mac.startKeeper();
-    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+    // Made by startProgram, and ended in the reverse order: the program before its display.
+    std::optional<VirtualDisplay> display;
+    std::optional<Person> person;
+    std::optional<ProgramUnderX> quorvane;
+    std::optional<std::pair<qulonglong, QRect>> strip;
+};
+
+} // namespace
+
+TEST_F(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault) {
     const QVariantList userDock = mac.storedTiles();
     ASSERT_FALSE(userDock.isEmpty());
 
     // Three modes, none active and no Default kept yet: the first switch keeps the user's Dock as it is.
     const QStringList developmentApps{"com.apple.Terminal", "com.apple.dt.Xcode", "com.apple.Safari"};
     QUuid development;
-    {
-        const ProgramPlatform system(mac.paths());
-        ModeStore store;
+    prepare([&](ModeStore& store) {
         QList<DockItem> items;
         for (const QString& id : developmentApps)
             items.append(demoItem(mac.paths(), id));
@@ -169,54 +247,28 @@ TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault
                                                     demoItem(mac.paths(), "com.apple.podcasts")});
         store.createMode(QStringLiteral("Oficina"), {demoItem(mac.paths(), "com.microsoft.Word"),
                                                      demoItem(mac.paths(), "com.microsoft.Excel")});
-        // The walkthrough is behind the user: the program starts in the menu bar alone.
-        store.setOnboardingDone(true);
-        store.save();
-        ASSERT_TRUE(store.defaultTiles().isEmpty());
-    }
+        EXPECT_TRUE(store.defaultTiles().isEmpty());
+    });
     const auto initial = savedState(mac.paths());
     ASSERT_TRUE(initial && initial->modes.size() == 3 && !initial->activeModeID && !initial->lastSwerlAt);
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
-    const Person person(display.display());
-    ProgramUnderX quorvane(mac, display);
-    ASSERT_TRUE(quorvane.start());
-
-    // Without a tray the menu-bar item is the strip at the screen's top-right corner.
-    std::optional<std::pair<qulonglong, QRect>> strip;
-    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
-        << "no menu-bar strip on screen";
-
+    ASSERT_TRUE(startProgram());
     // A click on the strip opens the panel with the keyboard.
-    const auto openPanel = [&]() -> std::optional<qulonglong> {
-        if (!person.click(strip->second.center())) return std::nullopt;
-        std::optional<qulonglong> panel;
-        waitUntil(
-            [&] {
-                const auto focused = person.focusedWindow();
-                const auto r = focused ? person.frame(*focused) : std::nullopt;
-                if (r && isPanel(*r) && person.programWindows().contains(*focused)) panel = focused;
-                return panel.has_value();
-            },
-            15s);
-        return panel;
-    };
     const auto panel = openPanel();
     ASSERT_TRUE(panel) << "a click on the strip did not open the panel with the keyboard";
-    ASSERT_TRUE(person.press("1"));
-    std::optional<ModeStore::Snapshot> state;
+    ASSERT_TRUE(person->press("1"));
+    std::optional<ModeStore::Snapshot> saved;
     EXPECT_TRUE(waitUntil(
         [&] {
-            state = savedState(mac.paths());
-            return state && state->lastSwerlAt && bundleIDs(mac.storedTiles()) == developmentApps;
+            saved = savedState(mac.paths());
+            return saved && saved->lastSwerlAt && bundleIDs(mac.storedTiles()) == developmentApps;
         },
         15s))
         << "the Dock lists " << bundleIDs(mac.storedTiles()).join(", ").toStdString();
-    ASSERT_TRUE(state && state->lastSwerlAt) << "the switch to the first mode never ended";
-    EXPECT_EQ(state->activeModeID, development);
+    ASSERT_TRUE(saved && saved->lastSwerlAt) << "the switch to the first mode never ended";
+    EXPECT_EQ(saved->activeModeID, development);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), developmentApps);
-    const QDateTime firstSwitch = *state->lastSwerlAt;
+    const QDateTime firstSwitch = *saved->lastSwerlAt;
 
     DockEngine::TileList captured;
     {
@@ -231,31 +283,31 @@ TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault
     waitUntil([&] { return QDateTime::currentDateTimeUtc() >= firstSwitch.addSecs(1); }, 2s);
     // A picture of the panel with the mode active, to be looked at; taken where the tools are installed.
     if (const QString shots = builtProgram("shots"); QDir().mkpath(shots))
-        person.grab(*panel, shots + "/panel-switch.png");
+        person->grab(*panel, shots + "/panel-switch.png");
 
     // The panel stays open while the switch runs and after it, so "0" goes to it too.
-    const auto focused = person.focusedWindow();
+    const auto focused = person->focusedWindow();
     EXPECT_EQ(focused, panel) << "the panel lost the keyboard during the switch";
     if (focused != panel) {
         ASSERT_TRUE(openPanel()) << "the panel did not open again";
     }
-    ASSERT_TRUE(person.press("0"));
+    ASSERT_TRUE(person->press("0"));
     EXPECT_TRUE(waitUntil(
         [&] {
-            state = savedState(mac.paths());
-            return state && state->lastSwerlAt != firstSwitch &&
+            saved = savedState(mac.paths());
+            return saved && saved->lastSwerlAt != firstSwitch &&
                    bundleIDs(mac.storedTiles()) == bundleIDs(userDock);
         },
         15s))
         << "the Dock lists " << bundleIDs(mac.storedTiles()).join(", ").toStdString();
-    ASSERT_TRUE(state && state->lastSwerlAt != firstSwitch) << "the switch to the Default never ended";
-    EXPECT_FALSE(state->activeModeID);
+    ASSERT_TRUE(saved && saved->lastSwerlAt != firstSwitch) << "the switch to the Default never ended";
+    EXPECT_FALSE(saved->activeModeID);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), bundleIDs(userDock));
     EXPECT_EQ(mac.storedTiles(), capturedDefault) << "the Default, tile for tile";
 
-    ASSERT_TRUE(quorvane.end(SIGTERM)) << "the program did not end on SIGTERM";
-    EXPECT_EQ(quorvane.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(quorvane.process().exitCode(), 0);
+    ASSERT_TRUE(quorvane->end(SIGTERM)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(quorvane->process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quorvane->process().exitCode(), 0);
     const auto after = savedState(mac.paths());
     ASSERT_TRUE(after);
     EXPECT_FALSE(after->activeModeID);
@@ -266,25 +318,14 @@ TEST(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefault
 // With the Dock's preferences impossible to write (a folder stands where their lock goes), a switch changes
 // nothing and records nothing, so once they can be written again the Default kept is still the user's Dock:
 // a return to the Default that never happened must not make the next switch take the mode for the Default.
-TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
-    const QString program = ProgramUnderX::path();
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-
-    SimulatedMac mac;
-    ASSERT_TRUE(mac.buildDemo());
-    mac.startKeeper();
-    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+TEST_F(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
     const QStringList userDock = bundleIDs(mac.storedTiles());
     ASSERT_FALSE(userDock.isEmpty());
     const QStringList ghostsShown{"com.apple.Terminal", "com.apple.Safari"};
     const QStringList musicApps{"com.apple.Music", "com.apple.podcasts"};
     QUuid ghosts, music;
     QString defaultFile;
-    {
-        const ProgramPlatform system(mac.paths());
-        ModeStore store;
+    prepare([&](ModeStore& store) {
         const DockItem ghost{QUuid::createUuid(), DockItem::Kind::app, "com.example.fantasma",
                              mac.paths().resolve("/Applications/Fantasma.app"), "Fantasma"};
         const DockItem nameless{QUuid::createUuid(), DockItem::Kind::app, "com.example.sinnombre", {}, {}};
@@ -297,10 +338,8 @@ TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
                     .createMode(QStringLiteral("Música"), {demoItem(mac.paths(), "com.apple.Music"),
                                                            demoItem(mac.paths(), "com.apple.podcasts")})
                     .id;
-        store.setOnboardingDone(true);
-        store.save();
         defaultFile = store.defaultFilePath();
-    }
+    });
     const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
     const auto blockPreferences = [&lock] {
         QFile::remove(lock);
@@ -311,49 +350,31 @@ TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    VirtualDisplay display;
-    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
-    const Person person(display.display());
-    ProgramUnderX quorvane(mac, display);
-    ASSERT_TRUE(quorvane.start());
-    std::optional<std::pair<qulonglong, QRect>> strip;
-    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
-        << "no menu-bar strip on screen";
-    ASSERT_TRUE(person.click(strip->second.center()));
-    std::optional<qulonglong> panel;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto focused = person.focusedWindow();
-            const auto r = focused ? person.frame(*focused) : std::nullopt;
-            if (r && isPanel(*r) && person.programWindows().contains(*focused)) panel = focused;
-            return panel.has_value();
-        },
-        15s))
-        << "a click on the strip did not open the panel with the keyboard";
+    ASSERT_TRUE(startProgram());
+    const auto panel = openPanel();
+    ASSERT_TRUE(panel) << "a click on the strip did not open the panel with the keyboard";
     const QString shots = builtProgram("shots");
     QDir().mkpath(shots);
     // A switch has ended once its display is gone: the display hides a moment after the switch's end. The
     // last picture of it shows how it ended.
-    const auto isDisplay = [](const QRect& r) { return !isStrip(r) && !isPanel(r); };
     const auto switchEnds = [&](const QString& shot) {
         std::optional<std::pair<qulonglong, QRect>> hud;
-        if (!waitUntil([&] { return (hud = person.programWindow(isDisplay)).has_value(); }, 10s))
+        if (!waitUntil([&] { return (hud = person->programWindow(isDisplay)).has_value(); }, 10s))
             return false;
         return waitUntil(
             [&] {
-                if (!person.programWindow(isDisplay)) return true;
-                person.grab(hud->first, shots + "/" + shot);
+                if (!person->programWindow(isDisplay)) return true;
+                person->grab(hud->first, shots + "/" + shot);
                 return false;
             },
             20s);
     };
-    const auto state = [&] { return savedState(mac.paths()).value_or(ModeStore::Snapshot{}); };
 
     // From the Default, the mode's digit: the Dock is kept as the Default, and nothing else happens.
     ASSERT_TRUE(blockPreferences());
-    ASSERT_TRUE(person.press("1"));
+    ASSERT_TRUE(person->press("1"));
     ASSERT_TRUE(switchEnds("display-not-written.png")) << "the switch did not end";
-    person.grab(*panel, shots + "/panel-not-written.png");
+    person->grab(*panel, shots + "/panel-not-written.png");
     EXPECT_FALSE(state().activeModeID) << "the mode was recorded as active";
     EXPECT_FALSE(state().lastSwerlAt);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), userDock);
@@ -362,22 +383,18 @@ TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
 
     // Writable again: the mode is shown and recorded.
     ASSERT_TRUE(unblockPreferences());
-    ASSERT_TRUE(person.press("1"));
+    ASSERT_TRUE(person->press("1"));
     ASSERT_TRUE(switchEnds("display-missing.png")) << "the switch did not end";
     EXPECT_EQ(state().activeModeID, ghosts);
     const std::optional<QDateTime> shownAt = state().lastSwerlAt;
     EXPECT_TRUE(shownAt);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), ghostsShown);
-    // Let the Dock complete its new tiles, so the next switch does not wait for them.
-    EXPECT_TRUE(waitUntil([&] {
-        const QVariantList tiles = mac.storedTiles();
-        return std::all_of(tiles.cbegin(), tiles.cend(), hasBook);
-    }));
-    QThread::msleep(1000);
+    // Let the program hear the Dock complete its new tiles, so the next switch does not wait for them.
+    EXPECT_TRUE(waitUntil([&] { return settled(); }, 15s)) << "the program never heard the Dock settle";
 
     // "0" with the preferences blocked again: the mode stays active, as the Dock still shows it.
     ASSERT_TRUE(blockPreferences());
-    ASSERT_TRUE(person.press("0"));
+    ASSERT_TRUE(person->press("0"));
     ASSERT_TRUE(switchEnds("display-default-not-written.png")) << "the switch did not end";
     EXPECT_EQ(state().activeModeID, ghosts) << "a return to the Default that was never written was recorded";
     EXPECT_EQ(state().lastSwerlAt, shownAt);
@@ -385,78 +402,43 @@ TEST(PanelSwitchTest, SwitchesThatWroteNothingRecordNothing) {
 
     // Writable again, the next switch captures nothing: the Default stays the user's Dock.
     ASSERT_TRUE(unblockPreferences());
-    ASSERT_TRUE(person.press("2"));
+    ASSERT_TRUE(person->press("2"));
     ASSERT_TRUE(switchEnds("display-music.png")) << "the switch did not end";
     EXPECT_EQ(state().activeModeID, music);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), musicApps);
     EXPECT_EQ(readFile(defaultFile), kept) << "the Default was overwritten";
-    ASSERT_TRUE(person.press("0"));
+    ASSERT_TRUE(person->press("0"));
     ASSERT_TRUE(switchEnds("display-default.png")) << "the switch did not end";
     EXPECT_FALSE(state().activeModeID);
     EXPECT_EQ(bundleIDs(mac.storedTiles()), userDock);
 
-    ASSERT_TRUE(quorvane.end(SIGTERM)) << "the program did not end on SIGTERM";
-    EXPECT_EQ(quorvane.process().exitCode(), 0);
+    ASSERT_TRUE(quorvane->end(SIGTERM)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(quorvane->process().exitCode(), 0);
 }
 
 // Another process holding the lock of the Dock's preferences: the program stays live (the display shows at
 // once), gives up on the write within its bound instead of waiting for the other process, records nothing,
 // and quits within the same bound, leaving the mode recorded as shown.
-TEST(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
-    const QString program = ProgramUnderX::path();
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "no program built at " << program.toStdString();
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-
-    SimulatedMac mac;
-    ASSERT_TRUE(mac.buildDemo());
-    mac.startKeeper();
-    ASSERT_TRUE(mac.waitForDock()) << "the keeper started no Dock";
+TEST_F(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
     const QStringList modeApps{"com.apple.Terminal", "com.apple.Safari"};
     QUuid mode;
-    {
-        const ProgramPlatform system(mac.paths());
-        ModeStore store;
+    prepare([&](ModeStore& store) {
         mode = store
                    .createMode(QStringLiteral("Desarrollo"), {demoItem(mac.paths(), "com.apple.Terminal"),
                                                               demoItem(mac.paths(), "com.apple.Safari")})
                    .id;
-        store.setOnboardingDone(true);
-        store.save();
-    }
+    });
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(openPanel()) << "a click on the strip did not open the panel with the keyboard";
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not start";
-    const Person person(display.display());
-    ProgramUnderX quorvane(mac, display);
-    ASSERT_TRUE(quorvane.start());
-    std::optional<std::pair<qulonglong, QRect>> strip;
-    ASSERT_TRUE(waitUntil([&] { return (strip = person.programWindow(isStrip)).has_value(); }, 15s))
-        << "no menu-bar strip on screen";
-    ASSERT_TRUE(person.click(strip->second.center()));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto focused = person.focusedWindow();
-            const auto r = focused ? person.frame(*focused) : std::nullopt;
-            return r && isPanel(*r) && person.programWindows().contains(*focused);
-        },
-        15s))
-        << "a click on the strip did not open the panel with the keyboard";
-    const auto isDisplay = [](const QRect& r) { return !isStrip(r) && !isPanel(r); };
-    const auto displayShown = [&] { return person.programWindow(isDisplay).has_value(); };
-    const auto state = [&] { return savedState(mac.paths()).value_or(ModeStore::Snapshot{}); };
-
-    ASSERT_TRUE(person.press("1"));
-    ASSERT_TRUE(waitUntil(displayShown, 10s));
+    ASSERT_TRUE(person->press("1"));
+    ASSERT_TRUE(waitUntil([&] { return displayShown(); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return !displayShown(); }, 20s)) << "the switch did not end";
     ASSERT_EQ(state().activeModeID, mode);
     ASSERT_EQ(bundleIDs(mac.storedTiles()), modeApps);
     const std::optional<QDateTime> shownAt = state().lastSwerlAt;
-    EXPECT_TRUE(waitUntil([&] {
-        const QVariantList tiles = mac.storedTiles();
-        return std::all_of(tiles.cbegin(), tiles.cend(), hasBook);
-    }));
-    QThread::msleep(1000); // the settle window's last poll and pause
+    // Otherwise the next switch would first wait out the settle window, and the time below with it.
+    EXPECT_TRUE(waitUntil([&] { return settled(); }, 15s)) << "the program never heard the Dock settle";
 
     // Another process takes the lock and keeps it until the test ends, far longer than the program may wait.
     const QString lock = mac.paths().preferencesFile(QStringLiteral("com.apple.dock")) + ".lock";
@@ -468,8 +450,18 @@ TEST(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
             ::waitpid(pid, nullptr, 0);
         }
     } holder;
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor() { close(); }
+        void close() {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+    } readEnd, writeEnd;
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    readEnd.fd = ready[0];
+    writeEnd.fd = ready[1];
     const QByteArray lockPath = QFile::encodeName(lock);
     holder.pid = ::fork();
     ASSERT_GE(holder.pid, 0);
@@ -481,16 +473,17 @@ TEST(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
         ::pause();
         ::_exit(0);
     }
+    // With its own write end closed, a holder that dies before it answers ends the read instead of
+    // leaving it waiting for ever.
+    writeEnd.close();
     char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_EQ(::read(readEnd.fd, &held, 1), 1) << "the other process ended before it answered";
     ASSERT_EQ(held, 'y') << "the other process did not take the lock";
 
     QElapsedTimer elapsed;
     elapsed.start();
-    ASSERT_TRUE(person.press("0"));
-    EXPECT_TRUE(waitUntil(displayShown, 3s)) << "no display while the lock is held";
+    ASSERT_TRUE(person->press("0"));
+    EXPECT_TRUE(waitUntil([&] { return displayShown(); }, 3s)) << "no display while the lock is held";
     EXPECT_TRUE(waitUntil([&] { return !displayShown(); }, 15s)) << "the switch did not end";
     // Two seconds of trying, the display's pause with a note, and room for a loaded machine.
     EXPECT_LT(elapsed.elapsed(), 10000) << "the switch waited for the other process";
@@ -500,9 +493,9 @@ TEST(PanelSwitchTest, ALockHeldElsewhereFreezesNothing) {
 
     // The quit tries to put the Default back for at most the same bound, and ends.
     elapsed.restart();
-    ASSERT_TRUE(quorvane.end(SIGTERM, 15s)) << "the program did not end on SIGTERM";
+    ASSERT_TRUE(quorvane->end(SIGTERM, 15s)) << "the program did not end on SIGTERM";
     EXPECT_LT(elapsed.elapsed(), 8000) << "the quit waited for the other process";
-    EXPECT_EQ(quorvane.process().exitCode(), 0);
+    EXPECT_EQ(quorvane->process().exitCode(), 0);
     EXPECT_EQ(state().activeModeID, mode) << "the next run can still return to the Default";
     EXPECT_EQ(bundleIDs(mac.storedTiles()), modeApps);
 }
