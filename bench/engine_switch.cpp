@@ -100,7 +100,7 @@ BENCHMARK(BuildTilesForAModeAgainstAPool)->Unit(benchmark::kMicrosecond);
 void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
     DockEngine::TileList dock = DockEngine::buildTiles(mode(), mac().pool).tiles;
     DockEngine::setPersistentApps(dock);
-    DockEngine::synchronize();
+    DockEngine::trySynchronize();
     qsizetype read = 0;
     for (auto _ : state) {
         // Each read reloads the file-backed domain: read, decode.

@@ -75,9 +75,6 @@ platform::PreferencesDomain& domain();
 void setValue(const QVariant& value, const QString& key);
 // Sets the Dock's tiles, "persistent-apps". Does not synchronise.
 void setPersistentApps(const TileList& tiles);
-// One try, never waiting: false when the domain could not be read or written, or when another process held
-// its lock; its pending writes are then dropped.
-bool synchronize();
 // One try, never waiting; a lock held by another process keeps the pending writes for a later try.
 platform::PreferencesDomain::Sync trySynchronize();
 // Stores the pending writes, trying again on the clock while another process holds the domain's lock, for

@@ -29,10 +29,6 @@ void setPersistentApps(const TileList& tiles) {
     setValue(toVariantList(tiles), persistentAppsKey);
 }
 
-bool synchronize() {
-    return domain().synchronize();
-}
-
 platform::PreferencesDomain::Sync trySynchronize() {
     return domain().trySynchronize();
 }

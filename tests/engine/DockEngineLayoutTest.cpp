@@ -315,7 +315,7 @@ TEST_F(DockEngineWrite, VerifyDockChecksUpToEightTimes) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fake.store(dockID).values.insert("persistent-apps", asList(tiles));
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
         if (row.storedInstead.isValid())
             fake.store(dockID).values.insert("persistent-apps", row.storedInstead);
         fake.store(dockID).failSynchronize = row.failing;
@@ -375,7 +375,7 @@ TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotWrittenAndTouchesNothing) {
         fake.store(dockID).failSynchronize = false;
         fake.store(dockID).locked = false;
         DockEngine::setValue(true, "autohide");
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")}))
             << "neither list is stored by a later synchronisation";
         fake.store(dockID).values.remove("autohide");

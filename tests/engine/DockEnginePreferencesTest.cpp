@@ -108,7 +108,7 @@ TEST(DockEnginePreferences, SetValueWritesOnlyAtSynchronisationAndNoValueRemoves
     DockEngine::setValue(true, "show-process-indicators");
     EXPECT_TRUE(store.values.contains("autohide-time-modifier"));
     EXPECT_FALSE(store.values.contains("show-process-indicators"));
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(store.values.contains("autohide-time-modifier"));
     EXPECT_EQ(store.values.value("show-process-indicators"), true);
     EXPECT_EQ(DockEngine::dockDomain(), dockID);

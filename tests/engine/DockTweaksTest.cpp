@@ -64,7 +64,7 @@ protected:
         platform::FilePreferencesDomain other(dock, file());
         other.setValue(key, value);
         ASSERT_TRUE(other.synchronize());
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     }
     QVariantMap storedFile() const {
         QFile f(file());
@@ -283,7 +283,7 @@ TEST_F(DockTweakOnDomain, ReadsDoNotSynchronise) {
     ASSERT_TRUE(other.synchronize());
     EXPECT_EQ(tweak("tilesize").sliderValue(), 64);
     EXPECT_EQ(DockTweak::currentValue("tilesize"), TweakValue::ofDouble(64));
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_EQ(tweak("tilesize").sliderValue(), 80);
 }
 

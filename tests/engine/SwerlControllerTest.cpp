@@ -375,7 +375,7 @@ TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDoc
         [&] {
             writtenAt = fake.clock().now();
             DockEngine::setValue(true, "autohide");
-            return DockEngine::synchronize();
+            return DockEngine::trySynchronize() == platform::PreferencesDomain::Sync::stored;
         },
         "Ocultar el Dock");
     ASSERT_TRUE(run(std::move(tweak)));
@@ -644,7 +644,7 @@ TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockRecordsNothing) {
         prefs.failWrites = false;
         prefs.locked = false;
         DockEngine::setValue(true, "autohide");
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dock->tiles(), shown);
     }
 
@@ -757,7 +757,7 @@ TEST_F(SwerlControllerTest, ATweakThatCannotBeStoredSaysSoAndRestartsNothing) {
     EXPECT_FALSE(controller->isSwerling());
 
     prefs.failSynchronize = false;
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(prefs.values.contains("autohide"));
 }
 
@@ -787,7 +787,7 @@ TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeAc
         EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
         fake.store(DockEngine::dockDomain()).failWrites = false;
         fake.store(DockEngine::dockDomain()).locked = false;
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dock->tiles(), shown) << "the Default was not left pending";
         ASSERT_TRUE(run(controller->swerl(std::nullopt)));
         settle();
@@ -839,7 +839,7 @@ TEST_F(SwerlControllerTest, ATweakWaitsForALockHeldElsewhereAndSaysWhatCameOfIt)
         EXPECT_EQ(dock->starts() > starts, row.ok);
         EXPECT_EQ(fake.clock().totalBlocked(), 0ns);
         prefs.locked = false;
-        ASSERT_TRUE(DockEngine::synchronize());
+        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(prefs.values.contains("autohide"), row.stored) << "nothing left pending";
         dock->start();
         settle();

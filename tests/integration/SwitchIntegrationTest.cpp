@@ -154,7 +154,7 @@ TEST_F(SwitchIntegrationTest, DockPreferencesThatCannotBeWrittenChangeNothingAnd
     // Once the preferences can be written again, an unrelated write stores that write only.
     QDir(lock).removeRecursively();
     DockEngine::setValue(true, QStringLiteral("autohide"));
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_EQ(mac.storedTiles(), userDock);
 }
 

@@ -163,16 +163,16 @@ TEST(TweakRowModel, OverrideAndAutohideAreReadFromTheDocksDomain) {
     auto& stored = fake.store(DockEngine::dockDomain()).values;
     stored.insert("show-recents", true); // the factory behaviour, still an override
     stored.insert("autohide", 1);
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_TRUE(TweakRowModel::hasOverride("show-recents"));
     EXPECT_FALSE(TweakRowModel::hasOverride("mineffect"));
     EXPECT_TRUE(TweakRowModel::autohideIsOn());
 
     stored.insert("autohide", 1.0001);
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(TweakRowModel::autohideIsOn());
     stored.insert("autohide", QStringLiteral("1"));
-    ASSERT_TRUE(DockEngine::synchronize());
+    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(TweakRowModel::autohideIsOn());
     DockEngine::resetState();
 }
