@@ -33,32 +33,45 @@ platform::PreferencesDomain::Sync trySynchronize() {
     return domain().trySynchronize();
 }
 
-QCoro::Task<bool> synchronizeAwaitingLock() {
-    using Sync = platform::PreferencesDomain::Sync;
-    platform::Clock& clock = *platform::current().clock;
-    const auto deadline = clock.now() + Timing::lockWait;
-    for (;;) {
+namespace {
+
+// The bound on waiting for a lock that another process holds, the same whether the wait sleeps on the event
+// loop or blocks the thread. Each attempt is one try: whether the pending writes were stored, once that is
+// known, or nothing while the lock is held and time is left, for another try after Timing::lockPoll. At the
+// bound the writes are dropped.
+class LockWait {
+public:
+    LockWait() : m_deadline(platform::current().clock->now() + Timing::lockWait) {}
+
+    std::optional<bool> attempt() const {
+        using Sync = platform::PreferencesDomain::Sync;
         const Sync result = trySynchronize();
-        if (result != Sync::locked) co_return result == Sync::stored;
-        if (clock.now() >= deadline) break;
-        co_await clock.sleep(Timing::lockPoll);
+        if (result != Sync::locked) return result == Sync::stored;
+        if (platform::current().clock->now() < m_deadline) return std::nullopt;
+        domain().dropPendingWrites();
+        return false;
     }
-    domain().dropPendingWrites();
-    co_return false;
+
+private:
+    std::chrono::nanoseconds m_deadline;
+};
+
+} // namespace
+
+QCoro::Task<bool> synchronizeAwaitingLock() {
+    const LockWait wait;
+    for (;;) {
+        if (const std::optional<bool> stored = wait.attempt()) co_return *stored;
+        co_await platform::current().clock->sleep(Timing::lockPoll);
+    }
 }
 
 bool synchronizeAwaitingLockBlocking() {
-    using Sync = platform::PreferencesDomain::Sync;
-    platform::Clock& clock = *platform::current().clock;
-    const auto deadline = clock.now() + Timing::lockWait;
+    const LockWait wait;
     for (;;) {
-        const Sync result = trySynchronize();
-        if (result != Sync::locked) return result == Sync::stored;
-        if (clock.now() >= deadline) break;
-        clock.block(Timing::lockPoll);
+        if (const std::optional<bool> stored = wait.attempt()) return *stored;
+        platform::current().clock->block(Timing::lockPoll);
     }
-    domain().dropPendingWrites();
-    return false;
 }
 
 TileList readPersistentApps() {
