@@ -7,8 +7,9 @@
 #   scripts/run.sh --probar-motor  the engine self-test; exits with its status
 # Quitting (the panel's "Salir", Ctrl-C, SIGTERM) returns the simulated Dock to the Default when a mode
 # is active.
-# The Mac is $QUORVANE_MAC_ROOT, by default ~/.local/share/quorvane/mac. The keeper stays after the
-# program ends, as the system's Dock service would; stop it with: kill "$(cat "$QUORVANE_MAC_ROOT/.sim/keeper.pid")"
+# The Mac is $QUORVANE_MAC_ROOT, by default quorvane/mac in ${XDG_DATA_HOME:-$HOME/.local/share}. The keeper
+# stays after the program ends, as the system's Dock service would; stop it with:
+#   kill "$(cat "${QUORVANE_MAC_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvane/mac}/.sim/keeper.pid")"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
