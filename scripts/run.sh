@@ -60,9 +60,4 @@ else
   echo "Ya hay un keeper que cuida el Dock de $root."
 fi
 
-program="$build/app/quorvane"
-if [ ! -x "$program" ]; then
-  echo "Todavía no hay programa en $program: el Mac simulado y su Dock quedan en marcha."
-  exit 0
-fi
-exec "$program" "$@"
+exec "$build/app/quorvane" "$@"
