@@ -74,6 +74,7 @@ void SwerlHUD::createPanel() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new SwerlHUDView(m_model, m_panel.get());
     layout->addWidget(m_view);
+    m_form->setShape([view = m_view] { return view->keptShape(); });
 }
 
 void SwerlHUD::show(const QString& title, const QString& symbol, const QList<QColor>& tint) {

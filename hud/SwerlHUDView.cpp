@@ -256,6 +256,17 @@ QRectF SwerlHUDView::drawnCardRect() const {
     return cardTransform(layout).mapRect(layout.card);
 }
 
+QRegion SwerlHUDView::keptShape() const {
+    QRegion shape;
+    if (m_trail->isVisible()) shape = m_trail->keptShape().translated(m_trail->pos());
+    if (m_model.phase() == Phase::idle) return shape;
+    // The glass on its dark layer covers nearly all of what lies beneath: the card goes as its opacity
+    // passes half.
+    if (m_alpha * qBound(0.0, m_appear.value(), 1.0) < 0.5) return shape;
+    const HUDCardLayout layout = shownCardLayout();
+    return shape.united(QRegion(capsule(layout.card).toFillPolygon(cardTransform(layout)).toPolygon()));
+}
+
 void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
     p.save();
     p.setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));

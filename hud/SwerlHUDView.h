@@ -65,6 +65,9 @@ public:
     QList<HUDStatusText> shownStatusTexts(const HUDCardLayout& shown) const;
     // The card's capsule as drawn now, after its entrance's scale and rise.
     QRectF drawnCardRect() const;
+    // What of the display is drawn at least half opaque now (the card's capsule, the line and its
+    // light), in the view's coordinates: the display's outline where nothing blends.
+    QRegion keptShape() const;
     // The card's entrance from 0 to 1, and the glyph's scale.
     qreal cardAppearance() const { return m_appear.value(); }
     qreal glyphScale() const { return m_glyphScale.value(); }

@@ -3,6 +3,7 @@
 #include "look/Blur.h"
 #include "look/Layer.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 #include "platform/Platform.h"
 
 #include <QPainter>
@@ -115,12 +116,43 @@ void Trail::hideEvent(QHideEvent*) {
     m_blurs.clear();
 }
 
+QRegion Trail::keptShape() {
+    const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
+    if (g.to <= g.from || m_opacity <= 0 || m_tint.isEmpty()) return {};
+    auto kept = [&](const QRect& bounds, auto paint) {
+        QImage drawn(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-bounds.topLeft());
+        paint(p);
+        p.end();
+        return keptRegion(drawn).translated(bounds.topLeft());
+    };
+    // Once grown, only the light moves: the line's outline is found again only when the line changes.
+    const LineShape::Key key{size(), g.from, g.to, g.outerOpacity, m_opacity, m_tint};
+    if (!m_lineShape || m_lineShape->key != key)
+        m_lineShape = LineShape{key, kept(rect(), [&](QPainter& p) { paintLine(p, g); })};
+    QRegion shape = m_lineShape->region;
+    if (g.lightX) {
+        const qreal reach = blurMargin(m::haloBlur) + 1;
+        const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
+        shape += kept(halo.adjusted(-reach, -reach, reach, reach).toAlignedRect(),
+                      [&](QPainter& p) { paintLight(p, g); });
+    }
+    return shape;
+}
+
 void Trail::paintEvent(QPaintEvent*) {
     const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
     if (g.to <= g.from || m_opacity <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    paintLine(p, g);
+    paintLight(p, g);
+}
 
+void Trail::paintLine(QPainter& p, const TrailGeometry& g) {
     QLinearGradient shading(QPointF(g.x0, g.y), QPointF(g.x0 + g.length, g.y));
     QList<QColor> colors{Theme::clear(m_tint.front())};
     colors.append(m_tint);
@@ -188,7 +220,10 @@ void Trail::paintEvent(QPaintEvent*) {
     core.setMiterLimit(m::coreMiterLimit);
     p.setPen(core);
     p.drawPath(line);
+}
 
+void Trail::paintLight(QPainter& p, const TrailGeometry& g) {
+    p.setOpacity(m_opacity);
     if (g.lightX) {
         const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
         paintBlurred(

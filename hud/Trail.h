@@ -67,6 +67,8 @@ public:
     // Seconds since the line started, on the platform's clock.
     double elapsed() const;
     bool isAnimating() const { return m_timer.isActive(); }
+    // What of the line is drawn at least half opaque now (its core and the light), in its coordinates.
+    QRegion keptShape();
     // The line's own blurred glows, kept while it shows.
     const BlurCache& blurs() const { return m_blurs; }
 
@@ -79,6 +81,8 @@ private:
     void updateTimer();
     bool moves() const;
     QRect movingArea() const;
+    void paintLine(QPainter& p, const TrailGeometry& g);
+    void paintLight(QPainter& p, const TrailGeometry& g);
 
     QList<QColor> m_tint;
     std::chrono::nanoseconds m_startedAt{0};
@@ -88,4 +92,15 @@ private:
     QTimer m_timer;
     QRect m_movingArea; // repainted at the last frame
     BlurCache m_blurs{16 * 1024};
+    struct LineShape {
+        struct Key {
+            QSize size;
+            qreal from, to, outerOpacity, opacity;
+            QList<QColor> tint;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        QRegion region;
+    };
+    std::optional<LineShape> m_lineShape; // what keptShape() last found of the line, without its light
 };

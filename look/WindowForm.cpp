@@ -148,7 +148,7 @@ QImage WindowForm::drawn() {
 void WindowForm::reshape() {
     // A hidden window may be half built (a form is made in its constructor); it is shaped as it shows.
     if (!m_shaped || !m_window.isVisible() || m_window.size().isEmpty()) return;
-    QRegion shape = keptRegion(drawn());
+    QRegion shape = m_shape ? m_shape() : keptRegion(drawn());
     // An empty mask would mean none at all, the whole window: one pixel nobody sees stands for nothing.
     if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
     if (shape == m_window.mask()) return;

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
+
 class QDrag;
 
 namespace Metrics::windowForm {
@@ -54,6 +56,9 @@ public:
     bool isShaped() const { return m_shaped; }
     // Recomputes the shape now (the window does it itself before each repaint).
     void reshape();
+    // A window that knows the outline of what it draws opaque gives it here, in its own coordinates:
+    // finding it otherwise takes a second full render of the window before each repaint.
+    void setShape(std::function<QRegion()> shape) { m_shape = std::move(shape); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +69,7 @@ private:
 
     QWidget& m_window;
     QColor m_backdrop;
+    std::function<QRegion()> m_shape;
     bool m_shaped = false;
     bool m_rendering = false;
 };

@@ -161,6 +161,54 @@ TEST_F(SwerlHUDTest, WithoutACompositorTheBandShowsOnlyTheCardAndTheLine) {
     widget_testing::render(*hud.panel()).save(widget_testing::shotsFolder() + "/hud-without-compositor.png");
 }
 
+namespace {
+int pixelCount(const QRegion& region) {
+    int count = 0;
+    for (const QRect& r : region)
+        count += r.width() * r.height();
+    return count;
+}
+} // namespace
+
+// Where nothing blends, the display says its outline instead of being drawn twice a frame to find it: what
+// it says must stay what it draws opaque through a whole switch.
+TEST_F(SwerlHUDTest, WithoutACompositorTheOutlineTheDisplaySaysIsWhatItDrawsOpaque) {
+    fake.platform().desktop = std::make_unique<testing_support::FakeDesktop>(false);
+    show();
+    struct Row {
+        const char* moment;
+        platform::Millis after;
+        bool finish;
+        bool cardGoes;
+    };
+    const Row rows[] = {
+        {"the line grows", 60ms, false, false},         {"the light travels", 900ms, false, false},
+        {"done, the card settles", 400ms, true, false}, {"the fade begins", 700ms + 60ms, false, false},
+        {"the fade nears half", 100ms, false, false},   {"the fade passes half", 50ms, false, true},
+    };
+    for (const Row& row : rows) {
+        if (row.finish) hud.finish(true, QString());
+        fake.clock().advance(row.after);
+        widget_testing::settle(*hud.view());
+        QApplication::processEvents();
+        hud.form()->reshape();
+        QImage drawn(hud.panel()->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        hud.view()->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+        const QRegion opaque = keptRegion(drawn);
+        const QRegion said = hud.panel()->mask();
+        const int tolerance = std::max(40, pixelCount(said.united(opaque)) / 20);
+        if (!row.cardGoes) {
+            EXPECT_LE(pixelCount(said.xored(opaque)), tolerance) << row.moment;
+            continue;
+        }
+        // Past half its opacity the card goes whole, rather than leave its glyph and texts cut out on
+        // the desktop.
+        EXPECT_FALSE(said.contains(hud.view()->drawnCardRect().center().toPoint())) << row.moment;
+        EXPECT_LE(pixelCount(said.subtracted(opaque)), tolerance) << row.moment;
+    }
+}
+
 TEST_F(SwerlHUDTest, WithoutANoteTheFadeStartsAfter1100msAndTheHideAfter350More) {
     show();
     hud.finish(true, QString());

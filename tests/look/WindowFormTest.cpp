@@ -86,6 +86,24 @@ TEST_F(WindowFormTest, WithoutACompositorTheWindowTakesTheShapeOfWhatItDrawsOnAn
     EXPECT_TRUE(window.mask().contains(QPoint(150, 50)));
 }
 
+TEST_F(WindowFormTest, AWindowThatSaysItsOutlineIsShapedToItAndDrawnOnceAFrame) {
+    CardWindow window;
+    WindowForm form(window, Theme::backdropBase);
+    const QRegion card(20, 20, 80, 60);
+    form.setShape([&] { return window.wide ? card + QRegion(120, 20, 60, 60) : card; });
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.isShaped());
+    EXPECT_EQ(window.mask(), card);
+
+    const int paints = window.paints;
+    window.wide = true;
+    window.update();
+    QApplication::processEvents();
+    EXPECT_EQ(window.mask(), card + QRegion(120, 20, 60, 60)) << "asked again before the repaint";
+    EXPECT_EQ(window.paints, paints + 1) << "not rendered a second time to find its shape";
+}
+
 TEST_F(WindowFormTest, TheWindowFollowsACompositorAsItStartsAndStops) {
     CardWindow window;
     WindowForm form(window, Theme::backdropBase);
