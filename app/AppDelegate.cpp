@@ -85,7 +85,10 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
 void AppDelegate::applicationWillTerminate() {
     QUORVANE_ASSERT_MAIN_THREAD();
     m_terminated = true;
-    m_environment.services().swerler().restoreDefault();
+    AppServices& services = m_environment.services();
+    services.swerler().restoreDefault();
+    // A start-up still waiting for the catalogue then ends too: it sees the quit and opens nothing.
+    services.catalog().finishLoadingBeforeQuit(std::chrono::seconds(2));
 }
 
 void AppDelegate::powerOff() {

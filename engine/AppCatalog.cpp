@@ -151,6 +151,14 @@ QCoro::Task<> AppCatalog::load() {
     publish(std::move(found));
 }
 
+void AppCatalog::finishLoadingBeforeQuit(std::chrono::milliseconds bound) {
+    QUORVANE_ASSERT_MAIN_THREAD();
+    if (!m_isLoading) return;
+    // The scan's hand-back is a call queued on the application object; the loop that would run it is over.
+    QThreadPool::globalInstance()->waitForDone(static_cast<int>(bound.count()));
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
 void AppCatalog::setIsLoading(bool isLoading) {
     if (m_isLoading == isLoading) return;
     m_isLoading = isLoading;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -46,6 +47,9 @@ public:
     // catalogue: a result that arrives after it is gone is dropped. The workspace hears of the new scan
     // first, so that its application lookups answer afresh.
     QCoro::Task<> load();
+    // For the quit path: waits up to `bound` for a scan still running and hands its result over at once,
+    // so the load and whatever awaits it end before the event loop is gone instead of staying asleep.
+    void finishLoadingBeforeQuit(std::chrono::milliseconds bound);
 
     // The seven application folders of the current platform's Mac, in scan order (the first copy of an
     // identifier found wins).

@@ -486,6 +486,20 @@ TEST(AppCatalog, AScanThatEndsAfterTheCatalogueIsGoneIsDropped) {
     EXPECT_TRUE(runUntilDone(task));
 }
 
+// The quit ends the event loop: a scan still running hands its result over without it, so neither the load
+// nor what awaits it is left asleep.
+TEST(AppCatalog, AQuitDuringAScanLetsTheLoadEndWithoutTheEventLoop) {
+    MacFixture mac;
+    mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
+    AppCatalog catalog;
+    auto task = catalog.load();
+    ASSERT_TRUE(catalog.isLoading());
+    catalog.finishLoadingBeforeQuit(10s);
+    EXPECT_TRUE(task.isReady());
+    EXPECT_FALSE(catalog.isLoading());
+    EXPECT_EQ(ids(catalog.apps()), QStringList{"com.example.notas"});
+}
+
 TEST(AppCatalog, IconsComeFromTheBundleOrItsIdentifierElseTheDashedSymbol) {
     MacFixture mac;
     auto& workspace = mac.fake.workspace();
