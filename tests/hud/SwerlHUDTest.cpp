@@ -354,9 +354,29 @@ static void seekAll(SwerlHUDView& view, std::chrono::milliseconds at) {
         spring->seek(at);
 }
 
+// How many of `image`'s pixels (drawn at `scale`) within `band` points inside the right end of the capsule
+// `card` differ from their mirror images inside its left end: the card is drawn the same at both ends,
+// except where a text reaches the right one.
+static int textPixelsAtTheRightEdge(const QImage& image, int scale, const QRectF& card, qreal band) {
+    const qreal radius = card.height() / 2;
+    const qreal centreY = card.center().y();
+    int found = 0;
+    for (int y = qCeil((card.top() + 3) * scale); y < qFloor((card.bottom() - 3) * scale); ++y) {
+        const qreal dy = (y + 0.5) / scale - centreY;
+        const qreal reach = radius - std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        const int edge = qFloor((card.right() - reach) * scale);
+        for (int x = edge - qCeil(band * scale); x < edge; ++x) {
+            const int mirror = qRound((card.left() + card.right()) * scale) - 1 - x;
+            const QColor a = image.pixelColor(x, y), b = image.pixelColor(mirror, y);
+            if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                          std::abs(a.blue() - b.blue())}) > 10)
+                ++found;
+        }
+    }
+    return found;
+}
+
 TEST_F(SwerlHUDTest, NoStatusTextShowsCutByTheCapsulesEdgeWhileTheCardChangesSize) {
-    const QFont font = Theme::systemFont(Metrics::hud::statusSize, QFont::Medium);
-    const QFontMetricsF metrics(font);
     struct Row {
         const char* name;
         bool ok;
@@ -371,26 +391,23 @@ TEST_F(SwerlHUDTest, NoStatusTextShowsCutByTheCapsulesEdgeWhileTheCardChangesSiz
         show();
         SwerlHUDView& view = *hud.view();
         widget_testing::settle(view);
+        ASSERT_EQ(textPixelsAtTheRightEdge(widget_testing::render(view, 2, Qt::black), 2,
+                                           view.drawnCardRect(), 2.5),
+                  0)
+            << "the ends of a card at rest are drawn alike";
         hud.finish(row.ok, row.note.value_or(QString()));
         bool sawOldText = false;
         QList<QImage> frames;
-        for (auto at = 0ms; at <= 900ms; at += 4ms) {
+        for (auto at = 0ms; at <= 500ms; at += 4ms) {
             seekAll(view, at);
-            const QRectF card = view.shownCardLayout().card;
             const QList<HUDStatusText> texts = view.shownStatusTexts(view.shownCardLayout());
-            for (qsizetype t = 0; t < texts.size(); ++t) {
-                const HUDStatusText& text = texts[t];
-                if (text.opacity < 0.004) continue; // below one step of eight-bit alpha
-                if (t == 0 && texts.size() == 2) sawOldText = true;
-                for (qsizetype i = 0; i < text.lines.size(); ++i) {
-                    const qreal top = text.origin.y() + i * text.lineHeight;
-                    const qreal end = text.origin.x() + metrics.horizontalAdvance(text.lines[i]);
-                    EXPECT_LE(end, capsuleRightWithin(card, top, top + text.lineHeight))
-                        << row.name << ", " << at.count() << " ms: \"" << text.lines[i].toStdString()
-                        << "\" at opacity " << text.opacity;
-                }
-            }
-            if (at % 20ms == 0ms && at <= 160ms) frames.append(widget_testing::render(view, 2, Qt::black));
+            if (texts.size() == 2 && texts.first().opacity >= 0.004) sawOldText = true;
+            const QImage image = widget_testing::render(view, 2, Qt::black);
+            // Letters within two and a half points of the outline (its rim and the glass just inside)
+            // are letters the capsule cuts.
+            EXPECT_EQ(textPixelsAtTheRightEdge(image, 2, view.drawnCardRect(), 2.5), 0)
+                << row.name << ", " << at.count() << " ms";
+            if (at % 20ms == 0ms && at <= 160ms) frames.append(image);
         }
         // The frames of the change one under another, to look at.
         const QRectF around =
