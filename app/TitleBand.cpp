@@ -54,18 +54,8 @@ bool WindowButton::hitButton(const QPoint& at) const {
 }
 
 void WindowButton::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        if (!event->isAutoRepeat()) click();
-        return;
-    }
-    // The band moves among its buttons; QAbstractButton would walk on into the rest of the window.
-    if (KeyboardNavigation::direction(*event)) {
-        event->ignore();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    // The band moves among its buttons by the arrows.
+    if (!KeyboardNavigation::buttonKey(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void WindowButton::focusInEvent(QFocusEvent* event) {

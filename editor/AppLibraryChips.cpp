@@ -97,11 +97,7 @@ void FilterChips::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FilterChips::keyPressEvent(QKeyEvent* event) {
-    const auto way = KeyboardNavigation::direction(*event);
-    const int step = !way                                           ? 0
-                     : *way == KeyboardNavigation::Direction::left  ? -1
-                     : *way == KeyboardNavigation::Direction::right ? 1
-                                                                    : 0;
+    const int step = KeyboardNavigation::horizontalStep(*event);
     if (step == 0) {
         QWidget::keyPressEvent(event);
         return;

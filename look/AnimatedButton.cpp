@@ -32,18 +32,7 @@ void AnimatedButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void AnimatedButton::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        if (!event->isAutoRepeat()) click();
-        return;
-    }
-    // QAbstractButton would walk the tab chain; the group the button stands in moves by its layout.
-    if (KeyboardNavigation::direction(*event)) {
-        event->ignore();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!KeyboardNavigation::buttonKey(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 
 void AnimatedButton::focusInEvent(QFocusEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "look/FocusRing.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QWidget>
@@ -23,6 +24,27 @@ std::optional<Direction> direction(const QKeyEvent& event) {
     default:
         return std::nullopt;
     }
+}
+
+int horizontalStep(const QKeyEvent& event) {
+    const auto way = direction(event);
+    if (way == Direction::left) return -1;
+    if (way == Direction::right) return 1;
+    return 0;
+}
+
+bool buttonKey(QAbstractButton& button, QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && !(event.modifiers() & ~Qt::KeypadModifier)) {
+        event.accept();
+        if (!event.isAutoRepeat()) button.click();
+        return true;
+    }
+    if (direction(event)) {
+        event.ignore();
+        return true;
+    }
+    return false;
 }
 
 std::optional<qsizetype> neighbour(const QList<QRectF>& rects, qsizetype from, Direction direction) {

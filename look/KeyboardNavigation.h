@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <optional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -15,6 +16,14 @@ enum class Direction { left, right, up, down };
 
 // The arrow keys without modifiers; none for any other key.
 std::optional<Direction> direction(const QKeyEvent& event);
+
+// -1 for the left arrow, 1 for the right one, 0 for any other key: a row that steps along itself.
+int horizontalStep(const QKeyEvent& event);
+
+// What a button in a group does with a key before QAbstractButton sees it: Return and Enter click it, as
+// Space does; the arrows are left to the group, which moves by its layout (QAbstractButton would walk the
+// tab chain). True when the key was taken care of, so the button's own handling must not run.
+bool buttonKey(QAbstractButton& button, QKeyEvent& event);
 
 // Of `rects`, the one nearest to `rects[from]` in `direction`: its centre lies beyond `from`'s centre
 // that way, and among those the one closest along the way and least off to the side, so a grid moves

@@ -50,3 +50,16 @@ void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, co
     painter.drawImage(bounds.topLeft(), layer);
     painter.restore();
 }
+
+bool prepareFrame(QImage& frame, const QSize& size, qreal dpr, bool& stale) {
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    if (frame.size() != pixels || frame.devicePixelRatio() != dpr) {
+        frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(dpr);
+    } else if (!stale) {
+        return false;
+    }
+    stale = false;
+    frame.fill(Qt::transparent);
+    return true;
+}

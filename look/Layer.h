@@ -5,6 +5,7 @@
 #include <functional>
 
 class QBrush;
+class QImage;
 class QPainter;
 
 // Paints what `paint` draws as one layer at `opacity`: parts that overlap fade together, as a whole view
@@ -21,3 +22,8 @@ void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, co
 // The pixel ratio of what `painter` really draws on. When a widget is rendered into an image,
 // `painter.device()` still names the widget; the engine's device is the one pixels land on.
 qreal targetPixelRatio(QPainter& painter);
+
+// Gives `frame`, a view's own picture of itself, the pixels of `size` at `dpr`, cleared to transparent.
+// False, and the frame left as it is, when it already has them and `stale` is false: nothing to draw.
+// `stale` is cleared whenever the frame is to be drawn.
+bool prepareFrame(QImage& frame, const QSize& size, qreal dpr, bool& stale);

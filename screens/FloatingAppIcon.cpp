@@ -139,16 +139,8 @@ QImage FloatingAppIcon::applicationIcon(int side) {
 }
 
 void FloatingAppIcon::draw(qreal dpr) {
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
-        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(dpr);
-    } else if (!m_frameStale) {
-        return;
-    }
-    m_frameStale = false;
+    if (!prepareFrame(m_frame, size(), dpr, m_frameStale)) return;
     ++m_framesDrawn;
-    m_frame.fill(Qt::transparent);
 
     const QRectF frame = iconRect();
     const int side = int(std::ceil(qMax(frame.width(), frame.height()) * dpr));

@@ -69,16 +69,8 @@ void paintCircle(QPainter& painter, const QPointF& centre, qreal diameter, qreal
 } // namespace
 
 void HomeAurora::compose(qreal dpr) {
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
-        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(dpr);
-    } else if (!m_frameStale) {
-        return;
-    }
-    m_frameStale = false;
+    if (!prepareFrame(m_frame, size(), dpr, m_frameStale)) return;
     ++m_framesComposed;
-    m_frame.fill(Qt::transparent);
     QPainter layer(&m_frame);
     layer.setRenderHint(QPainter::Antialiasing);
     const AuroraCentres at = AuroraCentres::at(m_seconds, size());

@@ -1,8 +1,9 @@
 #include "support/FilePermissions.h"
 
+#include "support/ChildProcess.h"
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -25,17 +26,12 @@ bool dropPermissionOverrides() {
 } // namespace
 
 std::optional<int> inChildKeepingToFilePermissions(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::alarm(20);
-        if (!dropPermissionOverrides()) ::_exit(126);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 125)
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return inChild(
+        [] {
+            ::alarm(20);
+            return dropPermissionOverrides();
+        },
+        body);
 }
 
 } // namespace testing_support

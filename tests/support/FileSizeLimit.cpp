@@ -1,24 +1,19 @@
 #include "support/FileSizeLimit.h"
 
+#include "support/ChildProcess.h"
+
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testing_support {
 
 std::optional<int> inChildWithFileSizeLimit(rlim_t bytes, const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit bound{bytes, bytes};
-        if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(126);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 125)
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return inChild(
+        [bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit bound{bytes, bytes};
+            return ::setrlimit(RLIMIT_FSIZE, &bound) == 0;
+        },
+        body);
 }
 
 } // namespace testing_support
