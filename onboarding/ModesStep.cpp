@@ -326,9 +326,10 @@ void ModesStep::onDisappear() {
 
 QCoro::Task<> ModesStep::cycle(QPointer<ModesStep> page, quint64 run) {
     const auto interval = std::chrono::milliseconds(qRound(m::highlightPeriod * 1000));
-    for (;;) {
-        co_await platform::current().clock->sleep(interval);
-        if (!page || page->m_run != run) co_return;
+    // Each wait goes with the page, so a quit during the cycle leaves nothing asleep.
+    while (page) {
+        const bool waited = co_await platform::current().clock->sleepWith(interval, *page);
+        if (!waited || page->m_run != run) co_return;
         page->tick();
     }
 }

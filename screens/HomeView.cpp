@@ -435,8 +435,10 @@ void HomeView::showEvent(QShowEvent*) {
 }
 
 QCoro::Task<> HomeView::enterAfterDelay(QPointer<HomeView> self) {
-    co_await platform::current().clock->sleep(m::entranceDelay);
-    if (self) self->m_appear.animateTo(1);
+    if (!self) co_return;
+    // The wait goes with the screen, so a quit during it leaves nothing asleep.
+    const bool waited = co_await platform::current().clock->sleepWith(m::entranceDelay, *self);
+    if (waited) self->m_appear.animateTo(1);
 }
 
 void HomeView::changeEvent(QEvent* event) {

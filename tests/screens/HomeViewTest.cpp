@@ -230,13 +230,16 @@ TEST_F(HomeViewTest, TheHeroComesInOnceAMomentAfterTheFirstShowing) {
 }
 
 TEST_F(HomeViewTest, AScreenGoneBeforeItsEntranceLeavesNothingBehind) {
+    const std::size_t before = fake.clock().sleepers();
     {
         HomeView view(make(), navigation);
         view.show();
+        ASSERT_GT(fake.clock().sleepers(), before);
     }
+    // The entrance's wait went with the screen (the program quitting), not left asleep on the clock.
+    EXPECT_EQ(fake.clock().sleepers(), before);
     fake.clock().advance(100ms);
     startPending();
-    SUCCEED();
 }
 
 TEST_F(HomeViewTest, FooterShowsTheVersionLine) {
