@@ -121,7 +121,7 @@ SwerlHUDView::SwerlHUDView(SwerlHUDModel& model, QWidget* parent)
     connect(&m_model, &SwerlHUDModel::phaseChanged, this, &SwerlHUDView::phaseChanged);
     for (auto signal : {&SwerlHUDModel::titleChanged, &SwerlHUDModel::symbolChanged,
                         &SwerlHUDModel::okChanged, &SwerlHUDModel::noteChanged})
-        connect(&m_model, signal, this, qOverload<>(&QWidget::update));
+        connect(&m_model, signal, this, &SwerlHUDView::cardMoved);
     connect(&m_model, &SwerlHUDModel::tintChanged, this, &SwerlHUDView::syncTrail);
     connect(&m_model, &SwerlHUDModel::startedAtChanged, this, &SwerlHUDView::syncTrail);
     m_previousSymbol = m_shownSymbol = hudGlyphSymbol(m_model);
@@ -137,7 +137,7 @@ void SwerlHUDView::syncTrail() {
     m_trail->setStartedAt(m_model.startedAt());
     m_trail->setDone(m_model.phase() == Phase::done);
     m_trail->setReduceMotion(m_reduceMotion);
-    update();
+    cardMoved();
 }
 
 void SwerlHUDView::phaseChanged(Phase phase, Phase from) {
@@ -177,7 +177,7 @@ void SwerlHUDView::setAlpha(qreal alpha) {
     if (m_alpha == alpha) return;
     m_alpha = alpha;
     syncTrailOpacity();
-    update();
+    cardMoved();
 }
 
 void SwerlHUDView::syncTrailOpacity() {
@@ -220,7 +220,8 @@ QRect SwerlHUDView::cardArea() const {
 }
 
 void SwerlHUDView::cardMoved() {
-    // The springs move only the card: where it was and where it is now are repainted, not the band.
+    // Only the card is drawn here, the line by its own widget: where the card was and where it is now are
+    // repainted, never the whole band.
     const QRect now = cardArea();
     update(m_cardArea.united(now));
     m_cardArea = now;

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -49,34 +50,34 @@ Trail::Trail(QWidget* parent) : QWidget(parent), m_tint(Theme::brandPair) {
 void Trail::setTint(const QList<QColor>& tint) {
     if (m_tint == tint || tint.isEmpty()) return;
     m_tint = tint;
-    update();
+    update(drawnArea());
 }
 
 void Trail::setStartedAt(std::chrono::nanoseconds startedAt) {
     if (m_startedAt == startedAt) return;
     m_startedAt = startedAt;
-    update();
+    update(drawnArea());
     updateTimer();
 }
 
 void Trail::setDone(bool done) {
     if (m_done == done) return;
     m_done = done;
-    update();
+    update(drawnArea());
     updateTimer();
 }
 
 void Trail::setReduceMotion(bool reduceMotion) {
     if (m_reduceMotion == reduceMotion) return;
     m_reduceMotion = reduceMotion;
-    update();
+    update(drawnArea());
     updateTimer();
 }
 
 void Trail::setOpacity(qreal opacity) {
     if (m_opacity == opacity) return;
     m_opacity = opacity;
-    update();
+    update(drawnArea());
 }
 
 double Trail::elapsed() const {
@@ -87,10 +88,26 @@ double Trail::elapsed() const {
 QRect Trail::movingArea() const {
     const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
     // While it grows the whole line changes; once grown only the light travels.
-    if (elapsed() < m::growSeconds || !g.lightX) return rect();
+    if (elapsed() < m::growSeconds || !g.lightX) return drawnArea();
     const qreal across = m::haloWidth / 2 + blurMargin(m::haloBlur) + 1;
     const qreal down = m::haloHeight / 2 + blurMargin(m::haloBlur) + 1;
     return QRectF(*g.lightX - across, g.y - down, 2 * across, 2 * down).toAlignedRect();
+}
+
+QRect Trail::drawnArea() const {
+    const TrailGeometry g = TrailGeometry::at(size(), 0, false, true);
+    // The widest glow and the light's halo reach furthest past the line; the light never leaves it.
+    const qreal across =
+        std::max({m::outerWidth / 2 + blurMargin(m::outerBlur), m::innerWidth / 2 + blurMargin(m::innerBlur),
+                  m::haloWidth / 2 + blurMargin(m::haloBlur)}) +
+        1;
+    const qreal down =
+        std::max({m::outerWidth / 2 + blurMargin(m::outerBlur), m::innerWidth / 2 + blurMargin(m::innerBlur),
+                  m::haloHeight / 2 + blurMargin(m::haloBlur)}) +
+        1;
+    return QRectF(g.x0 - across, g.y - down, g.length + 2 * across, 2 * down)
+        .toAlignedRect()
+        .intersected(rect());
 }
 
 bool Trail::moves() const {

@@ -69,6 +69,9 @@ public:
     bool isAnimating() const { return m_timer.isActive(); }
     // What of the line is drawn at least half opaque now (its core and the light), in its coordinates.
     QRegion keptShape();
+    // Where the line, its glows and its light can draw at this size, whatever the moment: no frame
+    // repaints more of the band than this.
+    QRect drawnArea() const;
     // The line's own blurred glows, kept while it shows.
     const BlurCache& blurs() const { return m_blurs; }
 

@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -522,4 +525,37 @@ TEST_F(SwerlHUDTest, ASwitchBlursEachGlowAndTheShadowOnceAndLetsGoOfThemWhenItHi
     ASSERT_FALSE(visible());
     EXPECT_EQ(trail.blurs().kilobytes(), 0);
     EXPECT_EQ(view.blurs().kilobytes(), 0);
+}
+
+TEST_F(SwerlHUDTest, NoFrameOfASwitchRepaintsTheWholeBand) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    Trail& trail = *view.trail();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hud.panel()));
+    QTest::qWait(30); // the first, whole paint of the window
+    struct Log : QObject {
+        QHash<QObject*, QRegion> painted;
+        bool eventFilter(QObject* on, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted[on] += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } log;
+    view.installEventFilter(&log);
+    trail.installEventFilter(&log);
+    // The springs, the line's light, the status changing and the fade, each step shown as it would be.
+    auto frames = [&](std::chrono::milliseconds span) {
+        for (auto at = 0ms; at < span; at += 17ms) {
+            fake.clock().advance(17ms);
+            for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+                spring->seek(at);
+            QCoreApplication::processEvents();
+        }
+    };
+    frames(600ms);
+    hud.finish(true, QString());
+    frames(1400ms);
+    // The view repaints where its card was and is, and under the line where the line repaints: never across.
+    const QRect painted = log.painted[&view].boundingRect();
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LT(painted.width(), view.width()) << "from " << painted.x() << ", " << painted.width() << " wide";
 }

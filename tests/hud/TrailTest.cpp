@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -106,4 +107,66 @@ TEST(TrailWidget, OnceGrownOnlyTheLightsSurroundingsAreRepainted) {
     }
     for (const QRect& rect : log.painted)
         EXPECT_LT(rect.width(), trail.width() / 4) << rect.x() << " wide " << rect.width();
+}
+
+TEST(TrailWidget, NoFrameRepaintsMoreOfTheBandThanTheLineCanDrawOn) {
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(1920, 90);
+    trail.setTint({QColor("#4f7cff"), QColor("#b45cff")});
+    trail.setStartedAt(fake.clock().now());
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    struct Log : QObject {
+        QRegion painted;
+        int frames = 0;
+        bool grabbing = false; // a grab paints everything by itself; it is no frame
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !grabbing) {
+                painted += static_cast<QPaintEvent*>(event)->region();
+                ++frames;
+            }
+            return false;
+        }
+    } log;
+    QTest::qWait(30); // the first, whole paint of the window
+    trail.installEventFilter(&log);
+    const QRect area = trail.drawnArea();
+    // A full-width band would be composed at every frame; the line is 1100 of its 1920 px.
+    EXPECT_LT(area.width(), trail.width() * 7 / 10);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"growing", [&] { fake.clock().advance(100ms); }},
+        {"grown, the light travelling", [&] { fake.clock().advance(400ms); }},
+        {"fading in", [&] { trail.setOpacity(0.5); }},
+        {"another tint",
+         [&] {
+             trail.setTint({QColor("#30d158"), QColor("#64d2ff")});
+         }},
+        {"done", [&] { trail.setDone(true); }},
+        {"reduced motion", [&] { trail.setReduceMotion(true); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = log.frames;
+        step.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.frames > before; }, 2000));
+        // Whatever the line draws now lies inside what its frames repaint, so nothing is left stale.
+        log.grabbing = true;
+        const QImage drawn = trail.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        log.grabbing = false;
+        const qreal dpr = drawn.devicePixelRatio();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0) {
+                    ASSERT_TRUE(area.contains(QPoint(int(x / dpr), int(y / dpr)))) << x << "," << y;
+                }
+    }
+    EXPECT_TRUE(area.contains(log.painted.boundingRect()))
+        << log.painted.boundingRect().x() << " wide " << log.painted.boundingRect().width();
 }
