@@ -33,6 +33,8 @@ AppLibraryIconLoader::~AppLibraryIconLoader() {
 }
 
 void AppLibraryIconLoader::stop() {
+    // Paints may still come while the program quits; they start no decode of a workspace about to go.
+    m_stopped = true;
     m_pool.clear();
     m_pool.waitForDone();
 }
@@ -40,11 +42,15 @@ void AppLibraryIconLoader::stop() {
 std::optional<AppIcon> AppLibraryIconLoader::icon(const InstalledApp& app, int pixels, QWidget* requester) {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (std::optional<AppIcon> ready = AppCatalog::cachedIcon(app.path, app.id, pixels)) return ready;
+    if (m_stopped) return std::nullopt;
     const AppCatalog::IconRequest request = AppCatalog::iconRequest(app.path, app.id, pixels);
     QList<QPointer<QWidget>>& waiting = m_waiting[request.key];
     if (requester && !waiting.contains(requester)) waiting.append(requester);
+    // While a larger decode is on its way, a smaller icon already kept draws scaled up (any size serves a
+    // drawing of one pixel), rather than the placeholder blinking in on a hover or a denser screen.
+    const std::optional<AppIcon> smaller = AppCatalog::cachedIcon(app.path, app.id, 1);
     const auto pending = m_pending.constFind(request.key);
-    if (pending != m_pending.cend() && covers(*pending, request.pixels)) return std::nullopt;
+    if (pending != m_pending.cend() && covers(*pending, request.pixels)) return smaller;
     m_pending.insert(request.key, request.pixels);
 
     const platform::Workspace* workspace = platform::current().workspace.get();
@@ -58,7 +64,7 @@ std::optional<AppIcon> AppLibraryIconLoader::icon(const InstalledApp& app, int p
                 Qt::QueuedConnection);
         },
         ++m_order);
-    return std::nullopt;
+    return smaller;
 }
 
 void AppLibraryIconLoader::arrived(const AppCatalog::IconRequest& request, const AppIcon& icon) {

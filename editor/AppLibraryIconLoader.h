@@ -22,8 +22,8 @@ public:
     explicit AppLibraryIconLoader(QObject* parent = nullptr);
     ~AppLibraryIconLoader() override;
 
-    // The icon of `app` for a drawing `pixels` device pixels on its longest side, when it is ready; else
-    // none, and `requester` is repainted once it is.
+    // The icon of `app` for a drawing `pixels` device pixels on its longest side, when it is ready; else a
+    // smaller one already decoded, or none, and `requester` is repainted once it is ready.
     std::optional<AppIcon> icon(const InstalledApp& app, int pixels, QWidget* requester);
     // Decodes asked for and not back yet.
     int pending() const { return int(m_pending.size()); }
@@ -43,4 +43,5 @@ private:
     QHash<QString, int> m_pending;
     QHash<QString, QList<QPointer<QWidget>>> m_waiting;
     int m_order = 0;
+    bool m_stopped = false;
 };

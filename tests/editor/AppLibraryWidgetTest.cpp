@@ -377,6 +377,15 @@ TEST_F(AppLibraryWidget, TilesShowAPlaceholderWhileTheirIconsAreDecodedOffTheMai
     drawAt(1);
     EXPECT_EQ(library->grid().icons().pending(), 0);
     EXPECT_EQ(fake.workspace().iconRequests.size(), decodes);
+
+    // A denser drawing decodes each icon again, larger; meanwhile the smaller one draws, not the
+    // placeholder.
+    QSemaphore larger;
+    fake.workspace().beforeIcon = [&] { larger.acquire(); };
+    const auto released = qScopeGuard([&] { larger.release(1000); });
+    const QColor meanwhile = drawAt(2).pixelColor(centre * 2);
+    EXPECT_GT(library->grid().icons().pending(), 0);
+    EXPECT_GT(std::max({meanwhile.red(), meanwhile.green(), meanwhile.blue()}), 80) << "the smaller icon";
 }
 
 TEST_F(AppLibraryWidget, TheScrollIndicatorFloatsOverTheGridWithoutNarrowingIt) {
