@@ -146,10 +146,11 @@ QRegion Trail::keptShape() {
         p.end();
         return keptRegion(drawn).translated(bounds.topLeft());
     };
-    // Once grown, only the light moves: the line's outline is found again only when the line changes.
+    // Once grown, only the light moves: the line's outline is found again only when the line changes, and
+    // only over the strip the line can draw on.
     const LineShape::Key key{size(), g.from, g.to, g.outerOpacity, m_opacity, m_tint};
     if (!m_lineShape || m_lineShape->key != key)
-        m_lineShape = LineShape{key, kept(rect(), [&](QPainter& p) { paintLine(p, g); })};
+        m_lineShape = LineShape{key, kept(drawnArea(), [&](QPainter& p) { paintLine(p, g); })};
     QRegion shape = m_lineShape->region;
     if (g.lightX) {
         const qreal reach = blurMargin(m::haloBlur) + 1;
