@@ -123,6 +123,9 @@ QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
 }
 
 void LibraryTile::retire() {
+    // Hiding the focused tile would pass the focus to the next one, and the scroll area would then scroll
+    // back to bring that one into view: a wheel would keep being pulled back to where the user clicked.
+    if (hasFocus() && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
     hide();
     // A deletion asked for inside the drag's own event loop would run there, under this tile's event
     // handler; it waits for the drag to return instead.

@@ -307,9 +307,16 @@ TEST_F(AppLibraryWidget, TheGridBuildsTilesOnlyForTheRowsInView) {
     EXPECT_LT(first.size(), 60);
     EXPECT_EQ(first.front()->app().name, "App 000");
 
+    // A tile the user clicked scrolls away with the rest; the list stays where it was scrolled to.
+    library->show();
+    library->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(library.get()));
+    first.front()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(first.front()->hasFocus());
     QScrollBar* bar = library->scrollArea().verticalScrollBar();
     bar->setValue(bar->maximum());
     settleAll();
+    EXPECT_EQ(bar->value(), bar->maximum());
     const QList<LibraryTile*> last = library->grid().tiles();
     EXPECT_LT(last.size(), 60);
     ASSERT_FALSE(last.isEmpty());
