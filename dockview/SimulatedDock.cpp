@@ -676,7 +676,9 @@ void SimulatedDock::keyPressEvent(QKeyEvent* event) {
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right;
     const bool removal = key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Return ||
                          key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (!m_editable || !bare || (!arrow && !removal) || m_items.isEmpty() || m_drag.payload()) {
+    // Only a tile the keyboard picked is removed by a key; after a click the pointer's tile is no choice.
+    const bool picked = arrow || FocusRing::isShown(*this);
+    if (!m_editable || !bare || (!arrow && !removal) || !picked || m_items.isEmpty() || m_drag.payload()) {
         QWidget::keyPressEvent(event);
         return;
     }

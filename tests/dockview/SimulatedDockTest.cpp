@@ -746,6 +746,18 @@ TEST_F(SimulatedDockTest, TheKeyboardPicksATileAndRemovesItWithItsButton) {
     }
     EXPECT_EQ(fake.haptics().patterns.size(), 3) << "one tick per removal, as the button gives";
     EXPECT_EQ(edits, 3);
+
+    // Focused by a click, the keys leave alone the tile the pointer merely rests on.
+    auto clicked = makeDock({a, b});
+    clicked->show();
+    clicked->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(clicked.get()));
+    clicked->clearFocus();
+    clicked->setFocus(Qt::MouseFocusReason);
+    clicked->setHoveredItem(b.id, true);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Delete})
+        QTest::keyClick(clicked.get(), key);
+    EXPECT_EQ(names(clicked->items()), (QList<QString>{"A", "B"}));
 }
 
 TEST_F(SimulatedDockTest, AReadOnlyDockTakesNoFocusAndNoKey) {
