@@ -13,8 +13,9 @@
 // through the tiles, each rising and falling within half a second, each 0.12 s after the one before.
 QList<qreal> olaWaveLifts(double seconds, double every);
 
-// The frame clock of a living mark: ticks at most 30 times a second while a wave runs, not between
-// waves, and not at all under reduced motion, when the mark holds still at rest.
+// The frame clock of a living mark: its timer runs at most 30 times a second, but a frame is emitted
+// only while a wave moves the tiles, never between waves, and the timer stops under reduced motion, when
+// the mark holds still at rest.
 class OlaWave : public QObject {
     Q_OBJECT
 public:
