@@ -4,7 +4,6 @@
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
 #include "engine/ModeStore.h"
-#include "engine/StateJson.h"
 #include "engine/SwerlController.h"
 #include "look/Blur.h"
 #include "look/DefaultGlyph.h"
@@ -31,85 +30,6 @@
 #include <qcoro/qcorosignal.h>
 
 namespace m = Metrics::editorSidebar;
-
-namespace SidebarRules {
-
-QString appCountText(int count) {
-    return QString::number(count) + QStringLiteral(" apps");
-}
-
-int defaultAppCount(const QList<DockItem>& defaultItems) {
-    return int(std::count_if(defaultItems.begin(), defaultItems.end(),
-                             [](const DockItem& item) { return item.kind == DockItem::Kind::app; }));
-}
-
-QString keycapLabel(qsizetype index) {
-    return index >= 0 && index < 9 ? QString::number(index + 1) : QString();
-}
-
-bool isDefaultActive(const std::optional<QUuid>& activeModeID) {
-    return !activeModeID.has_value();
-}
-
-bool isModeActive(const std::optional<QUuid>& activeModeID, const QUuid& modeID) {
-    return activeModeID.has_value() && *activeModeID == modeID;
-}
-
-QList<EditorSection> rowSections(const QList<DockMode>& modes) {
-    QList<EditorSection> rows{EditorSection::home(), EditorSection::defaultDock()};
-    for (const DockMode& mode : modes)
-        rows.append(EditorSection::mode(mode.id));
-    rows.append(EditorSection::tweaks());
-    rows.append(EditorSection::settings());
-    return rows;
-}
-
-std::optional<qsizetype> selectedRow(const QList<EditorSection>& rows, const EditorSection& section) {
-    const qsizetype index = rows.indexOf(section);
-    if (index < 0) return std::nullopt;
-    return index;
-}
-
-QString dragText(const QUuid& id) {
-    return StateJson::uuidText(id);
-}
-
-std::optional<QUuid> droppedID(const QStringList& texts) {
-    if (texts.isEmpty()) return std::nullopt;
-    const QString& text = texts.first();
-    // Only the bare 8-4-4-4-12 form: QUuid would also take braces, which a UUID's string never has.
-    if (text.size() != 36) return std::nullopt;
-    const QUuid id = QUuid::fromString(text);
-    if (id.isNull() && text != QUuid().toString(QUuid::WithoutBraces)) return std::nullopt;
-    return id;
-}
-
-std::optional<ModeMove> reorder(const QStringList& texts, const QUuid& target, const QList<QUuid>& ids) {
-    const std::optional<QUuid> dragged = droppedID(texts);
-    if (!dragged) return std::nullopt;
-    const int from = int(ids.indexOf(*dragged));
-    const int to = int(ids.indexOf(target));
-    if (from < 0 || to < 0 || from == to) return std::nullopt;
-    return ModeMove{from, from < to ? to + 1 : to};
-}
-
-EditorSection sectionAfterDelete(const QList<DockMode>& remaining) {
-    if (remaining.isEmpty()) return EditorSection::mode();
-    return EditorSection::mode(remaining.first().id);
-}
-
-NowCardContent nowCard(const std::optional<QUuid>& activeModeID, const QList<DockMode>& modes) {
-    if (activeModeID) {
-        for (const DockMode& mode : modes) {
-            if (mode.id != *activeModeID) continue;
-            const QList<QColor> colors = ModeTints::colors(mode.tint);
-            return {mode.name, {colors.value(0), colors.value(1)}, EditorSection::mode(mode.id)};
-        }
-    }
-    return {defaultTitle, {Theme::lavender, Theme::deepViolet}, EditorSection::defaultDock()};
-}
-
-} // namespace SidebarRules
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/SidebarCard.h"
 
-#include "editor/EditorSidebar.h"
+#include "editor/SidebarRules.h"
 #include "look/Glass.h"
 #include "look/OlaGlyph.h"
 #include "look/Symbols.h"

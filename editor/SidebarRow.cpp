@@ -1,7 +1,7 @@
 #include "editor/SidebarRow.h"
 
-#include "editor/EditorSidebar.h"
 #include "editor/SidebarRowParts.h"
+#include "editor/SidebarRules.h"
 #include "look/Glass.h"
 #include "look/Mix.h"
 #include "look/Symbols.h"

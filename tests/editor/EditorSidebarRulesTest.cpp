@@ -1,4 +1,4 @@
-#include "editor/EditorSidebar.h"
+#include "editor/SidebarRules.h"
 #include "look/Theme.h"
 
 #include <gtest/gtest.h>

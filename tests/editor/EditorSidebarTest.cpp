@@ -3,6 +3,7 @@
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
+#include "editor/SidebarRules.h"
 #include "look/PopupLook.h"
 #include "services/EditorNavigation.h"
 #include "support/AppServicesFixture.h"
