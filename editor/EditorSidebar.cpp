@@ -1,5 +1,7 @@
 #include "editor/EditorSidebar.h"
 
+#include "editor/DragStrip.h"
+#include "editor/GlidingColumn.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
@@ -11,7 +13,6 @@
 #include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
 #include "look/Mix.h"
-#include "look/OpacityFade.h"
 #include "look/PopupLook.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
@@ -22,11 +23,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <qcoro/qcorosignal.h>
 
 namespace m = Metrics::editorSidebar;
@@ -79,112 +78,6 @@ SidebarItem::Content modeContent(const DockMode& mode, qsizetype index, const st
     content.keycap = rules::keycapLabel(index);
     return content;
 }
-
-// The transparent strip at the top: dragging in it moves the window.
-class DragStrip : public QWidget {
-public:
-    explicit DragStrip(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(int(m::dragStripHeight));
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
-        event->accept();
-    }
-};
-
-// The column of the list. After glide() its next layout passes, until the motion ends, move each widget
-// from where it is drawn to its new place with the page spring instead of jumping there; rows that came
-// in fade in at their place, and rows that left (already out of the column) fade out where they were and
-// are deleted. Without glide() it lays out as a plain column, so a resize never animates.
-class GlidingColumn : public QVBoxLayout {
-public:
-    explicit GlidingColumn(QWidget* parent) : QVBoxLayout(parent), m_glide(Theme::smoothSpring, this, 1) {
-        connect(&m_glide, &SpringAnimation::valueChanged, this, [this] { step(); });
-    }
-
-    void glide(const QList<QWidget*>& entering, const QList<QWidget*>& leaving) {
-        m_armed = true;
-        for (QWidget* w : entering)
-            m_entering.append(w);
-        for (QWidget* w : leaving) {
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_leaving.append(w);
-        }
-        restart();
-    }
-
-    bool isGliding() const { return m_armed; }
-
-    void setGeometry(const QRect& rect) override {
-        if (!m_armed) return QVBoxLayout::setGeometry(rect);
-        QHash<QWidget*, QRect> drawn;
-        for (int i = 0; i < count(); ++i)
-            if (QWidget* w = itemAt(i)->widget()) drawn.insert(w, w->geometry());
-        QVBoxLayout::setGeometry(rect);
-        m_motions.clear();
-        for (int i = 0; i < count(); ++i) {
-            QWidget* w = itemAt(i)->widget();
-            if (!w) continue;
-            const QRect target = w->geometry();
-            // A row that just came in has no place of its own yet: it appears at its new one.
-            const bool entering = m_entering.contains(w);
-            const QRect from = entering ? target : drawn.value(w, target);
-            if (from == target) continue;
-            m_motions.append({w, from, target});
-            w->setGeometry(from);
-        }
-        restart();
-    }
-
-private:
-    struct Motion {
-        QPointer<QWidget> widget;
-        QRect from;
-        QRect to;
-    };
-
-    void restart() {
-        m_glide.jumpTo(0);
-        m_glide.animateTo(1);
-    }
-
-    void step() {
-        const qreal t = m_glide.value();
-        // A restart passes through 0 at rest; only the end of the motion is at rest at 1.
-        const bool done = !m_glide.isRunning() && t >= 1;
-        for (const Motion& motion : std::as_const(m_motions))
-            if (motion.widget)
-                motion.widget->setGeometry(done ? motion.to
-                                                : mix(QRectF(motion.from), QRectF(motion.to), t).toRect());
-        for (const QPointer<QWidget>& w : std::as_const(m_entering))
-            if (w) showAtOpacity(*w, done ? 1 : t, done);
-        for (const QPointer<QWidget>& w : std::as_const(m_leaving)) {
-            if (!w) continue;
-            if (!done) {
-                showAtOpacity(*w, 1 - t);
-                continue;
-            }
-            // Its own menu or drop may still be on the stack.
-            w->hide();
-            w->deleteLater();
-        }
-        if (!done) return;
-        m_motions.clear();
-        m_entering.clear();
-        m_leaving.clear();
-        m_armed = false;
-    }
-
-    QList<Motion> m_motions;
-    QList<QPointer<QWidget>> m_entering;
-    QList<QPointer<QWidget>> m_leaving;
-    SpringAnimation m_glide;
-    bool m_armed = false;
-};
 
 } // namespace
 
