@@ -3,6 +3,7 @@
 #include "editor/DragStrip.h"
 #include "editor/GlidingColumn.h"
 #include "editor/SidebarCard.h"
+#include "editor/SidebarList.h"
 #include "editor/SidebarRow.h"
 #include "editor/SidebarRowParts.h"
 #include "engine/ModeStore.h"
@@ -12,15 +13,12 @@
 #include "look/Glass.h"
 #include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
-#include "look/Mix.h"
 #include "look/PopupLook.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
 #include "services/EditorNavigation.h"
 #include "services/ScreenServices.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -81,77 +79,6 @@ SidebarItem::Content modeContent(const DockMode& mode, qsizetype index, const st
 
 } // namespace
 
-// The column of rows inside the scroll area. It draws the one selection pill under the selected row, and
-// glides it from where it was when the selection moves.
-class EditorSidebar::List : public QWidget {
-public:
-    explicit List(QWidget* parent) : QWidget(parent), m_glide(Theme::quickSpring, this, 1) {
-        connect(&m_glide, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    void select(SidebarItem* row, bool glide) {
-        if (row == m_row) return;
-        const QRectF from = pillRect();
-        const QList<QColor> fromTint = pillTint();
-        if (m_row) m_row->removeEventFilter(this);
-        m_row = row;
-        if (m_row) m_row->installEventFilter(this);
-        if (glide && m_row && !from.isEmpty()) {
-            m_from = from;
-            m_fromTint = fromTint;
-            m_glide.jumpTo(0);
-            m_glide.animateTo(1);
-        } else {
-            m_glide.jumpTo(1);
-        }
-        update();
-    }
-
-    QRectF pillRect() const {
-        if (!m_row || m_row->isHidden()) return {};
-        const QRectF target = m_row->geometry();
-        const qreal t = m_glide.value();
-        return t >= 1 ? target : mix(m_from, target, t);
-    }
-
-    QList<QColor> pillTint() const {
-        if (!m_row) return {};
-        const QList<QColor>& target = m_row->content().tint;
-        const qreal t = qBound(0.0, m_glide.value(), 1.0);
-        if (t >= 1 || m_fromTint.size() < 2) return target;
-        return {mix(m_fromTint[0], target[0], t), mix(m_fromTint[1], target[1], t)};
-    }
-
-    bool isGliding() const { return m_glide.isRunning(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QRectF pill = pillRect();
-        if (pill.isEmpty()) return;
-        QPainter p(this);
-        SidebarPaint::selectionPill(p, pill, pillTint());
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_row && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                                 event->type() == QEvent::Hide || event->type() == QEvent::Show))
-            update();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    // Before the scroll area, which would scroll with the arrows instead.
-    void keyPressEvent(QKeyEvent* event) override {
-        if (KeyboardNavigation::moveFocus(findChildren<QWidget*>(Qt::FindDirectChildrenOnly), *event)) return;
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    QPointer<SidebarItem> m_row;
-    QRectF m_from;
-    QList<QColor> m_fromTint;
-    SpringAnimation m_glide;
-};
-
 EditorSidebar::EditorSidebar(ScreenServices& services, EditorNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_services(services), m_navigation(navigation) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -175,7 +102,7 @@ EditorSidebar::EditorSidebar(ScreenServices& services, EditorNavigation& navigat
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_list = new List(m_scroll);
+    m_list = new SidebarList(m_scroll);
     auto* rows = new GlidingColumn(m_list);
     rows->setContentsMargins(m::listInsetHorizontal, 0, m::listInsetHorizontal, m::listInsetBottom);
     rows->setSpacing(m::listSpacing);

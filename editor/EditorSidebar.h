@@ -26,6 +26,7 @@ class QMenu;
 class QScrollArea;
 class SectionHeader;
 class SidebarItem;
+class SidebarList;
 class SwerlController;
 
 namespace Metrics::editorSidebar {
@@ -102,8 +103,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    class List;
-
     // Waits for a running switch to end, returns the Dock to the Default when the mode is then the active
     // one, and deletes it and shows the first mode left; a mode the Dock could not leave stays. The store,
     // the controller and the navigation outlive the sidebar, which may go while the switch runs.
@@ -124,7 +123,7 @@ private:
     EditorNavigation& m_navigation;
     QWidget* m_dragStrip;
     QScrollArea* m_scroll;
-    List* m_list;
+    SidebarList* m_list;
     ProblemLine* m_problem;
     NowCard* m_card;
     SidebarItem* m_home;
