@@ -1,0 +1,79 @@
+#pragma once
+
+// A fake Mac in virtual time for the tests of what the shared services serve: two installed
+// applications that the catalogue finds, and a fake Dock that lists them. The services themselves are
+// the deriving fixture's, made on first use, so that a test can prepare the state files first.
+
+#include "engine/AppCatalog.h"
+#include "engine/DockEngine.h"
+#include "engine/ModeStore.h"
+#include "platform/PropertyList.h"
+#include "support/FakeDock.h"
+#include "support/FakePlatform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+class FakeMacFixture : public ::testing::Test {
+protected:
+    FakeMacFixture() {
+        DockEngine::resetState();
+        mailPath = installBundle("/System/Applications/Mail.app", "com.apple.mail", "Mail");
+        safariPath = installBundle("/Applications/Safari.app", "com.apple.Safari", "Safari");
+        userDock = QVariantList{testing_support::fileTile(mailPath, "com.apple.mail", "Mail", true, 1),
+                                testing_support::fileTile(safariPath, "com.apple.Safari", "Safari", true, 2)};
+        fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", userDock);
+        dock = std::make_unique<testing_support::FakeDock>(fake);
+    }
+    // The deriving fixture has dropped its services by now; the fake Dock's delayed work goes with it.
+    ~FakeMacFixture() override {
+        dock.reset();
+        DockEngine::resetState();
+        AppCatalog::iconCache().clear();
+    }
+
+    // The store of the deriving fixture's services, made on first use.
+    virtual ModeStore& store() = 0;
+
+    // An application bundle with an identifier, as the catalogue reads it; its host path.
+    QString installBundle(const QString& macPath, const QString& bundleID, const QString& name) {
+        const QString path = testing_support::installApplication(fake, macPath, bundleID);
+        QFile info(path + "/Contents/Info.plist");
+        EXPECT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(platform::PropertyList::encodeXml(
+                       QVariantMap{{"CFBundleIdentifier", bundleID}, {"CFBundleName", name}})
+                       .value());
+        return path;
+    }
+
+    DockItem app(const QString& bundleID, const QString& name, const QString& path) const {
+        return testing_support::appEntry(bundleID, name, path);
+    }
+
+    // The user's Dock saved as the Default, and a mode of Safari alone active with the Dock showing it.
+    DockMode activateSafariMode() {
+        EXPECT_TRUE(store().captureDefault());
+        const DockMode mode =
+            store().createMode(QStringLiteral("Web"), {app("com.apple.Safari", "Safari", safariPath)});
+        store().setActiveModeID(mode.id);
+        store().save();
+        dock->setTiles({userDock.at(1)});
+        return mode;
+    }
+
+    // Runs every wait on the virtual clock, with the events that come between.
+    void finishAnimations() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            fake.clock().runAll(std::chrono::seconds(30));
+        }
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    testing_support::FakePlatform fake;
+    QString mailPath, safariPath;
+    QVariantList userDock;
+    std::unique_ptr<testing_support::FakeDock> dock;
+};

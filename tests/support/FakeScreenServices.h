@@ -1,0 +1,48 @@
+#pragma once
+
+#include "services/ScreenServices.h"
+#include "services/WindowOpener.h"
+
+#include <QList>
+#include <memory>
+
+class SwerlDisplay;
+
+namespace testing_support {
+
+// Opens nothing and counts what a screen asked for.
+class FakeWindowOpener final : public WindowOpener {
+public:
+    void openOnboarding() override { ++onboardingOpens; }
+
+    int onboardingOpens = 0;
+};
+
+// The shared services as a screen reaches them, without the shell: a store, a catalogue and a switch
+// controller made on the current platform as the shell makes them, a window opener that only records,
+// and the login choices recorded instead of registered.
+class FakeScreenServices final : public ScreenServices {
+public:
+    // `display` is what the switch controller drives, owned here; none shows nothing.
+    explicit FakeScreenServices(std::unique_ptr<SwerlDisplay> display = nullptr);
+    ~FakeScreenServices();
+
+    ModeStore& store() const override { return *m_store; }
+    AppCatalog& catalog() const override { return *m_catalog; }
+    SwerlController& swerler() const override { return *m_swerler; }
+    FakeWindowOpener& windows() const override { return *m_windows; }
+
+    void setOpensAtLogin(bool enabled) override { opensAtLogin.append(enabled); }
+
+    QList<bool> opensAtLogin; // every request, in order
+
+private:
+    // In the shell's order, so that they go in reverse: the windows first, the display last.
+    std::unique_ptr<SwerlDisplay> m_display;
+    std::unique_ptr<ModeStore> m_store;
+    std::unique_ptr<AppCatalog> m_catalog;
+    std::unique_ptr<SwerlController> m_swerler;
+    std::unique_ptr<FakeWindowOpener> m_windows;
+};
+
+} // namespace testing_support
