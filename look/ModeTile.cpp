@@ -1,9 +1,22 @@
 #include "look/ModeTile.h"
 
+#include "engine/ModeCardList.h"
+#include "look/DefaultGlyph.h"
+#include "look/Theme.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
 
 namespace ModeTile {
+
+QList<QColor> colors(const ModeCardRow& row) {
+    if (row.isDefault()) return {Theme::lavender, Theme::deepViolet};
+    return ModeTints::colors(*row.tint);
+}
+
+GlyphDisc glyph(const ModeCardRow& row) {
+    if (row.isDefault()) return DefaultGlyph::disc();
+    return GlyphDisc::forMode(row.symbol, *row.tint);
+}
 
 QString accessibleText(const QString& title, const QString& subtitle, bool active) {
     return title + QStringLiteral(", ") + (active ? QStringLiteral("activo") : subtitle);

@@ -1,15 +1,27 @@
 #pragma once
 
+#include "look/ModeGlyph.h"
+
+#include <QColor>
+#include <QList>
 #include <QString>
 #include <functional>
+
+struct ModeCardRow;
 
 namespace platform {
 class Haptics;
 }
 
 // What a mode's tile does wherever it stands, the menu-bar panel's cards and the home screen's tiles
-// alike: the words it is read out with and what a press on it does.
+// alike: the colours and glyph it draws a card of the list in, the words it is read out with and what a
+// press on it does.
 namespace ModeTile {
+
+// A card's colours, never empty: its mode's tint, or lavender then deep violet for the Default.
+QList<QColor> colors(const ModeCardRow& row);
+// A card's glyph: its mode's symbol on its tint, or the Default's glyph.
+GlyphDisc glyph(const ModeCardRow& row);
 
 // The second line of the active tile.
 inline const QString activeText = QStringLiteral("Activo");

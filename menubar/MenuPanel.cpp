@@ -2,11 +2,11 @@
 
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
-#include "look/DefaultGlyph.h"
 #include "look/Glass.h"
 #include "look/IconButton.h"
 #include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
+#include "look/ModeTile.h"
 #include "look/OlaGlyph.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
@@ -37,13 +37,8 @@ QUuid cardKey(const std::optional<QUuid>& target) {
 
 ModeCard::Content cardContent(const MenuPanelModel::Card& card) {
     ModeCard::Content content;
-    if (card.isDefault()) {
-        content.glyph = DefaultGlyph::disc();
-        content.tint = {Theme::lavender, Theme::deepViolet};
-    } else {
-        content.glyph = GlyphDisc::forMode(card.symbol, *card.tint);
-        content.tint = ModeTints::colors(*card.tint);
-    }
+    content.glyph = ModeTile::glyph(card);
+    content.tint = ModeTile::colors(card);
     content.title = card.title;
     content.subtitle = card.subtitle;
     content.items = card.items;

@@ -7,13 +7,6 @@
 
 namespace MenuPanelModel {
 
-namespace {
-
-// Digits 1 to 9 belong to the first nine modes; the tenth mode on has no key.
-constexpr qsizetype keyedModes = 9;
-
-} // namespace
-
 Inputs Inputs::read(const ModeStore& store, const SwerlController& swerler) {
     return {store.modes(), store.activeModeID(), store.defaultItems(), store.restoreOnQuit(),
             swerler.isSwerling()};
@@ -27,43 +20,17 @@ std::optional<DockMode> Inputs::activeMode() const {
 }
 
 QList<Card> cards(const Inputs& inputs) {
-    QList<Card> list;
-    list.reserve(inputs.modes.size() + 1);
-
-    Card defaultCard;
-    defaultCard.title = defaultTitle;
-    defaultCard.subtitle = defaultSubtitle;
-    defaultCard.items = inputs.defaultItems;
-    defaultCard.active = !inputs.activeModeID.has_value();
-    defaultCard.busy = inputs.isSwerling;
-    defaultCard.shortcut = QStringLiteral("0");
-    list.append(defaultCard);
-
-    for (qsizetype i = 0; i < inputs.modes.size(); ++i) {
-        const DockMode& mode = inputs.modes.at(i);
-        Card card;
-        card.target = mode.id;
-        card.title = mode.name;
-        card.subtitle = QString::number(mode.appCount()) + QStringLiteral(" apps");
-        card.symbol = mode.symbol;
-        card.tint = mode.tint;
-        card.items = mode.items;
-        card.active = inputs.activeModeID == mode.id;
-        card.busy = inputs.isSwerling;
-        if (i < keyedModes) card.shortcut = QString::number(i + 1);
-        list.append(card);
-    }
-    return list;
+    return ModeCardList{inputs.modes, inputs.activeModeID, inputs.defaultItems, inputs.isSwerling}.rows();
 }
 
 QString stateLine(const Inputs& inputs) {
     const auto mode = inputs.activeMode();
-    return mode ? QStringLiteral("Modo ") + mode->name : defaultTitle;
+    return mode ? QStringLiteral("Modo ") + mode->name : ModeCardList::defaultTitle;
 }
 
 QString menuBarLabelText(const Inputs& inputs) {
     const auto mode = inputs.activeMode();
-    return QStringLiteral("Quorvane, ") + (mode ? mode->name : defaultTitle);
+    return QStringLiteral("Quorvane, ") + (mode ? mode->name : ModeCardList::defaultTitle);
 }
 
 QString quitHelp(const Inputs& inputs) {

@@ -2,7 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
-#include "engine/ModeTint.h"
+#include "engine/ModeCardList.h"
 
 #include <QList>
 #include <QString>
@@ -32,27 +32,8 @@ struct Inputs {
 };
 
 // One card of the panel: the Default first, then one per mode in the store's order.
-struct Card {
-    // The switch a press starts: a mode, or none for the Default.
-    std::optional<QUuid> target;
-    QString title;
-    QString subtitle;
-    // The mode's symbol and tint; the Default card has neither and draws in the brand's colours.
-    QString symbol;
-    std::optional<ModeTint> tint;
-    QList<DockItem> items;
-    bool active = false;
-    bool busy = false;
-    // "0" to "9", or empty: the card has no key.
-    QString shortcut;
+using Card = ModeCardRow;
 
-    bool isDefault() const { return !tint.has_value(); }
-
-    friend bool operator==(const Card&, const Card&) = default;
-};
-
-inline const QString defaultTitle = QStringLiteral("Default");
-inline const QString defaultSubtitle = QStringLiteral("Tu Dock de siempre");
 inline const QString firstModeTitle = QStringLiteral("Crear mi primer modo");
 inline const QString keyHint = QStringLiteral("0–9 cambia de modo");
 inline const QString quitTitle = QStringLiteral("Salir");

@@ -2,11 +2,26 @@
 
 #include "look/ModeTile.h"
 
+#include "engine/ModeCardList.h"
+#include "look/DefaultGlyph.h"
+#include "look/Theme.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
 using namespace ModeTile;
+
+TEST(ModeTileTest, TheDefaultDrawsInTheBrandsColoursAModeInItsTint) {
+    const DockMode lagoon{QUuid::createUuid(), "Trabajo", "briefcase.fill", ModeTint::lagoon, {}};
+    const QList<ModeCardRow> rows = ModeCardList{{lagoon}, std::nullopt, {}, false}.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(colors(rows[0]), (QList<QColor>{Theme::lavender, Theme::deepViolet}));
+    EXPECT_EQ(glyph(rows[0]).symbol, DefaultGlyph::disc().symbol);
+    EXPECT_EQ(glyph(rows[0]).colors, DefaultGlyph::disc().colors);
+    EXPECT_EQ(colors(rows[1]), ModeTints::colors(ModeTint::lagoon));
+    EXPECT_EQ(glyph(rows[1]).symbol, "briefcase.fill");
+    EXPECT_EQ(glyph(rows[1]).colors, ModeTints::colors(ModeTint::lagoon));
+}
 
 TEST(ModeTileTest, AccessibleTextOfACard) {
     EXPECT_EQ(accessibleText("Trabajo", "4 apps", false), "Trabajo, 4 apps");
