@@ -2,11 +2,11 @@
 
 #include "engine/AppCatalog.h"
 #include "engine/DockTweaks.h"
+#include "engine/ModeCardList.h"
 #include "engine/ModeStore.h"
-#include "engine/ModeTint.h"
 #include "engine/SwerlController.h"
 #include "look/BrandLockup.h"
-#include "look/DefaultGlyph.h"
+#include "look/ModeTile.h"
 #include "look/QuietButtonStyle.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
@@ -45,31 +45,10 @@ Inputs Inputs::read(const ScreenServices& services) {
 
 QList<Tile> tiles(const Inputs& inputs) {
     QList<Tile> result;
-    Tile defaultTile;
-    defaultTile.title = QStringLiteral("Default");
-    defaultTile.subtitle = QStringLiteral("Tu Dock de siempre");
-    defaultTile.items = inputs.defaultItems;
-    defaultTile.tint = {Theme::lavender, Theme::deepViolet};
-    defaultTile.glyph = DefaultGlyph::disc();
-    defaultTile.active = !inputs.activeModeID.has_value();
-    defaultTile.busy = inputs.isSwerling;
-    defaultTile.shortcut = QStringLiteral("0");
-    result.append(defaultTile);
-
-    for (qsizetype i = 0; i < inputs.modes.size(); ++i) {
-        const DockMode& mode = inputs.modes.at(i);
-        Tile tile;
-        tile.target = mode.id;
-        tile.title = mode.name;
-        tile.subtitle = QStringLiteral("%1 apps").arg(mode.appCount());
-        tile.items = mode.items;
-        tile.tint = ModeTints::colors(mode.tint);
-        tile.glyph = GlyphDisc::forMode(mode.symbol, mode.tint);
-        tile.active = inputs.activeModeID == mode.id;
-        tile.busy = inputs.isSwerling;
-        if (i < 9) tile.shortcut = QString::number(i + 1);
-        result.append(tile);
-    }
+    for (const ModeCardRow& row :
+         ModeCardList{inputs.modes, inputs.activeModeID, inputs.defaultItems, inputs.isSwerling}.rows())
+        result.append({row.target, row.title, row.subtitle, row.items, ModeTile::colors(row),
+                       ModeTile::glyph(row), row.active, row.busy, row.shortcut});
     return result;
 }
 

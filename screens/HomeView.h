@@ -69,7 +69,8 @@ struct Inputs {
     static Inputs read(const ScreenServices& services);
 };
 
-// One tile of the grid before the new-mode tile: the Default first, then one per mode in order.
+// One tile of the grid before the new-mode tile: the Default first, then one per mode in order. A card of
+// the list of layouts, with the colours and glyph it is drawn in.
 struct Tile {
     // The switch a click starts: a mode, or none for the Default.
     std::optional<QUuid> target;
