@@ -1,15 +1,13 @@
 #include "dockview/SimulatedDock.h"
 
-#include "app/EditorRoot.h"
-#include "app/WindowCoordinator.h"
 #include "dockview/DockDropDelegate.h"
 #include "dockview/DragState.h"
-#include "editor/ModeEditor.h"
 #include "look/PopupLook.h"
 #include "look/Theme.h"
 #include "platform/PropertyList.h"
 #include "support/FakePlatform.h"
 #include "support/WidgetTesting.h"
+#include "support/WindowSizes.h"
 
 #include <QAction>
 #include <QDir>
@@ -522,11 +520,8 @@ TEST_F(SimulatedDockTest, ADragStartedOnATileIsForgottenWhenItEnds) {
 namespace {
 
 // The Dock's width in the editor window at its default and its smallest size.
-constexpr int editorDockWidth = Metrics::windows::editorSize.width() - Metrics::editorRoot::detailLeading -
-                                2 * Metrics::modeEditor::insetHorizontal;
-constexpr int smallestDockWidth = Metrics::windows::editorMinimumSize.width() -
-                                  Metrics::editorRoot::detailLeading -
-                                  2 * Metrics::modeEditor::insetHorizontal;
+constexpr int editorDockWidth = testing_support::windows::editorDockWidth;
+constexpr int smallestDockWidth = testing_support::windows::smallestEditorDockWidth;
 
 QList<DockItem> manyApps(int count) {
     QList<DockItem> items;
