@@ -2,12 +2,15 @@
 
 #include "dockview/DragState.h"
 #include "editor/AppLibraryChips.h"
+#include "editor/AppLibraryCount.h"
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryGrid.h"
 #include "editor/AppLibraryLayout.h"
+#include "editor/AppLibraryRemoveZone.h"
+#include "editor/AppLibraryScrollIndicator.h"
+#include "editor/AppLibraryWaitingIndicator.h"
 #include "engine/AppCatalog.h"
 #include "look/Glass.h"
-#include "look/Metrics.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
@@ -21,103 +24,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace am = Metrics::appLibrary;
-
-// The number of catalogued applications on a faint capsule.
-class AppLibraryCount : public QWidget {
-public:
-    explicit AppLibraryCount(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    const QString& text() const { return m_text; }
-    void setText(const QString& text) {
-        if (m_text == text) return;
-        m_text = text;
-        updateGeometry();
-        update();
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(font());
-        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 2 * am::countInsetHorizontal)),
-                     int(std::ceil(metrics.height() + 2 * am::countInsetVertical)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor primary = Theme::primary(palette());
-        p.fillPath(capsule(rect()), Theme::withOpacity(primary, am::countFillOpacity));
-        p.setPen(primary);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
-// The red dashed zone over the whole panel while a Dock item can be dropped on it to leave the mode. It
-// fades in and out and never takes the pointer, so drops reach the panel beneath.
-class AppLibraryRemoveZone : public QWidget {
-public:
-    explicit AppLibraryRemoveZone(QWidget* parent) : QWidget(parent), m_shown(Theme::quickSpring, this) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        hide();
-        connect(&m_shown, &SpringAnimation::valueChanged, this, [this] {
-            setVisible(m_shown.value() > 0.001 || m_shown.target() > 0);
-            update();
-        });
-    }
-    qreal opacity() const { return std::clamp(m_shown.value(), 0.0, 1.0); }
-    void present(bool shown, const std::optional<Spring>& animation) {
-        const bool animated = animation && !motionReduced();
-        if (animation) m_shown.setSpring(*animation);
-        if (shown) {
-            raise();
-            setVisible(true);
-        }
-        m_shown.animateTo(shown ? 1 : 0, animated);
-        if (!animated) setVisible(shown);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(opacity());
-        const QColor red(Qt::red);
-        // Stroked inside the shape: the path runs half a line width in from the zone's edge.
-        const QRectF zone =
-            QRectF(rect()).adjusted(am::removeInset, am::removeInset, -am::removeInset, -am::removeInset);
-        p.fillPath(roundedRect(zone, am::removeRadius), Theme::withOpacity(red, am::removeFillOpacity));
-        const qreal half = am::removeBorderWidth / 2;
-        QPen pen(Theme::withOpacity(red, am::removeBorderOpacity), am::removeBorderWidth);
-        pen.setDashPattern(
-            {am::removeDashOn / am::removeBorderWidth, am::removeDashOff / am::removeBorderWidth});
-        p.strokePath(roundedRect(zone.adjusted(half, half, -half, -half), am::removeRadius - half), pen);
-
-        const QFont font = Theme::systemFont(am::removeTextSize, QFont::DemiBold);
-        const QString text = QStringLiteral("Suelta para quitar del modo");
-        const QFontMetricsF metrics(font);
-        const qreal symbolGap = am::removeTextSize * Metrics::symbol::labelSpacing;
-        const qreal width = am::removeTextSize + symbolGap + metrics.horizontalAdvance(text);
-        const QPointF start(zone.center().x() - width / 2, zone.center().y());
-        Symbols::paint(p, start + QPointF(am::removeTextSize / 2, 0), u"minus.circle.fill",
-                       am::removeTextSize, QFont::DemiBold, red);
-        p.setFont(font);
-        p.setPen(red);
-        p.drawText(QRectF(start.x() + am::removeTextSize + symbolGap, zone.top(), width, zone.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-
-private:
-    SpringAnimation m_shown;
-};
 
 namespace {
 
@@ -165,103 +74,7 @@ protected:
     }
 };
 
-// A spinner and its label, while the first scan of the catalogue runs.
-class WaitingIndicator : public QWidget {
-public:
-    explicit WaitingIndicator(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        m_turn.setStartValue(0.0);
-        m_turn.setEndValue(1.0);
-        m_turn.setDuration(1000);
-        m_turn.setLoopCount(-1);
-        connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-    static QString text() { return QStringLiteral("Buscando tus apps…"); }
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(Theme::systemFont(am::waitingTextSize));
-        return QSize(
-            int(std::ceil(metrics.horizontalAdvance(text()))),
-            int(std::ceil(am::waitingTop + am::waitingSpinnerSize + am::waitingSpacing + metrics.height())));
-    }
-
-protected:
-    void showEvent(QShowEvent*) override {
-        if (!motionReduced()) m_turn.start();
-    }
-    void hideEvent(QHideEvent*) override { m_turn.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal side = am::waitingSpinnerSize;
-        const QRectF spinner(width() / 2.0 - side / 2, am::waitingTop, side, side);
-        const qreal line = side * 0.12;
-        const QRectF ring = spinner.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        p.setPen(QPen(Theme::withOpacity(Theme::primary(palette()), 0.15), line));
-        p.drawEllipse(ring);
-        QPen arc(Theme::secondary(palette()), line);
-        arc.setCapStyle(Qt::RoundCap);
-        p.setPen(arc);
-        const int start = int(-m_turn.currentValue().toDouble() * 360 * 16);
-        p.drawArc(ring, start + 90 * 16, 100 * 16);
-
-        p.setFont(Theme::systemFont(am::waitingTextSize));
-        p.setPen(Theme::secondary(palette()));
-        p.drawText(QRectF(0, spinner.bottom() + am::waitingSpacing, width(), height()),
-                   Qt::AlignHCenter | Qt::AlignTop, text());
-    }
-
-private:
-    QVariantAnimation m_turn;
-};
-
 } // namespace
-
-// A slim scroll indicator in place of the desktop's scroll bar: only the thumb, a faint capsule. It floats
-// over the grid's trailing padding instead of narrowing the grid, and follows the area's own bar both ways.
-class AppLibraryScrollIndicator : public QScrollBar {
-public:
-    explicit AppLibraryScrollIndicator(QScrollArea& area) : QScrollBar(Qt::Vertical, &area), m_area(area) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedWidth(int(am::scrollIndicatorWidth));
-        QScrollBar* bar = area.verticalScrollBar();
-        connect(bar, &QScrollBar::rangeChanged, this, [this](int, int) { follow(); });
-        connect(bar, &QScrollBar::valueChanged, this, &QScrollBar::setValue);
-        connect(this, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
-        follow();
-    }
-
-    // Takes the bar's range and page, and lies along the viewport's trailing edge while there is anything
-    // to scroll. Called again whenever the viewport moves or resizes.
-    void follow() {
-        const QScrollBar* bar = m_area.verticalScrollBar();
-        setRange(bar->minimum(), bar->maximum());
-        setPageStep(bar->pageStep());
-        setValue(bar->value());
-        const QRect viewport = m_area.viewport()->geometry();
-        setGeometry(viewport.right() + 1 - width(), viewport.top(), width(), viewport.height());
-        setVisible(bar->maximum() > bar->minimum());
-        raise();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QRect groove =
-            rect().adjusted(0, int(am::scrollIndicatorInset), 0, -int(am::scrollIndicatorInset));
-        if (maximum() <= minimum() || groove.height() <= 0) return;
-        const qreal span = maximum() - minimum() + pageStep();
-        const qreal length = std::max(am::scrollIndicatorMinimum, groove.height() * pageStep() / span);
-        const qreal top =
-            groove.top() + (groove.height() - length) * (value() - minimum()) / (maximum() - minimum());
-        const qreal thumb = am::scrollIndicatorThumb;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(capsule(QRectF(width() - thumb - am::scrollIndicatorInset, top, thumb, length)),
-                   Theme::withOpacity(Theme::primary(palette()), am::scrollIndicatorOpacity));
-    }
-
-private:
-    QScrollArea& m_area;
-};
 
 AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint,
                        Add add, Remove remove, QWidget* parent)
@@ -285,7 +98,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    m_waiting = new WaitingIndicator(content);
+    m_waiting = new AppLibraryWaitingIndicator(content);
     stack->addWidget(m_waiting);
     m_grid = new AppLibraryGrid(
         m_drag,

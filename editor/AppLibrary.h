@@ -13,7 +13,10 @@
 #include <optional>
 
 class AppCatalog;
+class AppLibraryCount;
 class AppLibraryGrid;
+class AppLibraryRemoveZone;
+class AppLibraryScrollIndicator;
 class DragState;
 struct DropInfo;
 class FilterChips;
@@ -110,13 +113,13 @@ private:
     std::optional<InstalledApp::Source> m_filter;
     bool m_removeTargeted = false;
 
-    class AppLibraryCount* m_count = nullptr;
+    AppLibraryCount* m_count = nullptr;
     FilterChips* m_chips = nullptr;
     QLineEdit* m_search = nullptr;
     QWidget* m_clear = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_waiting = nullptr;
     AppLibraryGrid* m_grid = nullptr;
-    class AppLibraryRemoveZone* m_removeZone = nullptr;
-    class AppLibraryScrollIndicator* m_indicator = nullptr;
+    AppLibraryRemoveZone* m_removeZone = nullptr;
+    AppLibraryScrollIndicator* m_indicator = nullptr;
 };
