@@ -5,9 +5,11 @@
 #include "support/WidgetTesting.h"
 
 #include "app/EditorRoot.h"
+#include "look/QuietButtonStyle.h"
 #include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingView.h"
+#include "onboarding/ReadyStep.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -607,4 +609,28 @@ TEST_F(WindowCoordinatorTest, ShotsOfTheEditorAndTheWalkthrough) {
          {QPoint(10, 300), QPoint(870, 300), QPoint(440, 5), QPoint(440, 595), QPoint(440, 300)})
         EXPECT_NE(image.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// The walkthrough in its window, each page left by its own default button.
+using Walkthrough = AppServicesFixture;
+
+TEST_F(Walkthrough, TheWindowRunsFromTheIntroToItsCloseThroughTheModel) {
+    windows().openOnboarding();
+    OnboardingView* shown = windows().onboardingView();
+    ASSERT_NE(shown, nullptr);
+    shown->skipButton()->click(); // past the intro
+    for (int i = 0; i < 8 && windows().onboardingModel()->step() != OnboardingStep::ready; ++i) {
+        shown->finishMotion();
+        flushDeletes();
+        QAbstractButton* button = shown->page()->defaultButton();
+        ASSERT_NE(button, nullptr) << "step " << int(windows().onboardingModel()->step());
+        button->click();
+    }
+    ASSERT_EQ(windows().onboardingModel()->step(), OnboardingStep::ready);
+    qobject_cast<ReadyStep*>(shown->page())->closeButton()->click();
+    EXPECT_TRUE(store().onboardingDone());
+    EXPECT_TRUE(windows().isClosingOnboarding());
+    finishAnimations();
+    flushDeletes();
+    EXPECT_EQ(windows().onboardingWindow(), nullptr);
 }

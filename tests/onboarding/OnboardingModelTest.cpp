@@ -1,6 +1,5 @@
 #include "onboarding/OnboardingModel.h"
 
-#include "app/AppServices.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
@@ -9,6 +8,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
+#include "support/FakeScreenServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,8 +55,9 @@ protected:
     }
 
     FakePlatform fake;
-    // The real services on the fake Mac, without a switch display and without any window.
-    std::unique_ptr<AppServices> services = std::make_unique<AppServices>();
+    // The services on the fake Mac, without a switch display.
+    std::unique_ptr<testing_support::FakeScreenServices> services =
+        std::make_unique<testing_support::FakeScreenServices>();
     ModeStore* store = &services->store();
     AppCatalog& catalog = services->catalog();
 };

@@ -1,6 +1,5 @@
 // The walkthrough's window content and its pages on the fake Mac, in virtual time, and pictures of every
 // page under <build>/shots.
-#include "app/WindowCoordinator.h"
 #include "look/PressScaleStyle.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
@@ -15,8 +14,9 @@
 #include "onboarding/StepScaffold.h"
 #include "onboarding/TweaksStep.h"
 #include "onboarding/YourDockStep.h"
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
+#include "support/WindowSizes.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsEffect>
@@ -29,7 +29,7 @@ using namespace widget_testing;
 
 namespace {
 
-class Walkthrough : public AppServicesFixture {
+class Walkthrough : public ScreenServicesFixture {
 protected:
     Walkthrough() {
         const struct {
@@ -409,10 +409,10 @@ TEST_F(Walkthrough, TheYourDockShelfAndItsShadowStayInsideItsWidgetAtEverySize) 
         int tiles;
         bool shrinks;
     } rows[] = {
-        {"thirteen tiles in the walkthrough window", Metrics::windows::walkthroughSize, 15, true},
+        {"thirteen tiles in the walkthrough window", testing_support::windows::walkthroughSize, 15, true},
         {"thirteen tiles in a wide window", {1400, 700}, 15, false},
         {"thirteen tiles in a narrow window", {520, 600}, 15, true},
-        {"the Finder alone", Metrics::windows::walkthroughSize, 0, false},
+        {"the Finder alone", testing_support::windows::walkthroughSize, 0, false},
     };
     for (const auto& row : rows) {
         QVariantList tiles;
@@ -437,7 +437,7 @@ TEST_F(Walkthrough, TheYourDockShelfAndItsShadowStayInsideItsWidgetAtEverySize) 
         EXPECT_EQ(page.shelfScale() < 1, row.shrinks) << row.name << ": scale " << page.shelfScale();
         // The confirmation sits under the shelf it confirms, inside the widget too.
         EXPECT_LE(drawn.bottom() + Metrics::yourDock::contentSpacing, shelf->height()) << row.name;
-        if (row.window == Metrics::windows::walkthroughSize && row.tiles > 0)
+        if (row.window == testing_support::windows::walkthroughSize && row.tiles > 0)
             shoot("yourdock-13-tiles-saved");
         view.reset();
         model.reset();
@@ -551,27 +551,6 @@ TEST_F(Walkthrough, TheReadyPageTapsOnEachArrivalAndFinishesEitherWay) {
     page<ReadyStep>().closeButton()->click();
     pressReturn();
     EXPECT_EQ(finishes, (QList<bool>{false, true}));
-}
-
-TEST_F(Walkthrough, TheWindowRunsFromTheIntroToItsCloseThroughTheModel) {
-    windows().openOnboarding();
-    OnboardingView* shown = windows().onboardingView();
-    ASSERT_NE(shown, nullptr);
-    shown->skipButton()->click(); // past the intro
-    for (int i = 0; i < 8 && windows().onboardingModel()->step() != OnboardingStep::ready; ++i) {
-        shown->finishMotion();
-        flushDeletes();
-        QAbstractButton* button = shown->page()->defaultButton();
-        ASSERT_NE(button, nullptr) << "step " << int(windows().onboardingModel()->step());
-        button->click();
-    }
-    ASSERT_EQ(windows().onboardingModel()->step(), OnboardingStep::ready);
-    qobject_cast<ReadyStep*>(shown->page())->closeButton()->click();
-    EXPECT_TRUE(store().onboardingDone());
-    EXPECT_TRUE(windows().isClosingOnboarding());
-    finishAnimations();
-    flushDeletes();
-    EXPECT_EQ(windows().onboardingWindow(), nullptr);
 }
 
 TEST(StepScaffoldLayout, TheTitleBlockHoldsOnlyWhatItHasAndWrapsWithinItsWidth) {

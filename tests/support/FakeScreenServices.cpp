@@ -3,7 +3,6 @@
 #include "engine/AppCatalog.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
-#include "engine/SwerlDisplay.h"
 
 namespace testing_support {
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/SwerlDisplay.h"
 #include "services/ScreenServices.h"
 #include "services/WindowOpener.h"
 
 #include <QList>
 #include <memory>
-
-class SwerlDisplay;
 
 namespace testing_support {
 
