@@ -5,6 +5,7 @@
 #include "look/Glass.h"
 #include "look/Metrics.h"
 #include "look/ModeGlyph.h"
+#include "look/ModeTile.h"
 #include "look/OpacityFade.h"
 #include "look/QuietButtonStyle.h"
 #include "look/Spring.h"
@@ -112,6 +113,21 @@ QList<DockItem> ModesStep::previewItems(const SampleCard& card, const InstalledA
     return items;
 }
 
+QList<ModeCardRow> ModesStep::cardRows(const InstalledAppsByID& byID, int highlight) {
+    QList<ModeCardRow> rows;
+    for (int k = 0; k < int(sampleCards().size()); ++k) {
+        const SampleCard& card = sampleCards()[k];
+        ModeCardRow row;
+        row.title = card.title;
+        row.symbol = card.symbol;
+        row.tint = card.tint;
+        row.items = previewItems(card, byID);
+        row.active = k == highlight;
+        rows.append(row);
+    }
+    return rows;
+}
+
 QString ModesStep::subtitle(qsizetype appCount) {
     return QStringLiteral(
                "Crea modos y arrastra a cada uno las apps que quieras. Ya encontré %1 apps en tu Mac: "
@@ -150,20 +166,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const InstalledAppsByID& byID = m_page.model().services().catalog().byID();
         const double since = m_page.sinceChange();
-        for (int k = 0; k < 2; ++k) {
-            const SampleCard& card = sampleCards()[k];
-            const bool active = k == m_page.m_highlight;
-            const qreal target = active ? 1 : 0;
+        const QList<ModeCardRow> rows = cardRows(byID, m_page.m_highlight);
+        for (int k = 0; k < int(rows.size()); ++k) {
+            const qreal target = rows.at(k).active ? 1 : 0;
             const qreal a = m_page.m_changedAt ? sprung(1 - target, target, since) : target;
-            paintCard(p, cardRect(k), card, previewItems(card, byID), a, active, since);
+            paintCard(p, cardRect(k), rows.at(k), a, since);
         }
     }
 
 private:
-    void paintCard(QPainter& p, const QRectF& rect, const SampleCard& card, const QList<DockItem>& items,
-                   qreal a, bool active, double since) {
-        // `a` runs from 0 (resting) to 1 (active), springing; `active` is where it is heading.
-        const QList<QColor> tint = ModeTints::colors(card.tint);
+    void paintCard(QPainter& p, const QRectF& rect, const ModeCardRow& card, qreal a, double since) {
+        // `a` runs from 0 (resting) to 1 (active), springing; `card.active` is where it is heading.
+        const bool active = card.active;
+        const QList<DockItem>& items = card.items;
+        const QList<QColor> tint = ModeTile::colors(card);
         p.save();
         const qreal scale = m::restScale + (m::activeScale - m::restScale) * a;
         p.translate(rect.center());
@@ -183,7 +199,7 @@ private:
 
         const QRectF inner = rect.adjusted(m::cardPadding, m::cardPadding, -m::cardPadding, -m::cardPadding);
         const QRectF disc(inner.left(), inner.top(), m::glyphSize, m::glyphSize);
-        paintGlyphDisc(p, disc, GlyphDisc::forMode(card.symbol, card.tint), qBound(0.0, a, 1.0));
+        paintGlyphDisc(p, disc, ModeTile::glyph(card), qBound(0.0, a, 1.0));
         p.setPen(Qt::white);
         p.setFont(Theme::systemFont(m::titleSize, QFont::DemiBold));
         p.drawText(QRectF(disc.right() + m::headerSpacing, disc.top(), inner.width(), disc.height()),

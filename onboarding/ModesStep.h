@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "engine/InstalledApp.h"
+#include "engine/ModeCardList.h"
 #include "engine/ModeTint.h"
 #include "look/SpringAnimation.h"
 #include "onboarding/OnboardingPage.h"
@@ -64,6 +65,9 @@ public:
 
     // The card's applications that the catalogue holds, in the card's order, as new items.
     static QList<DockItem> previewItems(const SampleCard& card, const InstalledAppsByID& byID);
+    // The two cards as cards of the list of layouts, in the table's order: each sample's title, symbol,
+    // tint and preview items, the card `highlight` active. They stand for no stored mode and have no key.
+    static QList<ModeCardRow> cardRows(const InstalledAppsByID& byID, int highlight);
     static QString subtitle(qsizetype appCount);
     // How far icon `index` of `count` rises in the active card.
     static qreal lift(int index, int count);

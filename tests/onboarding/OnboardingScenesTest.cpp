@@ -281,6 +281,28 @@ TEST(ModesPreview, PreviewItemsKeepTheCardsOrderAndSkipWhatIsMissing) {
     EXPECT_TRUE(ModesStep::previewItems(ModesStep::sampleCards()[0], {}).isEmpty());
 }
 
+TEST(ModesPreview, TheCardsAreTheSamplesInOrderWithTheHighlightedOneActive) {
+    InstalledAppsByID byID;
+    for (const char* id : {"com.apple.Safari", "com.apple.Terminal", "com.openai.codex"})
+        byID.insert(id, installed(id));
+    for (const int highlight : {0, 1}) {
+        const QList<ModeCardRow> rows = ModesStep::cardRows(byID, highlight);
+        ASSERT_EQ(rows.size(), 2) << highlight;
+        for (int k = 0; k < 2; ++k) {
+            const ModesStep::SampleCard& sample = ModesStep::sampleCards()[k];
+            const ModeCardRow& row = rows.at(k);
+            EXPECT_EQ(row.title, sample.title) << k;
+            EXPECT_EQ(row.symbol, sample.symbol) << k;
+            EXPECT_EQ(row.tint, sample.tint) << k;
+            EXPECT_EQ(ids(row.items), ids(ModesStep::previewItems(sample, byID))) << k;
+            EXPECT_EQ(row.active, k == highlight) << k << " with " << highlight << " highlighted";
+            EXPECT_FALSE(row.isDefault()) << k;
+            EXPECT_FALSE(row.target) << k;
+            EXPECT_TRUE(row.shortcut.isEmpty()) << k;
+        }
+    }
+}
+
 TEST(ReadyBurst, ParticlesSpreadFromASmallRingToALargeOne) {
     const QPointF top = ReadyStep::particleOffset(0, 0);
     EXPECT_NEAR(top.x(), 0, 1e-9);
