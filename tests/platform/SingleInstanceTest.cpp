@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -297,11 +298,22 @@ TEST(SingleInstance, AnOwnerThatDoesNotAnswerLetsTheLaterLaunchEndUnanswered) {
     EXPECT_EQ(SingleInstance(mac.paths).claim(300ms), Claim::unanswered);
     EXPECT_LT(clock.elapsed(), 1500);
 
-    // An owner that ends while the launch waits leaves the Mac to it.
+    // An owner that ends while the launch waits leaves the Mac to it. Only a launch that found the lock
+    // held knocks at the owner's socket, so the knock says the launch is waiting; the lock goes before the
+    // knock is turned away unanswered.
+    const QString socket = SingleInstance::socketPath(mac.paths);
+    const int folder = ::open(QFile::encodeName(QFileInfo(socket).path()), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    QLocalServer owner;
+    ASSERT_TRUE(owner.listen(QStringLiteral("/proc/self/fd/%1/").arg(folder) + QFileInfo(socket).fileName()))
+        << owner.errorString().toStdString();
     LaterLaunch later(mac.paths, 5000ms);
-    QThread::msleep(200);
+    ASSERT_TRUE(owner.waitForNewConnection(10000)) << "the launch never knocked";
     ::close(held);
+    std::unique_ptr<QLocalSocket> knock(owner.nextPendingConnection());
+    knock->abort();
     EXPECT_EQ(later.waited(), Claim::first);
+    ::close(folder);
 }
 
 // The socket is open to any process of the user: only the fixed requests, whole, are taken.
