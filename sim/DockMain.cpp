@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     QObject::connect(&signalPipe, &SignalPipe::received, &app, [] { QCoreApplication::exit(0); });
 
     const platform::MacPaths mac = SimMac::macFor(QCoreApplication::applicationFilePath());
-    SimDock dock(mac, SimMac::DockSwitches::read(mac));
+    platform::SteadyClock clock;
+    SimDock dock(mac, SimMac::DockSwitches::read(mac), clock);
     dock.start();
     return app.exec();
 }

@@ -2,7 +2,6 @@
 
 #include "sim/TileMerge.h"
 
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -16,12 +15,25 @@ void report(const QString& line) {
 
 } // namespace
 
-SimDock::SimDock(platform::MacPaths mac, SimMac::DockSwitches switches, QObject* parent)
-    : QObject(parent), m_mac(std::move(mac)), m_switches(switches),
+SimDock::SimDock(platform::MacPaths mac, SimMac::DockSwitches switches, platform::Clock& clock,
+                 QObject* parent)
+    : QObject(parent), m_mac(std::move(mac)), m_switches(switches), m_clock(clock),
       m_domain(dockDomain, m_mac.preferencesFile(dockDomain)) {}
 
 void SimDock::start() {
-    QTimer::singleShot(m_switches.startDelay, this, &SimDock::takeTiles);
+    // The waits end with this object, so nothing outlives it asleep.
+    m_run.emplace(run());
+}
+
+QCoro::Task<> SimDock::run() {
+    // Each answer is named before it is tested: GCC 12 builds a co_await inside an if's condition here into
+    // a resumption of a dead frame.
+    const bool started = co_await m_clock.sleepWith(m_switches.startDelay, *this);
+    if (!started) co_return;
+    takeTiles();
+    if (m_switches.neverBook || m_lackingBook.isEmpty()) co_return;
+    const bool completing = co_await m_clock.sleepWith(m_switches.bookDelay, *this);
+    if (completing) completeTiles();
 }
 
 void SimDock::takeTiles() {
@@ -33,9 +45,6 @@ void SimDock::takeTiles() {
     if (m_switches.dropLastApplication) changeTiles(TileMerge::dropLastApplication);
     if (m_switches.swapFirstTwoApplications) changeTiles(TileMerge::swapFirstTwoApplications);
     emit tilesTaken(int(tiles.size()));
-
-    if (!m_switches.neverBook && !m_lackingBook.isEmpty())
-        QTimer::singleShot(m_switches.bookDelay, this, &SimDock::completeTiles);
 }
 
 void SimDock::completeTiles() {

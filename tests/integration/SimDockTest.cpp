@@ -1,6 +1,8 @@
 #include "SimulatedMac.h"
 
 #include "sim/DemoMac.h"
+#include "sim/SimDock.h"
+#include "support/VirtualClock.h"
 
 #include <QThread>
 #include <csignal>
@@ -87,7 +89,9 @@ TEST(SimDockTest, EndsCleanlyOnSigterm) {
     EXPECT_EQ(dock.exitCode(), 0);
 }
 
-// Each row is a Dock that misbehaves on purpose, in a Mac of its own.
+// Each row is a Dock that misbehaves on purpose, in a Mac of its own. The Dock runs in this process on a
+// virtual clock, so "once it has had its time" is a fixed moment of its own timeline: what it has not done
+// by then it was not going to do, whatever the load on the machine.
 TEST(SimDockTest, SwitchesMakeTheDockMisbehave) {
     struct Row {
         const char* name;
@@ -95,6 +99,8 @@ TEST(SimDockTest, SwitchesMakeTheDockMisbehave) {
         // Checked against the tiles as written and the tiles once the Dock has had its time.
         std::function<void(const QVariantList& written, const QVariantList& after)> check;
         std::chrono::milliseconds settle;
+        // Whether it has read its tiles by then: a check of what it did not do means nothing otherwise.
+        bool taken;
     };
     SimMac::DockSwitches neverBook;
     neverBook.neverBook = true;
@@ -114,13 +120,13 @@ TEST(SimDockTest, SwitchesMakeTheDockMisbehave) {
              ASSERT_TRUE(tile);
              EXPECT_FALSE(hasBook(*tile));
          },
-         1000ms},
+         1000ms, true},
         {"drops the last application", drop,
          [](const QVariantList& written, const QVariantList& after) {
              EXPECT_EQ(bundleIDs(after), bundleIDs(written).mid(0, bundleIDs(written).size() - 1));
              EXPECT_FALSE(tileWithGUID(after, testGUID));
          },
-         1000ms},
+         1000ms, true},
         {"swaps the first two applications", swap,
          [](const QVariantList& written, const QVariantList& after) {
              QStringList expected = bundleIDs(written);
@@ -130,14 +136,14 @@ TEST(SimDockTest, SwitchesMakeTheDockMisbehave) {
              ASSERT_TRUE(tile);
              EXPECT_TRUE(hasBook(*tile)) << "a reordering Dock still completes its tiles";
          },
-         1000ms},
+         1000ms, true},
         {"starts slowly", slow,
          [](const QVariantList&, const QVariantList& after) {
              const auto tile = tileWithGUID(after, testGUID);
              ASSERT_TRUE(tile);
              EXPECT_FALSE(hasBook(*tile)) << "book came before the start delay was over";
          },
-         700ms},
+         700ms, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,10 +152,14 @@ TEST(SimDockTest, SwitchesMakeTheDockMisbehave) {
         ASSERT_TRUE(mac.setSwitches(row.switches));
         addXcodeTile(mac);
         const QVariantList written = mac.storedTiles();
-        mac.startKeeper();
-        ASSERT_TRUE(mac.waitForDock());
-        // Proving that something does not happen takes waiting for a while.
-        QThread::msleep(row.settle.count());
+        testing_support::VirtualClock clock;
+        // The switches as the Dock's program reads them.
+        SimDock dock(mac.paths(), SimMac::DockSwitches::read(mac.paths()), clock);
+        bool taken = false;
+        QObject::connect(&dock, &SimDock::tilesTaken, [&taken] { taken = true; });
+        dock.start();
+        clock.advance(row.settle);
+        EXPECT_EQ(taken, row.taken);
         row.check(written, mac.storedTiles());
     }
 }
