@@ -1,6 +1,6 @@
 #include "editor/SidebarList.h"
 
-#include "editor/SidebarRow.h"
+#include "editor/SidebarItem.h"
 #include "editor/SidebarRowParts.h"
 #include "look/KeyboardNavigation.h"
 #include "look/Mix.h"

@@ -6,7 +6,7 @@
 #include "editor/EditorSidebar.h"
 #include "editor/ModeEditor.h"
 #include "editor/SidebarCard.h"
-#include "editor/SidebarRow.h"
+#include "editor/SidebarItem.h"
 #include "look/SwerlButtonStyle.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/HomeAurora.h"

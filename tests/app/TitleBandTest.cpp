@@ -8,7 +8,7 @@
 #include "app/EditorRoot.h"
 #include "app/TitleBand.h"
 #include "editor/EditorSidebar.h"
-#include "editor/SidebarRow.h"
+#include "editor/SidebarItem.h"
 #include "look/FocusRing.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "editor/SidebarRow.h"
+#include "editor/SidebarItem.h"
 
 #include "editor/SidebarRowParts.h"
 #include "editor/SidebarRules.h"
