@@ -2,6 +2,7 @@
 
 #include "editor/DragStrip.h"
 #include "editor/GlidingColumn.h"
+#include "editor/NewModeRow.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarItem.h"
 #include "editor/SidebarList.h"

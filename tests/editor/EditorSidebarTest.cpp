@@ -1,5 +1,6 @@
 #include "editor/EditorSidebar.h"
 #include "app/EditorRoot.h"
+#include "editor/NewModeRow.h"
 #include "editor/SidebarCard.h"
 #include "editor/SidebarItem.h"
 #include "editor/SidebarRowParts.h"
