@@ -1,6 +1,5 @@
 #include "editor/ModeEditor.h"
 
-#include "app/EditorRoot.h"
 #include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
 #include "editor/AppLibraryChips.h"
@@ -13,9 +12,10 @@
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
 #include "support/AccessibleTree.h"
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/EventLoop.h"
 #include "support/WidgetTesting.h"
+#include "support/WindowSizes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ namespace {
 
 using widget_testing::click;
 
-class ModeEditorTest : public AppServicesFixture {
+class ModeEditorTest : public ScreenServicesFixture {
 protected:
     // A mode of Mail and Safari in the store, and an editor on it counting the store's writes.
     std::unique_ptr<ModeEditor> openEditor(QList<DockItem> items = {}) {
@@ -433,8 +433,9 @@ TEST_F(ModeEditorTest, ScreenReadersHearTheHeaderControlsByName) {
 TEST_F(ModeEditorTest, AtTheLeastWindowWidthASearchLeavesTheFilterChipsWhole) {
     // As the window lays it out: the detail has this width whatever the editor would like.
     QWidget detail;
-    detail.resize(Metrics::windows::editorMinimumSize.width() - Metrics::editorRoot::detailLeading,
-                  Metrics::windows::editorMinimumSize.height());
+    detail.resize(testing_support::windows::editorMinimumSize.width() -
+                      testing_support::windows::editorDetailLeading,
+                  testing_support::windows::editorMinimumSize.height());
     auto editor = openEditor();
     editor->setParent(&detail);
     editor->setGeometry(detail.rect());
