@@ -1,9 +1,9 @@
 #include "editor/SidebarRowParts.h"
 
-#include "editor/EditorSidebar.h"
 #include "look/Blur.h"
 #include "look/Glass.h"
 #include "look/Metrics.h"
+#include "look/ModeTitleLines.h"
 #include "look/OlaGlyph.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -54,47 +54,21 @@ QFont titleFont() {
     return Theme::systemFont(m::titleSize, QFont::DemiBold);
 }
 
+ModeTitleLines rowLines(const QString& title, const QString& subtitle, qreal active,
+                        const QColor& activeColor) {
+    return {title, subtitle, activeColor, active, m::titleSize, m::subtitleSize, m::textSpacing};
+}
+
 } // namespace
 
 qreal rowTextHeight() {
-    return QFontMetricsF(titleFont()).height() + m::textSpacing +
-           QFontMetricsF(Theme::systemFont(m::subtitleSize, QFont::DemiBold)).height();
+    return rowLines({}, {}, 0, {}).height();
 }
 
 void rowText(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& title,
              const QString& subtitle, qreal active, const QColor& activeColor) {
-    const QFont title13 = titleFont();
-    const QFont subtitleFont = Theme::systemFont(m::subtitleSize, QFont::Normal);
-    const QFont activeFont = Theme::systemFont(m::subtitleSize, QFont::DemiBold);
-    const QFontMetricsF titleMetrics(title13);
-    const QFontMetricsF lineMetrics(activeFont);
-    const qreal top = rect.center().y() - rowTextHeight() / 2;
-    const QRectF titleLine(rect.left(), top, rect.width(), titleMetrics.height());
-    const QRectF secondLine(rect.left(), titleLine.bottom() + m::textSpacing, rect.width(),
-                            lineMetrics.height());
-
-    painter.save();
-    painter.setFont(title13);
-    painter.setPen(Theme::primary(palette));
-    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(title, Qt::ElideRight, rect.width()));
-
-    const qreal a = qBound(0.0, active, 1.0);
-    const qreal base = painter.opacity();
-    if (a < 1) {
-        painter.setOpacity(base * (1 - a));
-        painter.setFont(subtitleFont);
-        painter.setPen(Theme::secondary(palette));
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideRight, rect.width()));
-    }
-    if (a > 0) {
-        painter.setOpacity(base * a);
-        painter.setFont(activeFont);
-        painter.setPen(activeColor);
-        painter.drawText(secondLine, Qt::AlignLeft | Qt::AlignVCenter, SidebarRules::activeText);
-    }
-    painter.restore();
+    rowLines(title, subtitle, active, activeColor)
+        .paint(painter, palette, rect.left(), rect.center().y(), rect.width());
 }
 
 void rowTitle(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& title) {

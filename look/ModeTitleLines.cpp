@@ -6,16 +6,38 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+namespace {
+
+QFont titleFontAt(qreal size) {
+    return Theme::systemFont(size, QFont::DemiBold);
+}
+QFont subtitleFontAt(qreal size) {
+    return Theme::systemFont(size, QFont::Normal);
+}
+QFont activeFontAt(qreal size) {
+    return Theme::systemFont(size, QFont::DemiBold);
+}
+
+// The second line holds the subtitle or "Activo", in two weights: it is as high as either needs.
+qreal secondLineHeight(qreal size) {
+    return qMax(QFontMetricsF(subtitleFontAt(size)).height(), QFontMetricsF(activeFontAt(size)).height());
+}
+
+} // namespace
+
+qreal ModeTitleLines::height() const {
+    return QFontMetricsF(titleFontAt(titleSize)).height() + spacing + secondLineHeight(secondLineSize);
+}
+
 void ModeTitleLines::paint(QPainter& painter, const QPalette& palette, qreal left, qreal centreY,
                            qreal width) const {
-    const QFont titleFont = Theme::systemFont(titleSize, QFont::DemiBold);
-    const QFont subtitleFont = Theme::systemFont(secondLineSize, QFont::Normal);
-    const QFont activeFont = Theme::systemFont(secondLineSize, QFont::DemiBold);
+    const QFont titleFont = titleFontAt(titleSize);
+    const QFont subtitleFont = subtitleFontAt(secondLineSize);
+    const QFont activeFont = activeFontAt(secondLineSize);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
-    const qreal block = titleMetrics.height() + spacing + subtitleMetrics.height();
-    const QRectF titleLine(left, centreY - block / 2, width, titleMetrics.height());
-    const QRectF secondLine(left, titleLine.bottom() + spacing, width, subtitleMetrics.height());
+    const QRectF titleLine(left, centreY - height() / 2, width, titleMetrics.height());
+    const QRectF secondLine(left, titleLine.bottom() + spacing, width, secondLineHeight(secondLineSize));
 
     painter.save();
     painter.setFont(titleFont);
