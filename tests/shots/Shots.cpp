@@ -1,4 +1,6 @@
-// Draws the shared look and the switch display to PNG files under <build>/shots, to be looked at.
+// Contact sheets of the shared look and the switch display, drawn to PNG files to be looked at:
+//   quorvane-shots [folder]        (by default <build>/shots)
+// A tool, not a test: what each picture must show is asserted by the tests of its widgets.
 #include "hud/SwerlHUD.h"
 #include "hud/SwerlHUDView.h"
 #include "look/AppIconView.h"
@@ -20,7 +22,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace widget_testing;
@@ -63,20 +66,20 @@ private:
     QVBoxLayout* m_rows;
 };
 
+QString folder;
+int unsaved = 0;
+
 void save(const QImage& image, const QString& name) {
-    const QString path = shotsFolder() + "/" + name + ".png";
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    const QString path = folder + "/" + name + ".png";
+    if (image.save(path)) {
+        std::printf("%s\n", qPrintable(path));
+    } else {
+        std::fprintf(stderr, "quorvane-shots: no se pudo escribir %s\n", qPrintable(path));
+        ++unsaved;
+    }
 }
 
-class Shots : public ::testing::Test {
-protected:
-    ~Shots() override { fake.clock().runAll(); }
-    testing_support::FakePlatform fake;
-};
-
-} // namespace
-
-TEST_F(Shots, Symbols) {
+void symbolSheets(testing_support::FakePlatform&) {
     const auto table = Symbols::table();
     const int columns = 6, cellW = 150, cellH = 56;
     const int rows = int(table.size() + 1 + columns - 1) / columns;
@@ -117,7 +120,7 @@ TEST_F(Shots, Symbols) {
     save(sample, "symbols-weights-gradients");
 }
 
-TEST_F(Shots, Glyphs) {
+void glyphSheet(testing_support::FakePlatform&) {
     Sheet sheet;
     const char* symbols[] = {"briefcase.fill",          "chevron.left.forwardslash.chevron.right",
                              "paintbrush.pointed.fill", "graduationcap.fill",
@@ -139,7 +142,7 @@ TEST_F(Shots, Glyphs) {
     save(sheet.shoot(), "glyphs");
 }
 
-TEST_F(Shots, Buttons) {
+void buttonSheet(testing_support::FakePlatform&) {
     Sheet sheet;
     enum class State { normal, hovered, pressed, disabled, sheen };
     const std::pair<State, const char*> states[] = {{State::normal, "normal"},
@@ -201,7 +204,7 @@ TEST_F(Shots, Buttons) {
     save(sheet.shoot(), "buttons");
 }
 
-TEST_F(Shots, Brand) {
+void brandSheets(testing_support::FakePlatform& fake) {
     Sheet sheet;
     QHBoxLayout* still = sheet.row("BrandLockup 24 and 48, still, white and lilac words");
     still->addWidget(new BrandLockup(24, false, Qt::white, &sheet));
@@ -233,7 +236,7 @@ TEST_F(Shots, Brand) {
     save(marks, "ola-variants");
 }
 
-TEST_F(Shots, BackdropAndGlass) {
+void backdropAndGlassSheet(testing_support::FakePlatform&) {
     QImage image(QSize(880, 600) * shotScale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(shotScale);
     QPainter p(&image);
@@ -247,7 +250,7 @@ TEST_F(Shots, BackdropAndGlass) {
     save(image, "backdrop-glass");
 }
 
-TEST_F(Shots, AppIcons) {
+void appIconSheet(testing_support::FakePlatform& fake) {
     QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     {
@@ -276,7 +279,7 @@ TEST_F(Shots, AppIcons) {
     AppCatalog::iconCache().clear();
 }
 
-TEST_F(Shots, SwitchDisplayInEachPhase) {
+void switchDisplaySheets(testing_support::FakePlatform& fake) {
     SwerlHUD hud;
     auto shoot = [&](const QString& name) {
         QWidget& panel = *hud.panel();
@@ -326,4 +329,26 @@ TEST_F(Shots, SwitchDisplayInEachPhase) {
     fake.workspace().reduceMotionOn = true;
     hud.show("Aparecer al instante", "slider.horizontal.3", Theme::brandPair);
     shoot("hud-reduced-motion");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : shotsFolder();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "quorvane-shots: no se pudo crear la carpeta %s\n", qPrintable(folder));
+        return 1;
+    }
+    const std::function<void(testing_support::FakePlatform&)> sheets[] = {
+        symbolSheets,          glyphSheet,   buttonSheet,        brandSheets,
+        backdropAndGlassSheet, appIconSheet, switchDisplaySheets};
+    // Each sheet draws on a platform of its own, its clock run out before the next.
+    for (const auto& sheet : sheets) {
+        testing_support::FakePlatform fake;
+        sheet(fake);
+        fake.clock().runAll();
+    }
+    return unsaved == 0 ? 0 : 1;
 }
