@@ -6,7 +6,7 @@
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@ namespace {
 
 using widget_testing::click;
 
-class DefaultDockViewTest : public AppServicesFixture {
+class DefaultDockViewTest : public ScreenServicesFixture {
 protected:
     ~DefaultDockViewTest() override {
         view.reset();

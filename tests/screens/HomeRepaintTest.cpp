@@ -1,6 +1,6 @@
 // What the home screen draws while nobody touches it: each moving view draws itself anew only when its
 // own clock moves it, and a step of one view leaves the others' drawings as they are.
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
 #include "look/BrandBackdrop.h"
@@ -38,10 +38,10 @@ public:
     std::map<QWidget*, QList<QRegion>> painted;
 };
 
-class HomeRepaintTest : public AppServicesFixture {
+class HomeRepaintTest : public ScreenServicesFixture {
 protected:
     void SetUp() override {
-        AppServicesFixture::SetUp();
+        ScreenServicesFixture::SetUp();
         stage.setPalette(Theme::darkPalette());
         stage.resize(1100, 900);
         auto* backdrop = new BrandBackdrop(&stage);
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         stage.hide();
-        AppServicesFixture::TearDown();
+        ScreenServicesFixture::TearDown();
     }
     // The moving views take their ticks from the test alone, and stand where the virtual time has come.
     void catchUp() {

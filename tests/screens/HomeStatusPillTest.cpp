@@ -1,5 +1,5 @@
 // The status pill following the store and the switch controller, and the floating icon's clock.
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
 #include "look/Theme.h"
@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class HomeStatusPillTest : public AppServicesFixture {
+class HomeStatusPillTest : public ScreenServicesFixture {
 protected:
     static void startPending() {
         for (int i = 0; i < 3; ++i)

@@ -1,6 +1,6 @@
 // The home screen on the shared services: its tiles follow the store, a tile switches in a task of its
 // own, the new-mode tile opens the new mode, the cards and buttons lead on; and shots of three states.
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
 #include "look/BrandBackdrop.h"
@@ -24,7 +24,7 @@ using platform::HapticPattern;
 
 namespace {
 
-class HomeViewTest : public AppServicesFixture {
+class HomeViewTest : public ScreenServicesFixture {
 protected:
     static void startPending() {
         for (int i = 0; i < 3; ++i)
@@ -198,10 +198,10 @@ TEST_F(HomeViewTest, WalkthroughButtonOpensTheWalkthrough) {
     auto* button = qobject_cast<QAbstractButton*>(view.onboardingButton());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), "Ver la bienvenida");
-    EXPECT_FALSE(windows().onboardingWindow());
+    EXPECT_EQ(windows().onboardingOpens, 0);
     button->click();
     startPending();
-    EXPECT_TRUE(windows().onboardingWindow());
+    EXPECT_EQ(windows().onboardingOpens, 1);
 }
 
 TEST_F(HomeViewTest, AppsCardCountsTheCatalogueOnceItHasLoaded) {
@@ -262,7 +262,7 @@ namespace {
 // The screen as the editor shows it: on the brand backdrop in the dark palette.
 class Stage : public QWidget {
 public:
-    Stage(AppServices& services, EditorNavigation& navigation) {
+    Stage(ScreenServices& services, EditorNavigation& navigation) {
         setPalette(Theme::darkPalette());
         resize(1100, 940);
         m_backdrop = new BrandBackdrop(this);

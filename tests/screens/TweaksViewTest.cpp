@@ -7,7 +7,7 @@
 #include "screens/TweakRow.h"
 #include "screens/TweakRowSlider.h"
 #include "support/AccessibleTree.h"
-#include "support/AppServicesFixture.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
 #include <QAccessible>
@@ -34,7 +34,7 @@ private:
     QStringList* m_notes;
 };
 
-class TweaksViewTest : public AppServicesFixture {
+class TweaksViewTest : public ScreenServicesFixture {
 protected:
     ~TweaksViewTest() override {
         view.reset();
