@@ -1,8 +1,8 @@
 // What the home screen shows and where its cards lead, from the model values alone.
+#include "screens/HomeScreen.h"
 #include "engine/DockTweaks.h"
 #include "engine/ModeTint.h"
 #include "look/Theme.h"
-#include "screens/HomeView.h"
 #include "screens/VersionLine.h"
 
 #include <gtest/gtest.h>
