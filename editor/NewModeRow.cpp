@@ -14,8 +14,7 @@
 namespace m = Metrics::sidebarRow;
 
 NewModeRow::NewModeRow(std::function<void()> action, QWidget* parent)
-    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_action(std::move(action)),
-      m_bounce(Theme::bouncySpring, this) {
+    : SidebarRowButton(parent), m_action(std::move(action)), m_bounce(Theme::bouncySpring, this) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(SidebarRules::newModeTitle);
     connect(&m_bounce, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -37,18 +36,6 @@ QRectF NewModeRow::plateRect() const {
 QSize NewModeRow::sizeHint() const {
     return {qCeil(2 * m::insetHorizontal + m::glyphSize + m::spacing + 120),
             qCeil(m::glyphSize + 2 * m::insetVertical)};
-}
-
-bool NewModeRow::hitButton(const QPoint& pos) const {
-    return SidebarPaint::rowShape(rect()).contains(pos);
-}
-
-QRectF NewModeRow::focusRingRect() const {
-    return QRectF(rect());
-}
-
-qreal NewModeRow::focusRingRadius() const {
-    return m::radius;
 }
 
 void NewModeRow::paintBackground(QPainter& painter, const QRectF& rect) {

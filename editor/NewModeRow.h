@@ -1,13 +1,13 @@
 #pragma once
 
-#include "look/PressScaleStyle.h"
+#include "editor/SidebarRowButton.h"
 #include "look/SpringAnimation.h"
 
 #include <functional>
 
 // The row that creates a mode: a plus on a violet plate and "Nuevo modo" in a dashed outline. Under the
 // pointer the plus turns a quarter turn and everything brightens, on the bouncy spring.
-class NewModeRow : public PressScaleButton {
+class NewModeRow : public SidebarRowButton {
     Q_OBJECT
 public:
     explicit NewModeRow(std::function<void()> action, QWidget* parent = nullptr);
@@ -22,9 +22,6 @@ protected:
     void paintBackground(QPainter& painter, const QRectF& rect) override;
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void hoverChanged(bool hovered) override;
-    bool hitButton(const QPoint& pos) const override;
-    QRectF focusRingRect() const override;
-    qreal focusRingRadius() const override;
 
 private:
     std::function<void()> m_action;

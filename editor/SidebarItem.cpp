@@ -21,9 +21,8 @@ namespace m = Metrics::sidebarRow;
 
 SidebarItem::SidebarItem(Content content, EditorNavigation& navigation,
                          std::function<void(EditorSection)> select, QWidget* parent)
-    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_content(std::move(content)),
-      m_navigation(navigation), m_select(std::move(select)),
-      m_active(Theme::quickSpring, this, m_content.active ? 1 : 0) {
+    : SidebarRowButton(parent), m_content(std::move(content)), m_navigation(navigation),
+      m_select(std::move(select)), m_active(Theme::quickSpring, this, m_content.active ? 1 : 0) {
     Q_ASSERT_X(m_content.tint.size() >= 2, "SidebarItem", "a row needs two tint colours");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&m_active, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -104,18 +103,6 @@ QSize SidebarItem::minimumSizeHint() const {
     return {qCeil(2 * m::insetHorizontal + m::glyphSize), sizeHint().height()};
 }
 
-bool SidebarItem::hitButton(const QPoint& pos) const {
-    return SidebarPaint::rowShape(rect()).contains(pos);
-}
-
-QRectF SidebarItem::focusRingRect() const {
-    return QRectF(rect());
-}
-
-qreal SidebarItem::focusRingRadius() const {
-    return m::radius;
-}
-
 void SidebarItem::paintBackground(QPainter& painter, const QRectF& rect) {
     // The selected row's pill is drawn by the list beneath, so that it can glide between rows.
     if (isSelected()) return;
@@ -155,11 +142,11 @@ void SidebarItem::paintLabel(QPainter& painter, const QRectF&) {
 
 void SidebarItem::mousePressEvent(QMouseEvent* event) {
     m_pressAt = event->position().toPoint();
-    PressScaleButton::mousePressEvent(event);
+    SidebarRowButton::mousePressEvent(event);
 }
 
 void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
-    PressScaleButton::mouseMoveEvent(event);
+    SidebarRowButton::mouseMoveEvent(event);
     if (m_dragText.isEmpty() || !(event->buttons() & Qt::LeftButton)) return;
     if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "editor/SidebarRowButton.h"
 #include "look/ModeGlyph.h"
-#include "look/PressScaleStyle.h"
 #include "look/SpringAnimation.h"
 #include "services/EditorSection.h"
 
@@ -18,7 +18,7 @@ class EditorNavigation;
 // up under the pointer. It is drawn selected while the navigation shows its section; the pill under the
 // selected row is drawn by the list that holds the rows, so that one pill glides from row to row.
 // Clicking the row writes its section through `select`.
-class SidebarItem : public PressScaleButton {
+class SidebarItem : public SidebarRowButton {
     Q_OBJECT
 public:
     enum class Glyph {
@@ -70,9 +70,6 @@ public:
 protected:
     void paintBackground(QPainter& painter, const QRectF& rect) override;
     void paintLabel(QPainter& painter, const QRectF& rect) override;
-    bool hitButton(const QPoint& pos) const override;
-    QRectF focusRingRect() const override;
-    qreal focusRingRadius() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
