@@ -4,6 +4,7 @@
 #include "app/QuorvaneUpdater.h"
 #include "app/WindowCoordinator.h"
 #include "engine/AppCatalog.h"
+#include "engine/DockEngine.h"
 #include "engine/EngineSelfTest.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
@@ -52,8 +53,10 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
     if (LaunchFlags::isSelfTestRun(arguments)) {
         // The self-test runs with the services in place, so that the controller's settle observer
         // passes what the Dock completes on to the store's known tiles.
-        m_environment.services();
-        runSelfTest(m_environment.exit);
+        DockEngine& dock = m_environment.services().dock();
+        platform::Platform& system = platform::current();
+        runSelfTest({dock, *system.clock, *system.workspace, system.paths.applicationSupport()},
+                    m_environment.exit);
         return;
     }
     AppServices& services = m_environment.services();
@@ -102,8 +105,8 @@ void AppDelegate::startUp(QStringList arguments) {
     runStartUp(this, std::move(arguments));
 }
 
-QCoro::Task<> AppDelegate::runSelfTest(std::function<void(int)> exit) {
-    const bool passed = co_await EngineSelfTest::run();
+QCoro::Task<> AppDelegate::runSelfTest(EngineSelfTest::System system, std::function<void(int)> exit) {
+    const bool passed = co_await EngineSelfTest::run(std::move(system));
     if (exit) exit(passed ? 0 : 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineSelfTest.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -75,7 +77,7 @@ signals:
 private:
     void startUp(QStringList arguments);
     void powerOff();
-    static QCoro::Task<> runSelfTest(std::function<void(int)> exit);
+    static QCoro::Task<> runSelfTest(EngineSelfTest::System system, std::function<void(int)> exit);
     static QCoro::Task<> runStartUp(QPointer<AppDelegate> self, QStringList arguments);
     void openWindow(LaunchFlags::Window window);
 

@@ -2,6 +2,7 @@
 
 #include "app/WindowCoordinator.h"
 #include "engine/AppCatalog.h"
+#include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "hud/SwerlHUD.h"
@@ -13,17 +14,21 @@
 
 AppServices& AppServices::shared() {
     // Never released: the event loop's last callbacks may still reach it while the process ends.
-    static AppServices* const instance = new AppServices(std::make_unique<SwerlHUD>());
+    static AppServices* const instance = new AppServices(platform::current(), std::make_unique<SwerlHUD>());
     return *instance;
 }
 
-AppServices::AppServices(std::unique_ptr<SwerlDisplay> display, QObject* parent)
-    : QObject(parent), m_display(std::move(display)) {
+AppServices::AppServices(platform::Platform& system, std::unique_ptr<SwerlDisplay> display, QObject* parent)
+    : QObject(parent), m_system(system), m_display(std::move(display)) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    m_store = std::make_unique<ModeStore>();
+    m_dock = std::make_unique<DockEngine>(DockEngine::System{system.preferences(DockEngine::dockDomain()),
+                                                             *system.clock, *system.workspace,
+                                                             *system.running, *system.processes});
+    m_store = std::make_unique<ModeStore>(
+        ModeStore::System{*m_dock, *system.clock, *system.log, system.paths.applicationSupport()});
     m_catalog = std::make_unique<AppCatalog>();
     m_windows = std::make_unique<WindowCoordinator>(*this);
-    m_swerler = std::make_unique<SwerlController>(m_store.get(), m_display.get());
+    m_swerler = std::make_unique<SwerlController>(*m_dock, *system.clock, m_store.get(), m_display.get());
 }
 
 AppServices::~AppServices() = default;
@@ -36,7 +41,7 @@ MenuPanelServices AppServices::menuPanelServices() {
 
 void AppServices::setOpensAtLogin(bool enabled) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    platform::Platform& system = platform::current();
+    platform::Platform& system = m_system;
     if (!system.loginItem) return;
     const std::optional<QString> failure =
         enabled ? system.loginItem->registerItem() : system.loginItem->unregisterItem();

@@ -2,12 +2,14 @@
 
 #include "app/WindowCoordinator.h"
 #include "engine/SwerlDisplay.h"
+#include "platform/Platform.h"
 #include "services/ScreenServices.h"
 
 #include <QObject>
 #include <memory>
 
 class AppCatalog;
+class DockEngine;
 class ModeStore;
 class SwerlController;
 struct MenuPanelServices;
@@ -22,12 +24,14 @@ public:
     // display) and never released.
     static AppServices& shared();
 
-    // Loads the store from the current platform's Mac and installs the controller's settle observer;
-    // starts nothing else (no catalogue scan, no window, no log line). `display` is what the switch
-    // controller drives, owned here; none shows nothing.
-    explicit AppServices(std::unique_ptr<SwerlDisplay> display = nullptr, QObject* parent = nullptr);
+    // Makes the Dock engine on `system`, loads the store from its Mac and installs the controller's settle
+    // observer; starts nothing else (no catalogue scan, no window, no log line). `system` outlives the
+    // services. `display` is what the switch controller drives, owned here; none shows nothing.
+    explicit AppServices(platform::Platform& system, std::unique_ptr<SwerlDisplay> display = nullptr,
+                         QObject* parent = nullptr);
     ~AppServices() override;
 
+    DockEngine& dock() const override { return *m_dock; }
     ModeStore& store() const override { return *m_store; }
     AppCatalog& catalog() const override { return *m_catalog; }
     SwerlController& swerler() const override { return *m_swerler; }
@@ -41,7 +45,9 @@ public:
 
 private:
     // Declared so that they go in reverse: the windows (whose content shows the others) first, the
-    // display last, after the controller that drives it.
+    // display after the controller that drives it, and the engine last, after all that write through it.
+    platform::Platform& m_system;
+    std::unique_ptr<DockEngine> m_dock;
     std::unique_ptr<SwerlDisplay> m_display;
     std::unique_ptr<ModeStore> m_store;
     std::unique_ptr<AppCatalog> m_catalog;

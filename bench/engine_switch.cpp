@@ -23,15 +23,17 @@ public:
     Mac() {
         m_platform =
             platform::Platform::makeLinux(platform::MacPaths(m_root.path(), QStringLiteral("bench")));
-        platform::install(m_platform.get());
         QDir().mkpath(m_platform->paths.preferencesFolder());
+        platform::Platform& p = *m_platform;
+        engine = std::make_unique<DockEngine>(DockEngine::System{
+            p.preferences(DockEngine::dockDomain()), *p.clock, *p.workspace, *p.running, *p.processes});
         for (int i = 0; i < poolSize; ++i) {
             const QString name = QStringLiteral("App %1").arg(i, 3, 10, QLatin1Char('0'));
             const QString id = QStringLiteral("com.bench.app%1").arg(i);
             const QString path = m_platform->paths.resolve(QStringLiteral("/Applications/") + name + ".app");
             QDir().mkpath(path + "/Contents/MacOS");
             writeInfo(path, id);
-            DockEngine::Tile tile = DockEngine::makeAppTile(QUrl::fromLocalFile(path + "/"), id, name);
+            DockEngine::Tile tile = engine->makeAppTile(QUrl::fromLocalFile(path + "/"), id, name);
             QVariantMap data = tile.value(QStringLiteral("tile-data")).toMap();
             data.insert(QStringLiteral("book"), QByteArray(600, char(i)));
             tile.insert(QStringLiteral("tile-data"), data);
@@ -43,7 +45,6 @@ public:
             apps.append(item);
         }
     }
-    ~Mac() { platform::install(nullptr); }
 
     static void writeInfo(const QString& bundle, const QString& id) {
         QFile file(bundle + "/Contents/Info.plist");
@@ -58,6 +59,9 @@ public:
 private:
     QTemporaryDir m_root;
     std::unique_ptr<platform::Platform> m_platform;
+
+public:
+    std::unique_ptr<DockEngine> engine;
 };
 
 Mac& mac() {
@@ -88,7 +92,7 @@ void BuildTilesForAModeAgainstAPool(benchmark::State& state) {
         if ((i / 3) % 5 != 4 || i % 3) pool.append(mac().pool[i]);
     qsizetype written = 0;
     for (auto _ : state) {
-        const DockEngine::BuildResult built = DockEngine::buildTiles(items, pool);
+        const DockEngine::BuildResult built = mac().engine->buildTiles(items, pool);
         written = built.tiles.size();
         benchmark::DoNotOptimize(built);
     }
@@ -98,13 +102,13 @@ void BuildTilesForAModeAgainstAPool(benchmark::State& state) {
 BENCHMARK(BuildTilesForAModeAgainstAPool)->Unit(benchmark::kMicrosecond);
 
 void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
-    DockEngine::TileList dock = DockEngine::buildTiles(mode(), mac().pool).tiles;
-    DockEngine::setPersistentApps(dock);
-    DockEngine::trySynchronize();
+    DockEngine::TileList dock = mac().engine->buildTiles(mode(), mac().pool).tiles;
+    mac().engine->setPersistentApps(dock);
+    mac().engine->trySynchronize();
     qsizetype read = 0;
     for (auto _ : state) {
         // Each read reloads the file-backed domain: read, decode.
-        const DockEngine::TileList tiles = DockEngine::readPersistentApps();
+        const DockEngine::TileList tiles = mac().engine->readPersistentApps();
         read = tiles.size();
         benchmark::DoNotOptimize(tiles);
     }
@@ -115,7 +119,7 @@ BENCHMARK(ReadPersistentAppsOfASixtyTileDock)->Unit(benchmark::kMicrosecond);
 void DockPIDScan(benchmark::State& state) {
     mac();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DockEngine::dockPID());
+        benchmark::DoNotOptimize(mac().engine->dockPID());
 }
 BENCHMARK(DockPIDScan)->Unit(benchmark::kMicrosecond);
 

@@ -355,7 +355,7 @@ void ModeEditor::addSpacer() {
 
 void ModeEditor::copyCurrentDock() {
     // A Dock that cannot be read is not an empty one: the mode keeps its items.
-    const std::optional<DockEngine::TileList> tiles = DockEngine::readPersistentAppsIfReadable();
+    const std::optional<DockEngine::TileList> tiles = m_services.dock().readPersistentAppsIfReadable();
     if (!tiles) {
         m_copyProblem->setProblem(copyProblemText);
         return;

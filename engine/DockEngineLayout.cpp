@@ -1,46 +1,24 @@
 #include "engine/DockEngine.h"
 
-#include "platform/Platform.h"
-
 #include <QFileInfo>
 #include <QHash>
 #include <memory>
 
-namespace DockEngine {
+DockEngine::DockEngine(const System& system) : m_system(system) {}
 
-namespace {
-
-// Handed by value to one watch; cancelling sets the flag, so a watch that wakes up after a newer write
-// finds out without touching anything that may be gone.
-struct WatchToken {
-    bool cancelled = false;
-};
-
-struct SettleState {
-    std::optional<std::chrono::nanoseconds> deadline;
-    QSet<QString> pending;
-    std::shared_ptr<WatchToken> watch;
-    SettleObserver observer;
-};
-
-SettleState& state() {
-    static SettleState s;
-    return s;
+DockEngine::~DockEngine() {
+    cancelWatch();
 }
 
-platform::Clock& clock() {
-    return *platform::current().clock;
-}
-
-void notifySettled() {
+void DockEngine::notifySettled() {
     // Copied first: the observer may replace itself.
-    const SettleObserver observer = state().observer;
+    const SettleObserver observer = m_observer;
     if (observer) observer(readPersistentApps());
 }
 
 // Where an item's bundle is now: its own path when something is still there (links resolved, as the
 // Dock keeps it), else wherever the workspace finds the identifier.
-std::optional<QUrl> locate(const DockItem& item) {
+std::optional<QUrl> DockEngine::locate(const DockItem& item) const {
     if (item.path && !item.path->isEmpty()) {
         const QFileInfo info(*item.path);
         if (info.exists()) {
@@ -49,35 +27,41 @@ std::optional<QUrl> locate(const DockItem& item) {
                 normalizedPath(resolved.isEmpty() ? info.absoluteFilePath() : resolved) + QLatin1Char('/'));
         }
     }
-    if (const auto found = platform::current().workspace->applicationPath(*item.bundleID))
+    if (const auto found = m_system.workspace.applicationPath(*item.bundleID))
         return QUrl::fromLocalFile(normalizedPath(*found) + QLatin1Char('/'));
     return std::nullopt;
 }
 
-QCoro::Task<> watchSettle(std::shared_ptr<WatchToken> token, QSet<QString> pending) {
+QCoro::Task<> DockEngine::watchSettle(std::shared_ptr<WatchToken> token, QSet<QString> pending) {
+    // The token is read before anything else after every wait: a cancelled watch may outlive its engine.
+    platform::Clock& clock = m_system.clock;
     while (!token->cancelled && isSettling()) {
-        co_await clock().sleep(Timing::watchPoll);
+        co_await clock.sleep(Timing::watchPoll);
+        if (token->cancelled) co_return;
         if (allTilesSettled(pending)) break;
     }
     if (token->cancelled) co_return;
-    co_await clock().sleep(Timing::watchFinalPause);
+    co_await clock.sleep(Timing::watchFinalPause);
     // A newer write may have come in during the pause (its window opens once the old deadline has
     // passed); closing its window or reporting for it would be wrong.
     if (token->cancelled) co_return;
-    state().deadline.reset();
+    m_deadline.reset();
     notifySettled();
 }
 
-void stopWatching() {
-    SettleState& s = state();
-    if (s.watch) {
-        s.watch->cancelled = true;
-        s.watch.reset();
+void DockEngine::cancelWatch() {
+    if (m_watch) {
+        m_watch->cancelled = true;
+        m_watch.reset();
     }
-    s.deadline.reset();
 }
 
-QCoro::Task<WriteOutcome> writeAndConfirm(TileList tiles) {
+void DockEngine::stopWatching() {
+    cancelWatch();
+    m_deadline.reset();
+}
+
+QCoro::Task<DockEngine::WriteOutcome> DockEngine::writeAndConfirm(TileList tiles) {
     setPersistentApps(tiles);
     // A list that never reached the Dock's preferences leaves the Dock as it was: nothing to restart,
     // nothing to settle, nothing confirmed.
@@ -93,9 +77,7 @@ QCoro::Task<WriteOutcome> writeAndConfirm(TileList tiles) {
     co_return verified ? WriteOutcome::confirmed : WriteOutcome::unconfirmed;
 }
 
-} // namespace
-
-BuildResult buildTiles(const QList<DockItem>& items, const TileList& current) {
+DockEngine::BuildResult DockEngine::buildTiles(const QList<DockItem>& items, const TileList& current) const {
     QHash<QString, const Tile*> known;
     for (const Tile& tile : current)
         if (const auto id = bundleID(tile); id && !known.contains(*id)) known.insert(*id, &tile);
@@ -122,7 +104,7 @@ BuildResult buildTiles(const QList<DockItem>& items, const TileList& current) {
     return result;
 }
 
-QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current) {
+QCoro::Task<DockEngine::ApplyResult> DockEngine::apply(QList<DockItem> items, TileList current) {
     co_await waitForQuiet();
     BuildResult built = buildTiles(items, current);
     ApplyResult result;
@@ -133,63 +115,58 @@ QCoro::Task<ApplyResult> apply(QList<DockItem> items, TileList current) {
     co_return result;
 }
 
-QCoro::Task<WriteOutcome> apply(TileList tiles) {
+QCoro::Task<DockEngine::WriteOutcome> DockEngine::apply(TileList tiles) {
     co_await waitForQuiet();
     co_return co_await writeAndConfirm(std::move(tiles));
 }
 
-QCoro::Task<bool> verifyDock(QStringList expected) {
+QCoro::Task<bool> DockEngine::verifyDock(QStringList expected) {
     for (int check = 0; check < Timing::verifyChecks; ++check) {
         // A Dock whose preferences do not read confirms nothing, whatever this process last saw.
         const std::optional<TileList> shown = readPersistentAppsIfReadable();
         if (shown && bundleIDs(*shown) == expected) co_return true;
-        co_await clock().sleep(Timing::verifyPoll);
+        co_await m_system.clock.sleep(Timing::verifyPoll);
     }
     co_return false;
 }
 
-bool isSettling() {
-    const auto& deadline = state().deadline;
-    return deadline && *deadline > clock().now();
+bool DockEngine::isSettling() const {
+    return m_deadline && *m_deadline > m_system.clock.now();
 }
 
-QCoro::Task<> waitForQuiet() {
+QCoro::Task<> DockEngine::waitForQuiet() {
     while (isSettling())
-        co_await clock().sleep(Timing::quietPoll);
+        co_await m_system.clock.sleep(Timing::quietPoll);
 }
 
-void startSettleWatch(const TileList& tiles) {
-    SettleState& s = state();
+void DockEngine::startSettleWatch(const TileList& tiles) {
     const QSet<QString> pending = unresolvedBundleIDs(tiles);
-    if (s.watch) {
-        s.watch->cancelled = true;
-        s.watch.reset();
-    }
+    cancelWatch();
     if (pending.isEmpty()) {
-        s.deadline.reset();
+        m_deadline.reset();
         notifySettled();
         return;
     }
-    s.pending = pending;
-    s.deadline = clock().now() + Timing::settleWindow;
-    s.watch = std::make_shared<WatchToken>();
-    // Runs on by itself; the token is its only tie to the engine's state.
-    watchSettle(s.watch, pending);
+    m_pending = pending;
+    m_deadline = m_system.clock.now() + Timing::settleWindow;
+    m_watch = std::make_shared<WatchToken>();
+    // Runs on by itself; the token tells it when it no longer may touch the engine.
+    watchSettle(m_watch, pending);
 }
 
-void waitForSettleBlocking() {
+void DockEngine::waitForSettleBlocking() {
     for (;;) {
         if (!isSettling()) return;
-        if (allTilesSettled(state().pending)) {
-            clock().block(Timing::watchFinalPause);
-            state().deadline.reset();
+        if (allTilesSettled(m_pending)) {
+            m_system.clock.block(Timing::watchFinalPause);
+            m_deadline.reset();
             return;
         }
-        clock().block(Timing::blockingPoll);
+        m_system.clock.block(Timing::blockingPoll);
     }
 }
 
-std::optional<QString> unresolvedBundleID(const Tile& tile) {
+std::optional<QString> DockEngine::unresolvedBundleID(const Tile& tile) {
     const QVariant data = tile.value(QStringLiteral("tile-data"));
     if (data.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariantMap map = data.toMap();
@@ -197,40 +174,24 @@ std::optional<QString> unresolvedBundleID(const Tile& tile) {
     return bundleID(tile);
 }
 
-QSet<QString> unresolvedBundleIDs(const TileList& tiles) {
+QSet<QString> DockEngine::unresolvedBundleIDs(const TileList& tiles) {
     QSet<QString> ids;
     for (const Tile& tile : tiles)
         if (auto id = unresolvedBundleID(tile)) ids.insert(*id);
     return ids;
 }
 
-bool tileIsSettled(const Tile& tile, const QSet<QString>& pending) {
+bool DockEngine::tileIsSettled(const Tile& tile, const QSet<QString>& pending) {
     const auto id = unresolvedBundleID(tile);
     return !id || !pending.contains(*id);
 }
 
-bool allTilesSettled(const QSet<QString>& pending) {
+bool DockEngine::allTilesSettled(const QSet<QString>& pending) {
     const TileList tiles = readPersistentApps();
     return std::all_of(tiles.cbegin(), tiles.cend(),
                        [&](const Tile& tile) { return tileIsSettled(tile, pending); });
 }
 
-void setOnDockSettled(SettleObserver observer) {
-    state().observer = std::move(observer);
+void DockEngine::setOnDockSettled(SettleObserver observer) {
+    m_observer = std::move(observer);
 }
-
-std::optional<std::chrono::nanoseconds> settleDeadline() {
-    return state().deadline;
-}
-
-QSet<QString> pendingBundleIDs() {
-    return state().pending;
-}
-
-void resetState() {
-    SettleState& s = state();
-    if (s.watch) s.watch->cancelled = true;
-    s = SettleState{};
-}
-
-} // namespace DockEngine

@@ -1,10 +1,6 @@
 #include "engine/DockEngine.h"
 
-#include "platform/Platform.h"
-
 #include <QRandomGenerator>
-
-namespace DockEngine {
 
 namespace {
 // The integer types the Dock stores in a file tile.
@@ -24,7 +20,7 @@ std::optional<QString> textAt(const QVariantMap& map, const QString& key) {
 }
 } // namespace
 
-QVariantList toVariantList(const TileList& tiles) {
+QVariantList DockEngine::toVariantList(const TileList& tiles) {
     QVariantList list;
     list.reserve(tiles.size());
     for (const Tile& tile : tiles)
@@ -32,7 +28,7 @@ QVariantList toVariantList(const TileList& tiles) {
     return list;
 }
 
-std::optional<TileList> tileList(const QVariant& value) {
+std::optional<DockEngine::TileList> DockEngine::tileList(const QVariant& value) {
     if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
     TileList tiles;
     const QVariantList list = value.toList();
@@ -44,27 +40,27 @@ std::optional<TileList> tileList(const QVariant& value) {
     return tiles;
 }
 
-QList<DockItem> dockItems(const TileList& tiles) {
+QList<DockItem> DockEngine::dockItems(const TileList& tiles) {
     QList<DockItem> items;
     for (const Tile& tile : tiles)
         if (auto item = DockItem::fromTile(tile)) items.append(*item);
     return items;
 }
 
-std::optional<QString> bundleID(const Tile& tile) {
+std::optional<QString> DockEngine::bundleID(const Tile& tile) {
     const auto data = mapAt(tile, QStringLiteral("tile-data"));
     if (!data) return std::nullopt;
     return textAt(*data, QStringLiteral("bundle-identifier"));
 }
 
-QStringList bundleIDs(const TileList& tiles) {
+QStringList DockEngine::bundleIDs(const TileList& tiles) {
     QStringList ids;
     for (const Tile& tile : tiles)
         if (auto id = bundleID(tile)) ids.append(*id);
     return ids;
 }
 
-std::optional<QString> path(const Tile& tile) {
+std::optional<QString> DockEngine::path(const Tile& tile) {
     const auto data = mapAt(tile, QStringLiteral("tile-data"));
     if (!data) return std::nullopt;
     const auto fileData = mapAt(*data, QStringLiteral("file-data"));
@@ -77,21 +73,22 @@ std::optional<QString> path(const Tile& tile) {
     return url.path(QUrl::FullyDecoded);
 }
 
-QString normalizedPath(const QString& path) {
+QString DockEngine::normalizedPath(const QString& path) {
     if (path.size() >= 2 && path.endsWith(QLatin1Char('/'))) return path.chopped(1);
     return path;
 }
 
-qint64 randomGUID() {
+qint64 DockEngine::randomGUID() {
     return QRandomGenerator::global()->bounded(minimumGUID, maximumGUID + 1);
 }
 
-Tile makeAppTile(const QUrl& url, const QString& bundleID, const std::optional<QString>& name) {
+DockEngine::Tile DockEngine::makeAppTile(const QUrl& url, const QString& bundleID,
+                                         const std::optional<QString>& name) const {
     QString label;
     if (name) {
         label = *name;
     } else {
-        label = platform::current().workspace->displayName(normalizedPath(url.path(QUrl::FullyDecoded)));
+        label = m_system.workspace.displayName(normalizedPath(url.path(QUrl::FullyDecoded)));
         label.remove(QStringLiteral(".app"));
     }
     const QVariantMap fileData{
@@ -111,7 +108,7 @@ Tile makeAppTile(const QUrl& url, const QString& bundleID, const std::optional<Q
     };
 }
 
-Tile makeSpacerTile(DockItem::Kind kind) {
+DockEngine::Tile DockEngine::makeSpacerTile(DockItem::Kind kind) {
     Q_ASSERT_X(kind != DockItem::Kind::app, "DockEngine::makeSpacerTile", "an application needs makeAppTile");
     return Tile{
         {QStringLiteral("tile-type"), tileType(kind)},
@@ -119,5 +116,3 @@ Tile makeSpacerTile(DockItem::Kind kind) {
         {QStringLiteral("GUID"), QVariant::fromValue(randomGUID())},
     };
 }
-
-} // namespace DockEngine

@@ -1,6 +1,5 @@
 #include "engine/DockTweaks.h"
 
-#include "engine/DockEngine.h"
 #include "platform/PreferencesDomain.h"
 
 #include <array>
@@ -113,21 +112,22 @@ std::span<const DockTweak> DockTweak::all() {
     return table;
 }
 
-std::optional<TweakValue> DockTweak::currentValue(const QString& key) {
-    return TweakValue::fromPreferenceValue(DockEngine::domain().copyValue(key));
+std::optional<TweakValue> DockTweak::currentValue(const platform::PreferencesDomain& dock,
+                                                  const QString& key) {
+    return TweakValue::fromPreferenceValue(dock.copyValue(key));
 }
 
-bool DockTweak::isOn() const {
+bool DockTweak::isOn(const platform::PreferencesDomain& dock) const {
     const auto* toggle = std::get_if<Toggle>(&control);
     if (!toggle) return false;
-    const auto value = currentValue(key);
+    const auto value = currentValue(dock, key);
     return value ? value->matches(toggle->on) : toggle->factoryOn;
 }
 
-int DockTweak::selectedIndex() const {
+int DockTweak::selectedIndex(const platform::PreferencesDomain& dock) const {
     const auto* choice = std::get_if<Choice>(&control);
     if (!choice) return 0;
-    const auto value = currentValue(key);
+    const auto value = currentValue(dock, key);
     for (size_t i = 0; i < choice->options.size(); ++i) {
         const auto& optionValue = choice->options[i].value;
         if (optionValue ? value && value->matches(*optionValue) : !value) return static_cast<int>(i);
@@ -135,15 +135,15 @@ int DockTweak::selectedIndex() const {
     return 0;
 }
 
-double DockTweak::sliderValue() const {
+double DockTweak::sliderValue(const platform::PreferencesDomain& dock) const {
     const auto* slider = std::get_if<Slider>(&control);
     if (!slider) return 0;
-    const auto value = currentValue(key);
+    const auto value = currentValue(dock, key);
     const double* number = value ? std::get_if<double>(&value->payload) : nullptr;
     return number ? *number : slider->factory;
 }
 
-bool DockTweak::write(const std::optional<TweakValue>& value) const {
-    DockEngine::setValue(value ? value->toPreferenceValue() : QVariant(), key);
-    return DockEngine::trySynchronize() != platform::PreferencesDomain::Sync::failed;
+bool DockTweak::write(platform::PreferencesDomain& dock, const std::optional<TweakValue>& value) const {
+    dock.setValue(key, value ? value->toPreferenceValue() : QVariant());
+    return dock.trySynchronize() != platform::PreferencesDomain::Sync::failed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PreferencesDomain.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -70,20 +72,21 @@ struct DockTweak {
     // allocating; lives for the whole run.
     static std::span<const DockTweak> all();
 
-    // The key's value in the Dock's domain as this process sees it, without synchronising first.
-    static std::optional<TweakValue> currentValue(const QString& key);
+    // The key's value in the Dock's domain `dock` as this process sees it, without synchronising first.
+    static std::optional<TweakValue> currentValue(const platform::PreferencesDomain& dock,
+                                                  const QString& key);
 
     // Toggle: factoryOn while the key holds no convertible value, else whether it matches `on`.
     // False for other controls.
-    bool isOn() const;
+    bool isOn(const platform::PreferencesDomain& dock) const;
     // Choice: the first option whose value matches the stored one (absent matches absent); 0 when none
     // does, and for other controls.
-    int selectedIndex() const;
+    int selectedIndex(const platform::PreferencesDomain& dock) const;
     // Slider: the stored value when it is a double, otherwise `factory`; not clamped. 0 for other controls.
-    double sliderValue() const;
+    double sliderValue(const platform::PreferencesDomain& dock) const;
 
     // Sets the key (no value removes it) and synchronises the Dock's domain; false when that failed. While
     // another process holds the domain's lock the value stays pending, for the caller's synchronisation
     // that waits for it (the switch controller's).
-    bool write(const std::optional<TweakValue>& value) const;
+    bool write(platform::PreferencesDomain& dock, const std::optional<TweakValue>& value) const;
 };

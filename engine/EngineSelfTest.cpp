@@ -1,7 +1,6 @@
 #include "engine/EngineSelfTest.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,13 +31,9 @@ QString yesNo(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-std::chrono::nanoseconds now() {
-    return platform::current().clock->now();
-}
-
 // Seconds since `start` with two decimals and a point, whatever the locale.
-QString secondsSince(std::chrono::nanoseconds start) {
-    return QString::asprintf("%.2f", std::chrono::duration<double>(now() - start).count());
+QString secondsSince(const platform::Clock& clock, std::chrono::nanoseconds start) {
+    return QString::asprintf("%.2f", std::chrono::duration<double>(clock.now() - start).count());
 }
 
 bool holdsSpacer(const DockEngine::TileList& tiles) {
@@ -47,11 +42,12 @@ bool holdsSpacer(const DockEngine::TileList& tiles) {
     });
 }
 
-QList<DockItem> testItems(const DockEngine::TileList& dock, const QStringList& reference) {
+QList<DockItem> testItems(const platform::Workspace& workspace, const DockEngine::TileList& dock,
+                          const QStringList& reference) {
     QList<DockItem> items = DockEngine::dockItems(dock);
     for (const QString& candidate : candidateBundleIDs) {
         if (reference.contains(candidate)) continue;
-        const auto found = platform::current().workspace->applicationPath(candidate);
+        const auto found = workspace.applicationPath(candidate);
         if (!found) continue;
         const QString path = DockEngine::normalizedPath(*found);
         items.append(DockItem{QUuid::createUuid(), DockItem::Kind::app, candidate, path,
@@ -76,8 +72,8 @@ void logNewTiles(const DockEngine::TileList& dock, const QStringList& reference,
 
 // The Dock's tiles described, as its preferences read now; nothing when they do not read, which no
 // reference can equal.
-std::optional<QStringList> describeDock() {
-    const std::optional<DockEngine::TileList> tiles = DockEngine::readPersistentAppsIfReadable();
+std::optional<QStringList> describeDock(DockEngine& dock) {
+    const std::optional<DockEngine::TileList> tiles = dock.readPersistentAppsIfReadable();
     if (!tiles) return std::nullopt;
     return describe(*tiles);
 }
@@ -119,57 +115,57 @@ QString listForm(const QStringList& texts) {
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-bool writeReport(const QStringList& lines, bool passed) {
+bool writeReport(const QString& applicationSupport, const QStringList& lines, bool passed) {
     const QString result = passed ? QStringLiteral("RESULTADO: OK") : QStringLiteral("RESULTADO: FALLÓ");
-    const QString file =
-        platform::current().paths.applicationSupport() + QStringLiteral("/Quorvane/prueba-motor.txt");
+    const QString file = applicationSupport + QStringLiteral("/Quorvane/prueba-motor.txt");
     platform::writeFileAtomically(file, (QStringList(lines) << result).join(QLatin1Char('\n')).toUtf8());
     print(result);
     return passed;
 }
 
-QCoro::Task<bool> run() {
+QCoro::Task<bool> run(System system) {
+    DockEngine& dock = system.dock;
+    const platform::Clock& clock = system.clock;
     QStringList lines;
 
-    const DockEngine::TileList original = DockEngine::readPersistentApps();
+    const DockEngine::TileList original = dock.readPersistentApps();
     const QStringList reference = describe(original);
     log(QStringLiteral("Dock original: %1 tiles → ").arg(original.size()) +
             reference.join(QStringLiteral(", ")),
         lines);
     if (original.isEmpty()) {
         log(QStringLiteral("✗ No pude leer el Dock"), lines);
-        co_return writeReport(lines, false);
+        co_return writeReport(system.applicationSupport, lines, false);
     }
 
-    const QList<DockItem> items = testItems(original, reference);
+    const QList<DockItem> items = testItems(system.workspace, original, reference);
 
-    auto start = now();
-    const DockEngine::ApplyResult first = co_await DockEngine::apply(items, original);
+    auto start = clock.now();
+    const DockEngine::ApplyResult first = co_await dock.apply(items, original);
     log(QStringLiteral("Aplicar: %1 tiles, verificado=").arg(first.count) + yesNo(first.verified()) +
             QStringLiteral(", faltan=") + listForm(first.missing) + QStringLiteral(", ") +
-            secondsSince(start) + QStringLiteral(" s"),
+            secondsSince(clock, start) + QStringLiteral(" s"),
         lines);
 
-    log(QStringLiteral("Dock con el modo: ") +
-            describe(DockEngine::readPersistentApps()).join(QStringLiteral(", ")),
+    log(QStringLiteral("Dock con el modo: ") + describe(dock.readPersistentApps()).join(QStringLiteral(", ")),
         lines);
-    logNewTiles(DockEngine::readPersistentApps(), reference, lines);
-    const bool spacerPresent = holdsSpacer(DockEngine::readPersistentApps());
+    logNewTiles(dock.readPersistentApps(), reference, lines);
+    const bool spacerPresent = holdsSpacer(dock.readPersistentApps());
     log(QStringLiteral("Espaciador presente: ") + yesNo(spacerPresent), lines);
 
-    start = now();
-    co_await DockEngine::waitForQuiet();
-    log(QStringLiteral("El Dock se acomodó en ") + secondsSince(start) + QStringLiteral(" s más"), lines);
-
-    const DockEngine::TileList completed = DockEngine::readPersistentApps();
-
-    start = now();
-    const bool firstRestoreVerified =
-        co_await DockEngine::apply(original) == DockEngine::WriteOutcome::confirmed;
-    log(QStringLiteral("Restaurar: verificado=") + yesNo(firstRestoreVerified) + QStringLiteral(", ") +
-            secondsSince(start) + QStringLiteral(" s"),
+    start = clock.now();
+    co_await dock.waitForQuiet();
+    log(QStringLiteral("El Dock se acomodó en ") + secondsSince(clock, start) + QStringLiteral(" s más"),
         lines);
-    const std::optional<QStringList> afterFirstRestore = describeDock();
+
+    const DockEngine::TileList completed = dock.readPersistentApps();
+
+    start = clock.now();
+    const bool firstRestoreVerified = co_await dock.apply(original) == DockEngine::WriteOutcome::confirmed;
+    log(QStringLiteral("Restaurar: verificado=") + yesNo(firstRestoreVerified) + QStringLiteral(", ") +
+            secondsSince(clock, start) + QStringLiteral(" s"),
+        lines);
+    const std::optional<QStringList> afterFirstRestore = describeDock(dock);
     const bool firstRestoreSame = afterFirstRestore == reference;
     log(firstRestoreSame
             ? QStringLiteral("✓ El Dock quedó idéntico al original")
@@ -177,23 +173,22 @@ QCoro::Task<bool> run() {
                   (afterFirstRestore ? listForm(*afterFirstRestore) : QStringLiteral("no se pudo leer")),
         lines);
 
-    start = now();
-    const DockEngine::ApplyResult second = co_await DockEngine::apply(items, original + completed);
+    start = clock.now();
+    const DockEngine::ApplyResult second = co_await dock.apply(items, original + completed);
     log(QStringLiteral("Segunda vuelta: verificado=") + yesNo(second.verified()) + QStringLiteral(", ") +
-            secondsSince(start) + QStringLiteral(" s, el Dock tiene que acomodarse=") +
-            yesNo(DockEngine::isSettling()),
+            secondsSince(clock, start) + QStringLiteral(" s, el Dock tiene que acomodarse=") +
+            yesNo(dock.isSettling()),
         lines);
 
-    const bool secondRestoreVerified =
-        co_await DockEngine::apply(original) == DockEngine::WriteOutcome::confirmed;
-    const bool secondRestoreSame = describeDock() == reference;
+    const bool secondRestoreVerified = co_await dock.apply(original) == DockEngine::WriteOutcome::confirmed;
+    const bool secondRestoreSame = describeDock(dock) == reference;
     log(secondRestoreSame ? QStringLiteral("✓ Segunda restauración idéntica")
                           : QStringLiteral("✗ Segunda restauración distinta"),
         lines);
 
     const bool passed = first.verified() && spacerPresent && firstRestoreVerified && firstRestoreSame &&
                         second.verified() && secondRestoreVerified && secondRestoreSame;
-    co_return writeReport(lines, passed);
+    co_return writeReport(system.applicationSupport, lines, passed);
 }
 
 } // namespace EngineSelfTest

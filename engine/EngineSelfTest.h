@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/DockEngine.h"
+#include "platform/Clock.h"
+#include "platform/Workspace.h"
 
 #include <QStringList>
 #include <functional>
@@ -22,8 +24,16 @@ inline const QStringList candidateBundleIDs{QStringLiteral("com.apple.dt.Xcode")
 using Output = std::function<void(const QString& line)>;
 void setOutput(Output output);
 
+// What the self-test works with; each outlives the run.
+struct System {
+    DockEngine& dock;
+    platform::Clock& clock;               // times each step
+    const platform::Workspace& workspace; // finds the candidates
+    QString applicationSupport;           // where the report goes
+};
+
 // True when every step that counts passed.
-QCoro::Task<bool> run();
+QCoro::Task<bool> run(System system);
 
 // Appends the line to the report and prints it.
 void log(const QString& line, QStringList& lines);
@@ -34,6 +44,6 @@ QStringList describe(const DockEngine::TileList& tiles);
 QString listForm(const QStringList& texts);
 // Writes the report (the lines and the result line), prints the result line and gives `passed` back.
 // A report that cannot be written is passed over: the printed lines and the result still tell.
-bool writeReport(const QStringList& lines, bool passed);
+bool writeReport(const QString& applicationSupport, const QStringList& lines, bool passed);
 
 } // namespace EngineSelfTest

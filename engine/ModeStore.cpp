@@ -3,7 +3,6 @@
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 
 #include <QDir>
 #include <algorithm>
@@ -47,8 +46,9 @@ QList<DockItem> sampleItems(const AppCatalog& catalog, const QStringList& bundle
 
 } // namespace
 
-ModeStore::ModeStore(QObject* parent)
-    : QObject(parent), m_folder(QDir(platform::current().paths.applicationSupport()).filePath(folderName)) {
+ModeStore::ModeStore(const System& system, QObject* parent)
+    : QObject(parent), m_dock(system.dock), m_clock(system.clock), m_log(system.log),
+      m_folder(QDir(system.applicationSupport).filePath(folderName)) {
     connect(this, &ModeStore::modesChanged, this, &ModeStore::activeModeChanged);
     connect(this, &ModeStore::activeModeIDChanged, this, &ModeStore::activeModeChanged);
     // An existing folder, or one that cannot be made, is fine: the writes then fail silently.
@@ -196,7 +196,7 @@ void ModeStore::updateMode(const DockMode& updated) {
 
 std::optional<DockMode> ModeStore::modeMatchingCurrentDock() const {
     QUORVANE_ASSERT_MAIN_THREAD();
-    const QStringList dock = signature(DockEngine::dockItems(DockEngine::readPersistentApps()));
+    const QStringList dock = signature(DockEngine::dockItems(m_dock.readPersistentApps()));
     if (dock.isEmpty()) return std::nullopt;
     for (const DockMode& m : m_modes)
         if (signature(m.items) == dock) return m;

@@ -3,6 +3,8 @@
 #include "engine/DockEngine.h"
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
+#include "platform/Clock.h"
+#include "platform/SystemLog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -66,8 +68,16 @@ public:
     // A store file that could not be read is moved aside (platform::moveAside, under the UTC time of the
     // failure) before the next write of it makes a new one, so what it held can still be recovered by hand.
 
-    // Creates the folder under the platform's application-support folder and loads the three files.
-    explicit ModeStore(QObject* parent = nullptr);
+    // What the store takes from the rest of the program; each outlives the store.
+    struct System {
+        DockEngine& dock; // read when the Default is captured and a mode is matched against the Dock
+        platform::Clock& clock;
+        platform::SystemLog& log; // where a file that cannot be written or moved aside is told
+        QString applicationSupport;
+    };
+
+    // Creates the folder under the application-support folder and loads the three files.
+    explicit ModeStore(const System& system, QObject* parent = nullptr);
 
     const QList<DockMode>& modes() const { return m_modes; }
     void setModes(const QList<DockMode>& modes);
@@ -166,7 +176,14 @@ private:
     Snapshot snapshot() const;
     // Moves a file that failed to load (`since` says when) aside; false when it could not, so it must not be
     // overwritten.
-    static bool keepUnreadableFile(const QString& path, std::optional<QDateTime>& since);
+    bool keepUnreadableFile(const QString& path, std::optional<QDateTime>& since);
+    void logFailure(const QString& what, const QString& path, const QString& why);
+    bool writeStoreFile(const QString& path, const QByteArray& bytes);
+    bool writeTileFile(const QString& path, const DockEngine::TileList& tiles);
+
+    DockEngine& m_dock;
+    platform::Clock& m_clock;
+    platform::SystemLog& m_log;
 
     QList<DockMode> m_modes;
     std::optional<QUuid> m_activeModeID;

@@ -4,7 +4,6 @@
 
 #include "engine/StateJson.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
 
@@ -34,27 +33,6 @@ std::optional<DockEngine::TileList> readTileFile(const QString& path) {
     const auto value = platform::PropertyList::decode(*bytes);
     if (!value) return std::nullopt;
     return DockEngine::tileList(*value);
-}
-
-// The store's failures reach the user's log only: the store runs on from memory.
-void logFailure(const QString& what, const QString& path, const QString& why) {
-    platform::current().log->write(QStringLiteral("Quorvane: no se pudo %1 %2: %3").arg(what, path, why));
-}
-
-bool writeStoreFile(const QString& path, const QByteArray& bytes) {
-    QString error;
-    if (platform::writeFileAtomically(path, bytes, platform::ReadLimit::storeFile, &error)) return true;
-    logFailure(QStringLiteral("guardar"), path, error);
-    return false;
-}
-
-bool writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
-    const auto bytes = DockEngine::binaryPlist(tiles);
-    if (!bytes) {
-        logFailure(QStringLiteral("guardar"), path, QStringLiteral("la lista no se pudo codificar"));
-        return false;
-    }
-    return writeStoreFile(path, *bytes);
 }
 
 bool readBool(const QJsonObject& object, const QString& key, bool& out, QString* error) {
@@ -164,13 +142,13 @@ void ModeStore::load() {
     if (const auto known = readTileFile(knownTilesFilePath()))
         setKnownTiles(*known);
     else if (QFileInfo::exists(knownTilesFilePath()) || QFileInfo(knownTilesFilePath()).isSymLink())
-        m_unreadableKnownSince = platform::current().clock->wallNow();
+        m_unreadableKnownSince = m_clock.wallNow();
 
     if (const auto tiles = readTileFile(defaultFilePath())) {
         setDefaultTiles(*tiles);
         setDefaultItems(DockEngine::dockItems(*tiles));
     } else if (QFileInfo::exists(defaultFilePath()) || QFileInfo(defaultFilePath()).isSymLink()) {
-        m_unreadableDefaultSince = platform::current().clock->wallNow();
+        m_unreadableDefaultSince = m_clock.wallNow();
     }
 
     const QString statePath = stateFilePath();
@@ -178,7 +156,7 @@ void ModeStore::load() {
     const auto bytes = readWhole(statePath);
     const auto snapshot = bytes ? Snapshot::fromJson(*bytes) : std::nullopt;
     if (!snapshot) {
-        m_unreadableStateSince = platform::current().clock->wallNow();
+        m_unreadableStateSince = m_clock.wallNow();
         return;
     }
     setModes(snapshot->modes);
@@ -187,6 +165,27 @@ void ModeStore::load() {
     setOnboardingDone(snapshot->onboardingDone);
     setDefaultCapturedAt(snapshot->defaultCapturedAt);
     setLastSwerlAt(snapshot->lastSwerlAt);
+}
+
+// The store's failures reach the user's log only: the store runs on from memory.
+void ModeStore::logFailure(const QString& what, const QString& path, const QString& why) {
+    m_log.write(QStringLiteral("Quorvane: no se pudo %1 %2: %3").arg(what, path, why));
+}
+
+bool ModeStore::writeStoreFile(const QString& path, const QByteArray& bytes) {
+    QString error;
+    if (platform::writeFileAtomically(path, bytes, platform::ReadLimit::storeFile, &error)) return true;
+    logFailure(QStringLiteral("guardar"), path, error);
+    return false;
+}
+
+bool ModeStore::writeTileFile(const QString& path, const DockEngine::TileList& tiles) {
+    const auto bytes = DockEngine::binaryPlist(tiles);
+    if (!bytes) {
+        logFailure(QStringLiteral("guardar"), path, QStringLiteral("la lista no se pudo codificar"));
+        return false;
+    }
+    return writeStoreFile(path, *bytes);
 }
 
 bool ModeStore::keepUnreadableFile(const QString& path, std::optional<QDateTime>& since) {
@@ -212,7 +211,7 @@ void ModeStore::save() {
 
 ModeStore::Capture ModeStore::captureDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
-    const auto tiles = DockEngine::readPersistentAppsIfReadable();
+    const auto tiles = m_dock.readPersistentAppsIfReadable();
     if (!tiles) return {Capture::Outcome::dockUnreadable};
     // A Default kept only in memory would be gone at the next start, and the Dock would then be taken back
     // to an older one: until its file holds it, the new Default replaces nothing. A Default that failed to
@@ -222,7 +221,7 @@ ModeStore::Capture ModeStore::captureDefault() {
         return {Capture::Outcome::notSaved};
     setDefaultTiles(*tiles);
     setDefaultItems(DockEngine::dockItems(*tiles));
-    setDefaultCapturedAt(platform::current().clock->wallNow());
+    setDefaultCapturedAt(m_clock.wallNow());
     save();
     return {Capture::Outcome::captured};
 }

@@ -4,13 +4,14 @@
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlDisplay.h"
+#include "platform/Haptics.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 
-SwerlController::SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent)
-    : QObject(parent), m_store(store), m_hud(hud) {
+SwerlController::SwerlController(DockEngine& dock, platform::Clock& clock, ModeStore* store,
+                                 SwerlDisplay* hud, QObject* parent)
+    : QObject(parent), m_dock(dock), m_clock(clock), m_store(store), m_hud(hud) {
     Q_ASSERT_X(store, "SwerlController", "a controller needs the store");
-    DockEngine::setOnDockSettled([weakStore = QPointer<ModeStore>(store)](const DockEngine::TileList& tiles) {
+    m_dock.setOnDockSettled([weakStore = QPointer<ModeStore>(store)](const DockEngine::TileList& tiles) {
         QUORVANE_ASSERT_MAIN_ACTOR("MainActor");
         if (weakStore) weakStore->rememberTiles(tiles);
     });
@@ -109,18 +110,18 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
     DockEngine::WriteOutcome outcome = DockEngine::WriteOutcome::notWritten;
     QStringList missing;
     if (!mode) {
-        outcome = co_await DockEngine::apply(store->defaultTiles());
+        outcome = co_await m_dock.apply(store->defaultTiles());
     } else {
         // While an earlier settle window is open the Dock is still completing its tiles; a pool read now
         // would write back the unfinished ones over the Dock's work and open another window for them.
-        co_await DockEngine::waitForQuiet();
+        co_await m_dock.waitForQuiet();
         if (!self) co_return;
-        DockEngine::TileList pool = DockEngine::readPersistentApps();
+        DockEngine::TileList pool = m_dock.readPersistentApps();
         if (ModeStore* s = m_store) {
             pool += s->defaultTiles();
             pool += s->knownTiles();
         }
-        const DockEngine::ApplyResult result = co_await DockEngine::apply(mode->items, pool);
+        const DockEngine::ApplyResult result = co_await m_dock.apply(mode->items, pool);
         outcome = result.outcome;
         missing = result.missing;
     }
@@ -144,7 +145,7 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
     if (missingProblem) setLastProblem(missingProblem);
     // The target was recorded before the Dock was touched; what the switch adds is its time.
     if (ModeStore* s = m_store) {
-        s->setLastSwerlAt(platform::current().clock->wallNow());
+        s->setLastSwerlAt(m_clock.wallNow());
         s->save();
     }
     if (!verified && !m_lastProblem) setLastProblem(unconfirmedProblem);
@@ -170,17 +171,17 @@ QCoro::Task<> SwerlController::applyTweak(std::function<bool()> write, QString t
     show(title, tweakSymbol, Brand::pair);
 
     const QPointer<SwerlController> self(this);
-    co_await DockEngine::waitForQuiet();
+    co_await m_dock.waitForQuiet();
     if (!self) co_return;
     const bool wrote = write ? write() : true;
     // Whatever the write left pending (another process may hold the lock) is stored now, or dropped with
     // the failure.
-    const bool written = wrote && co_await DockEngine::synchronizeAwaitingLock();
+    const bool written = wrote && co_await m_dock.synchronizeAwaitingLock();
     if (!self) co_return;
     // A preference that was not stored leaves the Dock as it is: no restart.
     bool restarted = false;
     if (written) {
-        restarted = co_await DockEngine::restartDockAndWait();
+        restarted = co_await m_dock.restartDockAndWait();
         if (!self) co_return;
     }
 
@@ -195,11 +196,11 @@ void SwerlController::restoreDefault() {
     QUORVANE_ASSERT_MAIN_THREAD();
     ModeStore* store = m_store;
     if (!store || !store->restoreOnQuit() || !store->activeModeID() || !store->hasDefault()) return;
-    DockEngine::waitForSettleBlocking();
-    DockEngine::setPersistentApps(store->defaultTiles());
+    m_dock.waitForSettleBlocking();
+    m_dock.setPersistentApps(store->defaultTiles());
     // The Dock still shows the mode; the store says so, so the next run can still return to the Default.
-    if (!DockEngine::synchronizeAwaitingLockBlocking()) return;
-    DockEngine::killDock();
+    if (!m_dock.synchronizeAwaitingLockBlocking()) return;
+    m_dock.killDock();
     store->setActiveModeID(std::nullopt);
     store->save();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DockMode.h"
+#include "platform/Clock.h"
 
 #include <QColor>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class DockEngine;
 class ModeStore;
 class SwerlDisplay;
 
@@ -45,10 +47,11 @@ public:
     static inline const QString tweakNotWrittenProblem =
         QStringLiteral("No pude guardar el cambio en las preferencias del Dock.");
 
-    // Neither is owned. `store` must outlive the controller's work; `hud` may be null (no display) and
-    // must outlive the controller when it is not. Installs the engine's settle observer, which feeds the
-    // store's known tiles for as long as the store lives, replacing any observer set before.
-    SwerlController(ModeStore* store, SwerlDisplay* hud, QObject* parent = nullptr);
+    // None is owned. `dock` and `clock` outlive the controller, `store` its work; `hud` may be null (no
+    // display) and must outlive the controller when it is not. Installs `dock`'s settle observer, which
+    // feeds the store's known tiles for as long as the store lives, replacing any observer set before.
+    SwerlController(DockEngine& dock, platform::Clock& clock, ModeStore* store, SwerlDisplay* hud,
+                    QObject* parent = nullptr);
 
     ModeStore* store() const { return m_store; }
     SwerlDisplay* hud() const { return m_hud; }
@@ -89,6 +92,8 @@ private:
     // Ends a switch that changed nothing, with `problem`.
     void refuse(const QString& problem);
 
+    DockEngine& m_dock;
+    platform::Clock& m_clock;
     QPointer<ModeStore> m_store;
     SwerlDisplay* m_hud;
     bool m_isSwerling = false;

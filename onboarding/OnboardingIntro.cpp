@@ -76,8 +76,10 @@ QAbstractButton* OnboardingIntro::defaultButton() const {
 
 void OnboardingIntro::onAppear() {
     // The sets are read once per appearance; a later change of the Dock or the catalogue keeps them.
-    const AppCatalog& catalog = model().services().catalog();
-    m_setA = IntroScene::firstSet(DockEngine::dockItems(DockEngine::readPersistentApps()), catalog.apps());
+    const ScreenServices& services = model().services();
+    const AppCatalog& catalog = services.catalog();
+    m_setA =
+        IntroScene::firstSet(DockEngine::dockItems(services.dock().readPersistentApps()), catalog.apps());
     m_setB = IntroScene::secondSet(catalog.byID(), catalog.apps(), int(m_setA.size()));
     m_clock.start(!m_reduceMotion);
     frame();

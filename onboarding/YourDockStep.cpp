@@ -220,7 +220,7 @@ void YourDockStep::savedChanged(bool animated) {
 
 void YourDockStep::onAppear() {
     // The Dock as it is now, not the stored Default.
-    m_items = DockEngine::dockItems(DockEngine::readPersistentApps()).mid(0, m::maxItems);
+    m_items = DockEngine::dockItems(model().services().dock().readPersistentApps()).mid(0, m::maxItems);
     for (int i = 0; i < m_items.size(); ++i) {
         m_reveal.push_back(new SpringAnimation(Theme::bouncySpring, this));
         connect(m_reveal.back(), &SpringAnimation::valueChanged, m_shelf, qOverload<>(&QWidget::update));

@@ -50,8 +50,9 @@ private:
 
 } // namespace
 
-TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent)
-    : QWidget(parent), m_tweak(tweak), m_swerler(swerler), m_apply(std::move(apply)),
+TweakRow::TweakRow(const DockTweak& tweak, platform::PreferencesDomain& dock, SwerlController& swerler,
+                   Apply apply, QWidget* parent)
+    : QWidget(parent), m_tweak(tweak), m_dock(dock), m_swerler(swerler), m_apply(std::move(apply)),
       m_fade(Theme::smoothSpring, this, 1), m_resetFade(Theme::smoothSpring, this, 0) {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
@@ -95,7 +96,8 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
     row->addWidget(resetFrame, 0, Qt::AlignVCenter);
     connect(m_reset, &QAbstractButton::clicked, this, [this] {
         const DockTweak* tweak = &m_tweak;
-        m_apply([tweak] { return tweak->write(std::nullopt); }, tweak->title);
+        platform::PreferencesDomain* dock = &m_dock;
+        m_apply([tweak, dock] { return tweak->write(*dock, std::nullopt); }, tweak->title);
     });
 
     connect(&m_bounce, &SymbolBounce::changed, this, qOverload<>(&QWidget::update));
@@ -110,12 +112,13 @@ TweakRow::TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply
 
 QWidget* TweakRow::makeControl() {
     const DockTweak* tweak = &m_tweak;
+    platform::PreferencesDomain* dock = &m_dock;
     if (std::holds_alternative<DockTweak::Toggle>(m_tweak.control)) {
         m_toggle = new ToggleSwitch(this);
         m_toggle->setAccessibleName(m_tweak.title);
-        connect(m_toggle, &QAbstractButton::clicked, this, [this, tweak](bool on) {
+        connect(m_toggle, &QAbstractButton::clicked, this, [this, tweak, dock](bool on) {
             const auto value = TweakRowModel::toggleWrite(*tweak, on);
-            m_apply([tweak, value] { return tweak->write(value); }, tweak->title);
+            m_apply([tweak, dock, value] { return tweak->write(*dock, value); }, tweak->title);
         });
         return m_toggle;
     }
@@ -129,9 +132,9 @@ QWidget* TweakRow::makeControl() {
         m_picker = new SegmentedPicker(labels, frame);
         m_picker->setAccessibleName(m_tweak.title);
         layout->addWidget(m_picker, 0, Qt::AlignRight | Qt::AlignVCenter);
-        connect(m_picker, &SegmentedPicker::activated, this, [this, tweak](int index) {
+        connect(m_picker, &SegmentedPicker::activated, this, [this, tweak, dock](int index) {
             const auto value = TweakRowModel::choiceWrite(*tweak, index);
-            m_apply([tweak, value] { return tweak->write(value); }, tweak->title);
+            m_apply([tweak, dock, value] { return tweak->write(*dock, value); }, tweak->title);
         });
         return frame;
     }
@@ -180,16 +183,17 @@ void TweakRow::sliderEdited() {
     // it had when the user let go.
     const QPointer<TweakRow> row(this);
     const DockTweak* tweak = &m_tweak;
+    platform::PreferencesDomain* dock = &m_dock;
     const double released = m_slider;
-    m_apply(
-        [row, tweak, released] { return tweak->write(TweakValue::ofDouble(row ? row->m_slider : released)); },
-        tweak->title);
+    m_apply([row, tweak, dock,
+             released] { return tweak->write(*dock, TweakValue::ofDouble(row ? row->m_slider : released)); },
+            tweak->title);
 }
 
 void TweakRow::sync() {
-    if (m_toggle) m_toggle->setChecked(m_tweak.isOn());
-    if (m_picker) m_picker->setCurrentIndex(m_tweak.selectedIndex());
-    const bool hasOverride = TweakRowModel::hasOverride(m_tweak.key);
+    if (m_toggle) m_toggle->setChecked(m_tweak.isOn(m_dock));
+    if (m_picker) m_picker->setCurrentIndex(m_tweak.selectedIndex(m_dock));
+    const bool hasOverride = TweakRowModel::hasOverride(m_dock, m_tweak.key);
     if (hasOverride != m_hasOverride) {
         m_hasOverride = hasOverride;
         // A button on its way out takes no clicks.
@@ -197,7 +201,7 @@ void TweakRow::sync() {
         if (hasOverride) m_reset->show();
         m_resetFade.animateTo(hasOverride ? 1 : 0);
     }
-    const bool autohide = m_tweak.needsAutohide && TweakRowModel::autohideIsOn();
+    const bool autohide = m_tweak.needsAutohide && TweakRowModel::autohideIsOn(m_dock);
     const TweakRowModel::Presentation look =
         TweakRowModel::present(m_tweak, autohide, m_swerler.isSwerling());
     m_detail->setText(look.secondLine);
@@ -209,7 +213,7 @@ void TweakRow::sync() {
 }
 
 void TweakRow::refresh() {
-    if (m_sliderControl && !m_sliderControl->isSliderDown()) setSlider(m_tweak.sliderValue());
+    if (m_sliderControl && !m_sliderControl->isSliderDown()) setSlider(m_tweak.sliderValue(m_dock));
     sync();
 }
 

@@ -30,13 +30,15 @@ inline constexpr double initialSlider = 48;
 // One hidden Dock preference on the tricks screen: symbol, title, explanation, its control and, while
 // the Dock's domain holds a value for the key, "Restablecer". It keeps no preference value: sync() reads
 // them from the domain. A change goes to `apply` with the write that makes it, which the caller runs
-// through the switch controller; neither the tweak (from DockTweak::all()) nor the controller is owned.
+// through the switch controller; neither the tweak (from DockTweak::all()), the Dock's domain nor the
+// controller is owned.
 class TweakRow : public QWidget {
     Q_OBJECT
 public:
     using Apply = std::function<void(std::function<bool()> write, const QString& title)>;
 
-    TweakRow(const DockTweak& tweak, SwerlController& swerler, Apply apply, QWidget* parent = nullptr);
+    TweakRow(const DockTweak& tweak, platform::PreferencesDomain& dock, SwerlController& swerler, Apply apply,
+             QWidget* parent = nullptr);
 
     const DockTweak& tweak() const { return m_tweak; }
     // Reads the control's state, the override and autohide from the domain, and the controller's busy
@@ -79,6 +81,7 @@ private:
     void showResetFade();
 
     const DockTweak& m_tweak;
+    platform::PreferencesDomain& m_dock;
     SwerlController& m_swerler;
     Apply m_apply;
     double m_slider = Metrics::tweakRow::initialSlider;

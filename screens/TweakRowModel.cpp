@@ -1,6 +1,5 @@
 #include "screens/TweakRowModel.h"
 
-#include "engine/DockEngine.h"
 #include "platform/PreferencesDomain.h"
 
 #include <algorithm>
@@ -16,12 +15,12 @@ bool autohideIsOn(const std::optional<TweakValue>& autohide) {
     return false;
 }
 
-bool autohideIsOn() {
-    return autohideIsOn(DockTweak::currentValue(autohideKey));
+bool autohideIsOn(const platform::PreferencesDomain& dock) {
+    return autohideIsOn(DockTweak::currentValue(dock, autohideKey));
 }
 
-bool hasOverride(const QString& key) {
-    return DockEngine::domain().copyValue(key).isValid();
+bool hasOverride(const platform::PreferencesDomain& dock, const QString& key) {
+    return dock.copyValue(key).isValid();
 }
 
 Presentation present(const DockTweak& tweak, bool autohideOn, bool busy) {

@@ -19,9 +19,9 @@ inline constexpr qreal dimmedOpacity = 0.5;
 bool autohideIsOn(const std::optional<TweakValue>& autohide);
 
 // Read from the Dock's domain as this process sees it, without synchronising.
-bool autohideIsOn();
+bool autohideIsOn(const platform::PreferencesDomain& dock);
 // The domain holds something for the key, whatever it is (also the factory behaviour itself).
-bool hasOverride(const QString& key);
+bool hasOverride(const platform::PreferencesDomain& dock, const QString& key);
 
 // A row that needs autohide is dimmed, disabled and hinted while autohide is off; every row is disabled
 // while the controller is busy.

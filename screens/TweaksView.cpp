@@ -46,7 +46,7 @@ void TweaksView::build() {
         this->apply(std::move(write), title);
     };
     for (const DockTweak& tweak : DockTweak::all()) {
-        auto* row = new TweakRow(tweak, m_services.swerler(), apply, content);
+        auto* row = new TweakRow(tweak, m_services.dock().domain(), m_services.swerler(), apply, content);
         column->addWidget(row);
         m_rows << row;
     }

@@ -1,15 +1,18 @@
 #pragma once
 
 class AppCatalog;
+class DockEngine;
 class ModeStore;
 class SwerlController;
 class WindowOpener;
 
 // The program's long-lived model as the screens, the editor's widgets and the walkthrough reach it: the
-// store, the catalogue, the switch controller and the windows. The shell implements it and outlives
+// Dock engine (the only way to the Dock's preferences), the store, the catalogue, the switch controller
+// and the windows. The shell implements it and outlives
 // every screen it hands it to. Main thread only.
 class ScreenServices {
 public:
+    virtual DockEngine& dock() const = 0;
     virtual ModeStore& store() const = 0;
     virtual AppCatalog& catalog() const = 0;
     virtual SwerlController& swerler() const = 0;

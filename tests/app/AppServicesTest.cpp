@@ -21,7 +21,8 @@ using AppServicesTest = AppServicesFixture;
 
 TEST_F(AppServicesTest, HoldsTheStoreAsSavedAndStartsNothing) {
     {
-        ModeStore onDisk;
+        DockEngine engine(testing_support::dockSystem(fake));
+        ModeStore onDisk(testing_support::storeSystem(fake, engine));
         onDisk.createMode(QStringLiteral("Trabajo"));
         onDisk.setOnboardingDone(true);
         onDisk.save();

@@ -203,7 +203,8 @@ TEST_F(LaunchTest, ANormalLaunchLogsStartsTheUpdatesAndOpensOneWindowOnceTheCata
         relaunch();
         fake.log().lines.clear();
         {
-            ModeStore onDisk;
+            DockEngine engine(testing_support::dockSystem(fake));
+            ModeStore onDisk(testing_support::storeSystem(fake, engine));
             onDisk.setOnboardingDone(row.onboardingDone);
             onDisk.save();
         }
@@ -520,7 +521,8 @@ TEST(MenuBarStandInTest, SitsFlushInTheScreensTopRightCorner) {
 TEST_F(QuorvaneAppTest, AFlagHandedOverDuringTheStartUpWaitsForTheCatalogue) {
     relaunch();
     {
-        ModeStore onDisk;
+        DockEngine engine(testing_support::dockSystem(fake));
+        ModeStore onDisk(testing_support::storeSystem(fake, engine));
         onDisk.setOnboardingDone(true);
         onDisk.save();
     }

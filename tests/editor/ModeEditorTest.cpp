@@ -345,7 +345,7 @@ TEST_F(ModeEditorTest, ReapplyWritesTheEditedItemsIntoTheDock) {
     editor.addApp(installed("com.apple.mail", "Mail"));
     editor.reapply();
     finishAnimations();
-    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()),
+    EXPECT_EQ(DockEngine::bundleIDs(make().dock().readPersistentApps()),
               (QStringList{"com.apple.Safari", "com.apple.mail"}));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/DockEngine.h"
 
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -9,8 +10,8 @@
 
 using namespace std::chrono_literals;
 using namespace testing_support;
-using DockEngine::Tile;
-using DockEngine::TileList;
+using Tile = DockEngine::Tile;
+using TileList = DockEngine::TileList;
 
 namespace {
 
@@ -150,8 +151,9 @@ TEST(DockEngineBuildTiles, ReusesTilesThatStillPointAtTheBundle) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatform fake;
+        DockEngine engine{dockSystem(fake)};
         const Case c = row.make(fake);
-        const DockEngine::BuildResult built = DockEngine::buildTiles(c.items, c.current);
+        const DockEngine::BuildResult built = engine.buildTiles(c.items, c.current);
         EXPECT_EQ(built.missing, c.missing);
         ASSERT_EQ(built.tiles.size(), c.tiles.size());
         for (int i = 0; i < c.tiles.size(); ++i) {
@@ -178,11 +180,12 @@ TEST(DockEngineBuildTiles, ReusesTilesThatStillPointAtTheBundle) {
 
 TEST(DockEngineBuildTiles, SpacersGetNewTilesInItemOrder) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     const Tile mail = installed(fake, "Mail");
     const QList<DockItem> items{spacerItem(DockItem::Kind::smallSpacer),
                                 appItem(bundleOf("Mail"), fake.paths().resolve("/Applications/Mail.app"), {}),
                                 spacerItem()};
-    const TileList tiles = DockEngine::buildTiles(items, {mail}).tiles;
+    const TileList tiles = engine.buildTiles(items, {mail}).tiles;
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_EQ(tiles[0].value("tile-type").toString(), "small-spacer-tile");
     EXPECT_EQ(tiles[1], mail);
@@ -226,16 +229,17 @@ TEST(DockEngineSettle, PendingAndSettledTiles) {
 
 TEST(DockEngineSettle, AllTilesSettledReadsTheDock) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     const QSet<QString> pending{"com.x.new"};
     // An empty or unreadable Dock counts as settled.
-    EXPECT_TRUE(DockEngine::allTilesSettled(pending));
+    EXPECT_TRUE(engine.allTilesSettled(pending));
     fake.store(dockID).values.insert("persistent-apps",
                                      QVariantList{spacerTile(), fileTile("/A.app", "com.x.new", "A", false)});
-    EXPECT_FALSE(DockEngine::allTilesSettled(pending));
-    EXPECT_TRUE(DockEngine::allTilesSettled({}));
+    EXPECT_FALSE(engine.allTilesSettled(pending));
+    EXPECT_TRUE(engine.allTilesSettled({}));
     fake.store(dockID).values.insert("persistent-apps",
                                      QVariantList{fileTile("/A.app", "com.x.new", "A", true)});
-    EXPECT_TRUE(DockEngine::allTilesSettled(pending));
+    EXPECT_TRUE(engine.allTilesSettled(pending));
 }
 
 // --- Writing, verifying and settling, in virtual time --------------------------------------------------
@@ -248,15 +252,11 @@ protected:
     };
 
     void SetUp() override {
-        DockEngine::resetState();
-        DockEngine::setOnDockSettled([this](const TileList& tiles) {
-            heard.append({fake.clock().now(), tiles});
-        });
+        engine.setOnDockSettled([this](const TileList& tiles) { heard.append({fake.clock().now(), tiles}); });
     }
     void TearDown() override {
         // Every sleeper finishes while the platform still stands.
         fake.clock().runAll();
-        DockEngine::resetState();
     }
 
     // A Dock of installed applications, each tile already completed by the Dock.
@@ -275,9 +275,10 @@ protected:
                 appItem(bundleOf(name), fake.paths().resolve("/Applications/" + name + ".app"), name));
         return items;
     }
-    QStringList dockSignature() { return DockEngine::bundleIDs(DockEngine::readPersistentApps()); }
+    QStringList dockSignature() { return DockEngine::bundleIDs(engine.readPersistentApps()); }
 
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     QList<Heard> heard;
 };
 
@@ -315,14 +316,14 @@ TEST_F(DockEngineWrite, VerifyDockChecksUpToEightTimes) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         fake.store(dockID).values.insert("persistent-apps", asList(tiles));
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
         if (row.storedInstead.isValid())
             fake.store(dockID).values.insert("persistent-apps", row.storedInstead);
         fake.store(dockID).failSynchronize = row.failing;
         if (row.dockCatchesUpAt)
             writeDockLater(fake.clock(), fake.storePtr(dockID), *row.dockCatchesUpAt, QVariantList{tiles[1]});
         const auto start = fake.clock().now();
-        EXPECT_EQ(runToEnd(fake.clock(), DockEngine::verifyDock(row.expected)), row.verified);
+        EXPECT_EQ(runToEnd(fake.clock(), engine.verifyDock(row.expected)), row.verified);
         EXPECT_EQ(fake.clock().now() - start, row.elapsed);
         fake.clock().runAll();
         fake.store(dockID).failSynchronize = false;
@@ -351,7 +352,7 @@ TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotWrittenAndTouchesNothing) {
         fake.store(dockID).locked = row.locked;
         const auto start = fake.clock().now();
 
-        QCoro::Task<DockEngine::ApplyResult> running = DockEngine::apply(itemsOf({"Notes"}), before);
+        QCoro::Task<DockEngine::ApplyResult> running = engine.apply(itemsOf({"Notes"}), before);
         if (row.locked) {
             fake.clock().advance(1900ms);
             EXPECT_FALSE(running.isReady()) << "still trying, with the event loop free";
@@ -363,19 +364,19 @@ TEST_F(DockEngineWrite, AListThatCannotBeStoredIsNotWrittenAndTouchesNothing) {
         EXPECT_EQ(fake.clock().now() - start, row.elapsed);
         EXPECT_EQ(fake.clock().totalBlocked(), 0ns) << "never blocked the thread";
         const auto listStart = fake.clock().now();
-        EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{before[0]})),
+        EXPECT_EQ(runToEnd(fake.clock(), engine.apply(TileList{before[0]})),
                   DockEngine::WriteOutcome::notWritten);
         EXPECT_EQ(fake.clock().now() - listStart, row.elapsed);
 
         EXPECT_TRUE(fake.processes().signals_.isEmpty());
         EXPECT_EQ(dock.starts(), 1);
-        EXPECT_FALSE(DockEngine::settleDeadline());
+        EXPECT_FALSE(engine.settleDeadline());
         EXPECT_TRUE(heard.isEmpty());
         EXPECT_EQ(dock.tiles(), asList(before));
         fake.store(dockID).failSynchronize = false;
         fake.store(dockID).locked = false;
-        DockEngine::setValue(true, "autohide");
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        engine.setValue(true, "autohide");
+        ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")}))
             << "neither list is stored by a later synchronisation";
         fake.store(dockID).values.remove("autohide");
@@ -386,7 +387,7 @@ TEST_F(DockEngineWrite, AListWaitsForALockAnotherProcessLetsGoOf) {
     const TileList before = dockOf({"Mail", "Notes"});
     FakeDock dock(fake);
     fake.store(dockID).locked = true;
-    QCoro::Task<DockEngine::ApplyResult> running = DockEngine::apply(itemsOf({"Notes"}), before);
+    QCoro::Task<DockEngine::ApplyResult> running = engine.apply(itemsOf({"Notes"}), before);
     fake.clock().advance(1000ms);
     ASSERT_FALSE(running.isReady());
     fake.store(dockID).locked = false;
@@ -429,7 +430,7 @@ TEST_F(DockEngineWrite, ApplyVerifiesAgainstTheDock) {
         if (!row.dockRuns) dock.stop();
         const QList<DockItem> items = itemsOf({"Maps", "Mail", "Notes"});
         const auto start = fake.clock().now();
-        const auto result = runToEnd(fake.clock(), DockEngine::apply(items, before));
+        const auto result = runToEnd(fake.clock(), engine.apply(items, before));
         ASSERT_TRUE(result);
         EXPECT_EQ(fake.clock().now() - start, row.elapsed);
         EXPECT_EQ(result->outcome, row.outcome);
@@ -452,10 +453,10 @@ TEST_F(DockEngineWrite, NoSettleWindowWithoutANewDock) {
                        bundleOf("Notes")); // a new tile, for the Dock to complete
     FakeDock dock(fake);
     dock.stop();
-    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Mail", "Notes"}), before));
+    const auto result = runToEnd(fake.clock(), engine.apply(itemsOf({"Mail", "Notes"}), before));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, DockEngine::WriteOutcome::unconfirmed);
-    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_FALSE(engine.settleDeadline());
     EXPECT_EQ(dockSignature(), (QStringList{bundleOf("Mail"), bundleOf("Notes")})) << "written all the same";
 }
 
@@ -465,7 +466,7 @@ TEST_F(DockEngineWrite, ApplyReportsMissingApplicationsAndDoesNotExpectThem) {
     QList<DockItem> items = itemsOf({"Mail"});
     items.append(appItem("com.x.gone", "/nowhere/Gone.app", "Gone"));
     items.append(spacerItem());
-    const auto result = runToEnd(fake.clock(), DockEngine::apply(items, before));
+    const auto result = runToEnd(fake.clock(), engine.apply(items, before));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->missing, QStringList{"Gone"});
     EXPECT_EQ(result->count, 2);
@@ -478,13 +479,13 @@ TEST_F(DockEngineWrite, ApplyTilesWritesTheListUnchanged) {
     FakeDock dock(fake);
     TileList saved{before[1], spacerTile(), before[0]};
     saved[0].insert("unknown", QVariantMap{{"deep", QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC)}});
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(saved)), DockEngine::WriteOutcome::confirmed);
+    EXPECT_EQ(runToEnd(fake.clock(), engine.apply(saved)), DockEngine::WriteOutcome::confirmed);
     EXPECT_EQ(fake.clock().now(), 310ms);
     EXPECT_EQ(dock.tiles(), asList(saved));
 
     // An empty Dock: nothing expected, verified at the first check.
     const auto start = fake.clock().now();
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::apply(TileList{})), DockEngine::WriteOutcome::confirmed);
+    EXPECT_EQ(runToEnd(fake.clock(), engine.apply(TileList{})), DockEngine::WriteOutcome::confirmed);
     EXPECT_EQ(fake.clock().now() - start, 310ms);
     EXPECT_TRUE(dock.tiles().isEmpty());
     EXPECT_TRUE(fake.store(dockID).values.contains("persistent-apps"));
@@ -493,10 +494,10 @@ TEST_F(DockEngineWrite, ApplyTilesWritesTheListUnchanged) {
 TEST_F(DockEngineWrite, NothingPendingOpensNoWindowAndReportsAtOnce) {
     const TileList before = dockOf({"Mail", "Notes"});
     FakeDock dock(fake);
-    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Notes", "Mail"}), before));
+    const auto result = runToEnd(fake.clock(), engine.apply(itemsOf({"Notes", "Mail"}), before));
     ASSERT_TRUE(result && result->verified());
-    EXPECT_FALSE(DockEngine::settleDeadline());
-    EXPECT_FALSE(DockEngine::isSettling());
+    EXPECT_FALSE(engine.settleDeadline());
+    EXPECT_FALSE(engine.isSettling());
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].at, 310ms);
     EXPECT_EQ(heard[0].tiles, (TileList{before[1], before[0]}));
@@ -520,9 +521,9 @@ TEST(DockEngineWindow, ANewTileOpensAWindowUntilTheDockCompletesIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatform fake; // a clock from zero for each row
-        DockEngine::resetState();
+        DockEngine engine{dockSystem(fake)};
         QList<std::pair<std::chrono::nanoseconds, TileList>> heard;
-        DockEngine::setOnDockSettled([&heard, &fake](const TileList& tiles) {
+        engine.setOnDockSettled([&heard, &fake](const TileList& tiles) {
             heard.append({fake.clock().now(), tiles});
         });
         const TileList before{installed(fake, "Mail")};
@@ -535,23 +536,22 @@ TEST(DockEngineWindow, ANewTileOpensAWindowUntilTheDockCompletesIt) {
             appItem(bundleOf("Mail"), fake.paths().resolve("/Applications/Mail.app"), "Mail"),
             appItem("com.apple.dt.Xcode", {}, {})};
 
-        const auto result = runToEnd(fake.clock(), DockEngine::apply(items, before));
+        const auto result = runToEnd(fake.clock(), engine.apply(items, before));
         ASSERT_TRUE(result && result->verified());
         EXPECT_EQ(fake.clock().now(), 310ms);
-        EXPECT_EQ(DockEngine::settleDeadline(), std::chrono::nanoseconds(7310ms));
-        EXPECT_TRUE(DockEngine::isSettling());
-        EXPECT_EQ(DockEngine::pendingBundleIDs(), QSet<QString>{"com.apple.dt.Xcode"});
+        EXPECT_EQ(engine.settleDeadline(), std::chrono::nanoseconds(7310ms));
+        EXPECT_TRUE(engine.isSettling());
+        EXPECT_EQ(engine.pendingBundleIDs(), QSet<QString>{"com.apple.dt.Xcode"});
         EXPECT_TRUE(heard.isEmpty());
 
         fake.clock().runAll();
         ASSERT_EQ(heard.size(), 1);
         EXPECT_EQ(heard[0].first, row.heardAt);
-        EXPECT_FALSE(DockEngine::settleDeadline());
-        EXPECT_FALSE(DockEngine::isSettling());
+        EXPECT_FALSE(engine.settleDeadline());
+        EXPECT_FALSE(engine.isSettling());
         const TileList& tiles = heard[0].second;
         EXPECT_EQ(DockEngine::bundleIDs(tiles), (QStringList{bundleOf("Mail"), "com.apple.dt.Xcode"}));
         EXPECT_EQ(tiles[1].value("tile-data").toMap().contains("book"), row.bookDelay.has_value());
-        DockEngine::resetState();
     }
 }
 
@@ -563,10 +563,10 @@ TEST_F(DockEngineWrite, ASecondWriteWaitsForTheWindow) {
     FakeDock dock(fake, behaviour);
     QList<DockItem> items = itemsOf({"Mail"});
     items.append(appItem("com.apple.dt.Xcode", {}, {}));
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::apply(items, before)));
+    ASSERT_TRUE(runToEnd(fake.clock(), engine.apply(items, before)));
     fake.clock().advance(190ms); // 0.5 s
     // The window closes at 1.46 s; the second write notices at its next 0.1 s poll, 1.5 s.
-    const auto result = runToEnd(fake.clock(), DockEngine::apply(itemsOf({"Mail"}), before));
+    const auto result = runToEnd(fake.clock(), engine.apply(itemsOf({"Mail"}), before));
     ASSERT_TRUE(result && result->verified());
     ASSERT_EQ(fake.processes().signals_.size(), 2);
     EXPECT_EQ(fake.clock().now(), 1500ms + 310ms);
@@ -578,15 +578,15 @@ TEST_F(DockEngineWrite, ASecondWriteWaitsForTheWindow) {
 TEST_F(DockEngineWrite, ANewWriteCancelsTheEarlierWatch) {
     installApplication(fake, "/Applications/Xcode.app", "com.apple.dt.Xcode");
     installApplication(fake, "/Applications/Terminal.app", "com.apple.Terminal");
-    const TileList first = DockEngine::buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
-    const TileList second = DockEngine::buildTiles({appItem("com.apple.Terminal", {}, {})}, {}).tiles;
+    const TileList first = engine.buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
+    const TileList second = engine.buildTiles({appItem("com.apple.Terminal", {}, {})}, {}).tiles;
     fake.store(dockID).values.insert("persistent-apps", asList(first + second));
 
-    DockEngine::startSettleWatch(first);
+    engine.startSettleWatch(first);
     fake.clock().advance(1000ms);
-    DockEngine::startSettleWatch(second);
-    EXPECT_EQ(DockEngine::settleDeadline(), std::chrono::nanoseconds(8000ms));
-    EXPECT_EQ(DockEngine::pendingBundleIDs(), QSet<QString>{"com.apple.Terminal"});
+    engine.startSettleWatch(second);
+    EXPECT_EQ(engine.settleDeadline(), std::chrono::nanoseconds(8000ms));
+    EXPECT_EQ(engine.pendingBundleIDs(), QSet<QString>{"com.apple.Terminal"});
     // Only the second write's tile holds the window now; the Dock completes it at 1.9 s.
     fake.clock().advance(900ms);
     QVariantList tiles = asList(first);
@@ -601,7 +601,7 @@ TEST_F(DockEngineWrite, ANewWriteCancelsTheEarlierWatch) {
     // own tile, never reports.
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].at, 2400ms);
-    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_FALSE(engine.settleDeadline());
 }
 
 TEST_F(DockEngineWrite, AWatchCancelledInItsFinalPauseLeavesTheNewWindowAlone) {
@@ -613,26 +613,26 @@ TEST_F(DockEngineWrite, AWatchCancelledInItsFinalPauseLeavesTheNewWindowAlone) {
     FakeDock dock(fake, behaviour);
     QList<DockItem> items = itemsOf({"Mail"});
     items.append(appItem("com.apple.dt.Xcode", {}, {}));
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::apply(items, before)));
-    EXPECT_EQ(DockEngine::settleDeadline(), std::chrono::nanoseconds(7310ms));
+    ASSERT_TRUE(runToEnd(fake.clock(), engine.apply(items, before)));
+    EXPECT_EQ(engine.settleDeadline(), std::chrono::nanoseconds(7310ms));
     fake.clock().advance(940ms); // 1.25 s
 
     // Waits until the deadline has passed (its poll at 7.35 s), while the old watch is in its 0.4 s pause
     // (7.31 to 7.71 s); writes, and opens its own window at 7.66 s.
     QList<DockItem> next = itemsOf({"Mail"});
     next.append(appItem("com.apple.Terminal", {}, {}));
-    auto second = DockEngine::apply(next, before);
+    auto second = engine.apply(next, before);
     fake.clock().advance(6090ms); // 7.34 s
-    EXPECT_FALSE(DockEngine::isSettling());
-    EXPECT_TRUE(DockEngine::settleDeadline()); // passed, not yet cleared by the watch
+    EXPECT_FALSE(engine.isSettling());
+    EXPECT_TRUE(engine.settleDeadline()); // passed, not yet cleared by the watch
     EXPECT_EQ(fake.processes().signals_.size(), 1);
     ASSERT_TRUE(fake.clock().runUntilDone(second));
     EXPECT_EQ(fake.clock().now(), 7660ms);
     EXPECT_EQ(fake.processes().signals_.size(), 2);
 
     fake.clock().advance(100ms); // past the old watch's pause
-    EXPECT_TRUE(DockEngine::isSettling());
-    EXPECT_EQ(DockEngine::settleDeadline(), std::chrono::nanoseconds(14660ms));
+    EXPECT_TRUE(engine.isSettling());
+    EXPECT_EQ(engine.settleDeadline(), std::chrono::nanoseconds(14660ms));
     EXPECT_TRUE(heard.isEmpty());
     fake.clock().runAll();
     ASSERT_EQ(heard.size(), 1);
@@ -648,9 +648,9 @@ TEST_F(DockEngineWrite, ADroppedPendingTileNoLongerHoldsTheWindow) {
     FakeDock dock(fake, behaviour);
     QList<DockItem> items = itemsOf({"Mail"});
     items.append(appItem("com.apple.dt.Xcode", {}, {}));
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::apply(items, before)));
+    ASSERT_TRUE(runToEnd(fake.clock(), engine.apply(items, before)));
     fake.clock().advance(1690ms); // 2.0 s
-    EXPECT_TRUE(DockEngine::isSettling());
+    EXPECT_TRUE(engine.isSettling());
     dock.setTiles(asList(before));
     fake.clock().runAll();
     // Seen at the poll of 2.06 s, then the pause.
@@ -659,20 +659,47 @@ TEST_F(DockEngineWrite, ADroppedPendingTileNoLongerHoldsTheWindow) {
 }
 
 TEST_F(DockEngineWrite, WaitForQuietReturnsWhenNoWindowIsOpen) {
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::waitForQuiet()));
+    ASSERT_TRUE(runToEnd(fake.clock(), engine.waitForQuiet()));
     EXPECT_EQ(fake.clock().now(), 0ms);
     installApplication(fake, "/Applications/Xcode.app", "com.apple.dt.Xcode");
-    const TileList pending = DockEngine::buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
+    const TileList pending = engine.buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
     fake.store(dockID).values.insert("persistent-apps", asList(pending));
-    DockEngine::startSettleWatch(pending);
+    engine.startSettleWatch(pending);
     // Never completed: the wait ends at the first 0.1 s poll that is not before the 7 s deadline.
-    ASSERT_TRUE(runToEnd(fake.clock(), DockEngine::waitForQuiet()));
+    ASSERT_TRUE(runToEnd(fake.clock(), engine.waitForQuiet()));
     EXPECT_EQ(fake.clock().now(), 7000ms);
+}
+
+// Each engine keeps its own window and observer: a second one on the same Dock neither sees the first's
+// window nor takes over its observer, and an engine that goes with its watch running is never reached
+// again by that watch.
+TEST_F(DockEngineWrite, TheSettleStateBelongsToItsEngine) {
+    installApplication(fake, "/Applications/Xcode.app", "com.apple.dt.Xcode");
+    const TileList pending = engine.buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
+    fake.store(dockID).values.insert("persistent-apps", asList(pending));
+    int otherHeard = 0;
+    auto other = std::make_unique<DockEngine>(dockSystem(fake));
+    other->setOnDockSettled([&otherHeard](const TileList&) { ++otherHeard; });
+
+    other->startSettleWatch(pending);
+    EXPECT_TRUE(other->isSettling());
+    EXPECT_FALSE(engine.isSettling());
+    EXPECT_FALSE(engine.settleDeadline());
+    fake.clock().advance(1s);
+    other.reset(); // its watch is still waiting on the clock
+    fake.clock().runAll();
+    EXPECT_EQ(otherHeard, 0);
+    EXPECT_TRUE(heard.isEmpty());
+
+    engine.startSettleWatch(pending);
+    fake.clock().runAll();
+    ASSERT_EQ(heard.size(), 1) << "the first engine's observer is still its own";
+    EXPECT_EQ(otherHeard, 0);
 }
 
 TEST_F(DockEngineWrite, WaitForSettleBlocking) {
     installApplication(fake, "/Applications/Xcode.app", "com.apple.dt.Xcode");
-    const TileList pending = DockEngine::buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
+    const TileList pending = engine.buildTiles({appItem("com.apple.dt.Xcode", {}, {})}, {}).tiles;
     QVariantMap completed = pending[0];
     QVariantMap data = completed.value("tile-data").toMap();
     data.insert("book", QByteArray("b"));
@@ -694,21 +721,18 @@ TEST_F(DockEngineWrite, WaitForSettleBlocking) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        DockEngine::resetState();
-        DockEngine::setOnDockSettled([this](const TileList& tiles) {
-            heard.append({fake.clock().now(), tiles});
-        });
+        engine.setOnDockSettled([this](const TileList& tiles) { heard.append({fake.clock().now(), tiles}); });
         heard.clear();
         fake.store(dockID).values.insert("persistent-apps", asList(pending));
-        if (row.openWindow) DockEngine::startSettleWatch(pending);
+        if (row.openWindow) engine.startSettleWatch(pending);
         fake.store(dockID).values.insert("persistent-apps", row.dock);
         const auto blockedBefore = fake.clock().totalBlocked();
         const auto start = fake.clock().now();
-        DockEngine::waitForSettleBlocking();
+        engine.waitForSettleBlocking();
         EXPECT_EQ(fake.clock().totalBlocked() - blockedBefore, row.blocked);
         EXPECT_EQ(fake.clock().now() - start, row.blocked);
-        EXPECT_EQ(DockEngine::settleDeadline().has_value(), row.deadlineLeft);
-        EXPECT_FALSE(DockEngine::isSettling());
+        EXPECT_EQ(engine.settleDeadline().has_value(), row.deadlineLeft);
+        EXPECT_FALSE(engine.isSettling());
         EXPECT_TRUE(heard.isEmpty());
         fake.clock().runAll();
     }

@@ -1,6 +1,7 @@
 #include "engine/DockEngine.h"
 
 #include "platform/PropertyList.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -46,9 +47,10 @@ TEST(DockEnginePreferences, ReadPersistentApps) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatform fake;
+        DockEngine engine{dockSystem(fake)};
         if (row.stored.isValid()) fake.store(dockID).values.insert("persistent-apps", row.stored);
-        EXPECT_EQ(DockEngine::readPersistentApps().size(), row.count);
-        const auto readable = DockEngine::readPersistentAppsIfReadable();
+        EXPECT_EQ(engine.readPersistentApps().size(), row.count);
+        const auto readable = engine.readPersistentAppsIfReadable();
         ASSERT_EQ(readable.has_value(), row.readable);
         if (readable) {
             EXPECT_EQ(readable->size(), row.count);
@@ -58,65 +60,70 @@ TEST(DockEnginePreferences, ReadPersistentApps) {
 
 TEST(DockEnginePreferences, ReadsWhatAnotherProcessWroteWithEveryKey) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     FakeDomainStore& store = fake.store(dockID);
     store.values.insert("persistent-apps", QVariantList{tile("A")});
-    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()), QStringList{"com.x.A"});
+    EXPECT_EQ(DockEngine::bundleIDs(engine.readPersistentApps()), QStringList{"com.x.A"});
     QVariantMap extra = tile("B");
     extra.insert("unknown-key", QVariantList{1.5, QByteArray("\x01\x02")});
     store.values.insert("persistent-apps", QVariantList{extra});
-    const DockEngine::TileList tiles = DockEngine::readPersistentApps();
+    const DockEngine::TileList tiles = engine.readPersistentApps();
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_EQ(tiles.first(), extra);
 }
 
 TEST(DockEnginePreferences, AnUnsynchronisedDomainIsNotReadable) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     FakeDomainStore& store = fake.store(dockID);
     store.values.insert("persistent-apps", QVariantList{tile("A")});
-    ASSERT_EQ(DockEngine::readPersistentApps().size(), 1);
+    ASSERT_EQ(engine.readPersistentApps().size(), 1);
     store.failSynchronize = true;
-    EXPECT_FALSE(DockEngine::readPersistentAppsIfReadable());
+    EXPECT_FALSE(engine.readPersistentAppsIfReadable());
     // The plain read keeps what this process last saw.
-    EXPECT_EQ(DockEngine::readPersistentApps().size(), 1);
+    EXPECT_EQ(engine.readPersistentApps().size(), 1);
 }
 
 // A list waiting for another process's lock may still be dropped; until it is stored, every read shows the
 // Dock's own.
 TEST(DockEnginePreferences, AReadShowsTheStoredListNotOneAwaitingTheLock) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     FakeDomainStore& store = fake.store(dockID);
     store.values.insert("persistent-apps", QVariantList{tile("A")});
     store.locked = true;
-    DockEngine::setPersistentApps({tile("B"), tile("C")});
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::locked);
-    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()), QStringList{"com.x.A"});
-    const auto readable = DockEngine::readPersistentAppsIfReadable();
+    engine.setPersistentApps({tile("B"), tile("C")});
+    ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::locked);
+    EXPECT_EQ(DockEngine::bundleIDs(engine.readPersistentApps()), QStringList{"com.x.A"});
+    const auto readable = engine.readPersistentAppsIfReadable();
     ASSERT_TRUE(readable);
     EXPECT_EQ(DockEngine::bundleIDs(*readable), QStringList{"com.x.A"});
 
     store.locked = false;
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
-    EXPECT_EQ(DockEngine::bundleIDs(DockEngine::readPersistentApps()), (QStringList{"com.x.B", "com.x.C"}))
+    ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_EQ(DockEngine::bundleIDs(engine.readPersistentApps()), (QStringList{"com.x.B", "com.x.C"}))
         << "once stored, the list is the Dock's";
 }
 
 TEST(DockEnginePreferences, SetValueWritesOnlyAtSynchronisationAndNoValueRemoves) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     FakeDomainStore& store = fake.store(dockID);
     store.values.insert("autohide-time-modifier", 0.5);
-    DockEngine::setValue(QVariant(), "autohide-time-modifier");
-    DockEngine::setValue(true, "show-process-indicators");
+    engine.setValue(QVariant(), "autohide-time-modifier");
+    engine.setValue(true, "show-process-indicators");
     EXPECT_TRUE(store.values.contains("autohide-time-modifier"));
     EXPECT_FALSE(store.values.contains("show-process-indicators"));
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(store.values.contains("autohide-time-modifier"));
     EXPECT_EQ(store.values.value("show-process-indicators"), true);
     EXPECT_EQ(DockEngine::dockDomain(), dockID);
-    EXPECT_EQ(&DockEngine::domain(), &fake.platform().preferences(dockID));
+    EXPECT_EQ(&engine.domain(), &fake.platform().preferences(dockID));
 }
 
 TEST(DockEnginePreferences, BinaryPlistRoundTrip) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     const auto empty = DockEngine::binaryPlist({});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->startsWith("bplist00"));
@@ -147,9 +154,10 @@ TEST(DockEnginePreferences, BinaryPlistRoundTrip) {
 
 TEST(DockEnginePreferences, DockPIDIsTheFirstListed) {
     FakePlatform fake;
-    EXPECT_FALSE(DockEngine::dockPID());
+    DockEngine engine{dockSystem(fake)};
+    EXPECT_FALSE(engine.dockPID());
     fake.running().apps.insert(dockID, {31, 17});
-    EXPECT_EQ(DockEngine::dockPID(), 31);
+    EXPECT_EQ(engine.dockPID(), 31);
 }
 
 TEST(DockEnginePreferences, KillDockSignalsEveryListedDockOrAsksKillall) {
@@ -161,8 +169,9 @@ TEST(DockEnginePreferences, KillDockSignalsEveryListedDockOrAsksKillall) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatform fake;
+        DockEngine engine{dockSystem(fake)};
         if (!row.listed.isEmpty()) fake.running().apps.insert(dockID, row.listed);
-        DockEngine::killDock();
+        engine.killDock();
         const auto& signals_ = fake.processes().signals_;
         ASSERT_EQ(signals_.size(), row.listed.size());
         for (int i = 0; i < row.listed.size(); ++i) {
@@ -214,12 +223,13 @@ TEST(DockEnginePreferences, RestartWaitsForTheNewDockInVirtualTime) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatform fake;
+        DockEngine engine{dockSystem(fake)};
         FakeDock dock(fake, row.behaviour);
         const std::optional<qint32> before = dock.pid();
         if (!row.runningBefore) dock.stop();
         if (row.startsLater) dock.startLater(*row.startsLater);
         const auto start = fake.clock().now();
-        EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), row.newDock);
+        EXPECT_EQ(runToEnd(fake.clock(), engine.restartDockAndWait()), row.newDock);
         EXPECT_EQ(fake.clock().now() - start, row.expected);
         EXPECT_EQ(fake.processes().signals_.size(), row.signalsSent);
         if (row.signalsSent) {
@@ -232,9 +242,10 @@ TEST(DockEnginePreferences, RestartWaitsForTheNewDockInVirtualTime) {
 
 TEST(DockEnginePreferences, RestartWithTwoListedDocksSignalsBoth) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     // Neither goes away: the first listed id never changes, so the wait runs out.
     fake.running().apps.insert(dockID, {51, 52});
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), false);
+    EXPECT_EQ(runToEnd(fake.clock(), engine.restartDockAndWait()), false);
     EXPECT_EQ(fake.clock().now(), 2650ms);
     ASSERT_EQ(fake.processes().signals_.size(), 2);
     EXPECT_EQ(fake.processes().signals_[0].pid, 51);
@@ -244,11 +255,12 @@ TEST(DockEnginePreferences, RestartWithTwoListedDocksSignalsBoth) {
 
 TEST(DockEnginePreferences, RestartEndsWhenTheFirstListedDockChanges) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     fake.running().apps.insert(dockID, {51, 52});
     // Once both are signalled only the second is listed: the first listed id differs from the old one.
     fake.processes().onSignal = [&fake](const FakeProcessControl::Signal& signal) {
         if (signal.pid == 52) fake.running().apps.insert(dockID, {52});
     };
-    EXPECT_EQ(runToEnd(fake.clock(), DockEngine::restartDockAndWait()), true);
+    EXPECT_EQ(runToEnd(fake.clock(), engine.restartDockAndWait()), true);
     EXPECT_EQ(fake.clock().now(), 310ms);
 }

@@ -1,5 +1,6 @@
 #include "engine/DockEngine.h"
 
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -84,6 +85,7 @@ TEST(DockEngineTiles, ItemsAndSignatureKeepTileOrder) {
 
 TEST(DockEngineTiles, MakeAppTile) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     const QUrl url = QUrl::fromLocalFile("/Applications/My Tools.app/");
     struct Row {
         const char* name;
@@ -100,7 +102,7 @@ TEST(DockEngineTiles, MakeAppTile) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const DockEngine::Tile tile = DockEngine::makeAppTile(row.url, "com.x.tools", row.given);
+        const DockEngine::Tile tile = engine.makeAppTile(row.url, "com.x.tools", row.given);
         const QVariantMap data = tile.value("tile-data").toMap();
         EXPECT_EQ(data.value("file-label").toString(), row.label);
         EXPECT_EQ(tile.value("tile-type").toString(), "file-tile");
@@ -115,11 +117,11 @@ TEST(DockEngineTiles, MakeAppTile) {
         EXPECT_EQ(fileData.value("_CFURLStringType").toLongLong(), 15);
     }
     // The tile reads back as the item it was made for.
-    const auto item = DockItem::fromTile(DockEngine::makeAppTile(url, "com.x.tools", std::nullopt));
+    const auto item = DockItem::fromTile(engine.makeAppTile(url, "com.x.tools", std::nullopt));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->path, "/Applications/My Tools.app");
     EXPECT_EQ(item->name, "My Tools");
-    EXPECT_EQ(DockEngine::makeAppTile(url, "a", {})
+    EXPECT_EQ(engine.makeAppTile(url, "a", {})
                   .value("tile-data")
                   .toMap()
                   .value("file-data")
@@ -141,6 +143,7 @@ TEST(DockEngineTiles, SpacerTiles) {
 
 TEST(DockEngineTiles, GUIDsAreDrawnInRange) {
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     QSet<qint64> seen;
     for (int i = 0; i < 2000; ++i) {
         const qint64 guid =

@@ -64,7 +64,7 @@ protected:
         platform::FilePreferencesDomain other(dock, file());
         other.setValue(key, value);
         ASSERT_TRUE(other.synchronize());
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        ASSERT_EQ(domain().trySynchronize(), platform::PreferencesDomain::Sync::stored);
     }
     QVariantMap storedFile() const {
         QFile f(file());
@@ -73,6 +73,9 @@ protected:
     }
     QVariant stored(const QString& key) const { return storedFile().value(key); }
     bool storedHas(const QString& key) const { return storedFile().contains(key); }
+
+    // The Dock's domain, made on first use with the factory above.
+    platform::PreferencesDomain& domain() { return fake.platform().preferences(dock); }
 
     testing_support::FakePlatform fake;
 };
@@ -267,9 +270,9 @@ TEST_F(DockTweakOnDomain, ReadsEveryControlFromWhatIsStored) {
         const QString key = QString::fromLatin1(row.key);
         storeAsDock(key, row.stored);
         const DockTweak& t = tweak(key);
-        const double got = row.reading == isOn            ? (t.isOn() ? 1 : 0)
-                           : row.reading == selectedIndex ? t.selectedIndex()
-                                                          : t.sliderValue();
+        const double got = row.reading == isOn            ? (t.isOn(domain()) ? 1 : 0)
+                           : row.reading == selectedIndex ? t.selectedIndex(domain())
+                                                          : t.sliderValue(domain());
         EXPECT_EQ(got, row.want) << row.key << " stored as " << row.stored.toString().toStdString() << " ("
                                  << (row.stored.isValid() ? row.stored.typeName() : "absent") << ")";
     }
@@ -281,10 +284,10 @@ TEST_F(DockTweakOnDomain, ReadsDoNotSynchronise) {
     platform::FilePreferencesDomain other(dock, file());
     other.setValue("tilesize", qint64(80));
     ASSERT_TRUE(other.synchronize());
-    EXPECT_EQ(tweak("tilesize").sliderValue(), 64);
-    EXPECT_EQ(DockTweak::currentValue("tilesize"), TweakValue::ofDouble(64));
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
-    EXPECT_EQ(tweak("tilesize").sliderValue(), 80);
+    EXPECT_EQ(tweak("tilesize").sliderValue(domain()), 64);
+    EXPECT_EQ(DockTweak::currentValue(domain(), "tilesize"), TweakValue::ofDouble(64));
+    ASSERT_EQ(domain().trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_EQ(tweak("tilesize").sliderValue(domain()), 80);
 }
 
 TEST_F(DockTweakOnDomain, WritesStoreTheValueOrRemoveTheKeyAndSynchronise) {
@@ -310,7 +313,7 @@ TEST_F(DockTweakOnDomain, WritesStoreTheValueOrRemoveTheKeyAndSynchronise) {
         const QString key = QString::fromLatin1(row.key);
         storeAsDock(key, row.before);
         // The file is only written at a synchronisation, so what it holds shows that write synchronised.
-        EXPECT_TRUE(tweak(key).write(row.written)) << row.name;
+        EXPECT_TRUE(tweak(key).write(domain(), row.written)) << row.name;
         EXPECT_EQ(storedHas(key), row.after.isValid()) << row.name;
         const QVariant now = stored(key);
         EXPECT_EQ(now.typeId(), row.after.typeId()) << row.name;
@@ -321,18 +324,18 @@ TEST_F(DockTweakOnDomain, WritesStoreTheValueOrRemoveTheKeyAndSynchronise) {
 TEST_F(DockTweakOnDomain, AResetToggleReadsItsFactoryStateAgain) {
     const DockTweak& recents = tweak("show-recents");
     const auto& toggle = std::get<DockTweak::Toggle>(recents.control);
-    EXPECT_TRUE(recents.isOn());
-    recents.write(toggle.off);
-    EXPECT_FALSE(recents.isOn());
-    recents.write(std::nullopt);
-    EXPECT_TRUE(recents.isOn());
+    EXPECT_TRUE(recents.isOn(domain()));
+    recents.write(domain(), toggle.off);
+    EXPECT_FALSE(recents.isOn(domain()));
+    recents.write(domain(), std::nullopt);
+    EXPECT_TRUE(recents.isOn(domain()));
     EXPECT_FALSE(storedHas("show-recents"));
 
     const DockTweak& hide = tweak("autohide");
-    hide.write(std::get<DockTweak::Toggle>(hide.control).on);
-    EXPECT_TRUE(hide.isOn());
-    hide.write(std::get<DockTweak::Toggle>(hide.control).off);
-    EXPECT_FALSE(hide.isOn());
+    hide.write(domain(), std::get<DockTweak::Toggle>(hide.control).on);
+    EXPECT_TRUE(hide.isOn(domain()));
+    hide.write(domain(), std::get<DockTweak::Toggle>(hide.control).off);
+    EXPECT_FALSE(hide.isOn(domain()));
     EXPECT_FALSE(storedHas("autohide"));
 }
 
@@ -343,7 +346,7 @@ TEST_F(DockTweakOnDomain, AFailedSynchronisationIsTheWritesResult) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("not a property list");
     f.close();
-    EXPECT_FALSE(tweak("autohide").write(TweakValue::ofBool(true)));
+    EXPECT_FALSE(tweak("autohide").write(domain(), TweakValue::ofBool(true)));
     QFile check(file());
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("not a property list"));

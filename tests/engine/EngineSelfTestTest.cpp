@@ -1,5 +1,6 @@
 #include "engine/EngineSelfTest.h"
 
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -9,7 +10,7 @@
 
 using namespace std::chrono_literals;
 using namespace testing_support;
-using DockEngine::TileList;
+using TileList = DockEngine::TileList;
 
 namespace {
 
@@ -24,7 +25,6 @@ struct Dock {
 class SelfTestRun {
 public:
     explicit SelfTestRun(const Dock& dock, FakeDock::Behaviour behaviour = {}) {
-        DockEngine::resetState();
         EngineSelfTest::setOutput([this](const QString& line) { printed.append(line); });
         // Running before its list is set, so its misbehaviour shows only once the test restarts it.
         fakeDock = std::make_unique<FakeDock>(fake, behaviour);
@@ -44,14 +44,21 @@ public:
         if (dock.candidates.contains("Terminal"))
             installApplication(fake, "/Applications/Utilities/Terminal.app", "com.apple.Terminal");
         QDir().mkpath(fake.paths().applicationSupport() + "/Quorvane");
+        // Made once the Mac is in place, as the program makes it: its domain first reads the Dock here.
+        engine = std::make_unique<DockEngine>(dockSystem(fake));
     }
     ~SelfTestRun() {
         fake.clock().runAll();
-        DockEngine::resetState();
         EngineSelfTest::setOutput({});
     }
 
-    std::optional<bool> run() { return runToEnd(fake.clock(), EngineSelfTest::run()); }
+    std::optional<bool> run() {
+        return runToEnd(fake.clock(), EngineSelfTest::run({*engine, fake.clock(), fake.workspace(),
+                                                           fake.paths().applicationSupport()}));
+    }
+    bool writeReport(const QStringList& lines, bool passed) {
+        return EngineSelfTest::writeReport(fake.paths().applicationSupport(), lines, passed);
+    }
     QString report() const {
         QFile file(fake.paths().applicationSupport() + "/Quorvane/prueba-motor.txt");
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -59,6 +66,7 @@ public:
     }
 
     FakePlatform fake;
+    std::unique_ptr<DockEngine> engine;
     std::unique_ptr<FakeDock> fakeDock;
     QStringList printed;
 };
@@ -99,7 +107,7 @@ TEST(EngineSelfTest, AWellBehavedDockPassesWithTheseLines) {
     EXPECT_EQ(t.report(), (expected + QStringList{"RESULTADO: OK"}).join('\n'));
     EXPECT_EQ(t.report().split('\n').size(), expected.size() + 1);
     // Left as it was found.
-    EXPECT_EQ(EngineSelfTest::describe(DockEngine::readPersistentApps()),
+    EXPECT_EQ(EngineSelfTest::describe(t.engine->readPersistentApps()),
               (QStringList{"com.x.Mail", "com.x.Notes", "com.x.Maps"}));
     // Four writes, four restarts.
     EXPECT_EQ(t.fake.processes().signals_.size(), 4);
@@ -221,18 +229,18 @@ TEST(EngineSelfTest, AnEmptyDockFailsAtOnce) {
 TEST(EngineSelfTest, AReportThatCannotBeWrittenStillGivesTheResult) {
     SelfTestRun t({{"Mail"}, {}});
     QDir(t.fake.paths().applicationSupport() + "/Quorvane").removeRecursively();
-    EXPECT_EQ(EngineSelfTest::writeReport({"a", "b"}, true), true);
-    EXPECT_EQ(EngineSelfTest::writeReport({"a"}, false), false);
+    EXPECT_EQ(t.writeReport({"a", "b"}, true), true);
+    EXPECT_EQ(t.writeReport({"a"}, false), false);
     EXPECT_EQ(t.printed, (QStringList{"PRUEBA: RESULTADO: OK", "PRUEBA: RESULTADO: FALLÓ"}));
     EXPECT_FALSE(QFile::exists(t.fake.paths().applicationSupport() + "/Quorvane"));
 }
 
 TEST(EngineSelfTest, ReportReplacesTheLastOne) {
     SelfTestRun t({{"Mail"}, {}});
-    EngineSelfTest::writeReport({"one", "two", "three"}, true);
-    EngineSelfTest::writeReport({"four"}, false);
+    t.writeReport({"one", "two", "three"}, true);
+    t.writeReport({"four"}, false);
     EXPECT_EQ(t.report(), "four\nRESULTADO: FALLÓ");
-    EXPECT_EQ(EngineSelfTest::writeReport({}, true), true);
+    EXPECT_EQ(t.writeReport({}, true), true);
     EXPECT_EQ(t.report(), "RESULTADO: OK");
 }
 

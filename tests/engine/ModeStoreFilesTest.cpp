@@ -5,6 +5,7 @@
 #include "engine/StateJson.h"
 #include "platform/PropertyList.h"
 #include "platform/RegularFile.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 #include "support/FileSizeLimit.h"
@@ -62,9 +63,6 @@ QVariantMap settledTile(const QString& bundleID, const QString& label, qint64 gu
 
 class ModeStoreFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { DockEngine::resetState(); }
-    void TearDown() override { DockEngine::resetState(); }
-
     QString folder() const { return QDir(fake.paths().applicationSupport()).filePath("Quorvane"); }
     QString statePath() const { return QDir(folder()).filePath("estado.json"); }
     QString defaultPath() const { return QDir(folder()).filePath("dock-default.plist"); }
@@ -73,6 +71,7 @@ protected:
     void setDock(const QVariantList& tiles) { dock().values.insert("persistent-apps", tiles); }
 
     FakePlatform fake;
+    DockEngine engine{testing_support::dockSystem(fake)};
 };
 
 void expectAtCreation(const ModeStore& store, const std::string& label) {
@@ -86,7 +85,7 @@ void expectAtCreation(const ModeStore& store, const std::string& label) {
 
 TEST_F(ModeStoreFilesTest, FirstRunCreatesTheFolderAndNoFile) {
     ASSERT_FALSE(QFileInfo::exists(folder()));
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     EXPECT_EQ(store.folder(), folder());
     EXPECT_TRUE(QFileInfo(folder()).isDir());
     expectAtCreation(store, "first run");
@@ -98,7 +97,7 @@ TEST_F(ModeStoreFilesTest, FirstRunCreatesTheFolderAndNoFile) {
 // The whole text, byte for byte: sorted keys at every level, " : ", two-space indent, "\/", UTF-8,
 // upper-case UUIDs, UTC dates with whole seconds.
 TEST_F(ModeStoreFilesTest, SavedStateFileHasTheExactLayout) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     DockItem mail;
     mail.id = QUuid::fromString(QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
     mail.kind = DockItem::Kind::app;
@@ -165,7 +164,7 @@ TEST_F(ModeStoreFilesTest, SavedStateFileHasTheExactLayout) {
     EXPECT_EQ(readFile(statePath()).toStdString(), expected.toStdString());
 
     // And it reads back as the same state, the dropped fraction aside.
-    ModeStore reloaded;
+    ModeStore reloaded(testing_support::storeSystem(fake, engine));
     EXPECT_EQ(reloaded.modes(), store.modes());
     EXPECT_EQ(reloaded.activeModeID(), mode.id);
     EXPECT_TRUE(reloaded.onboardingDone());
@@ -174,7 +173,7 @@ TEST_F(ModeStoreFilesTest, SavedStateFileHasTheExactLayout) {
 }
 
 TEST_F(ModeStoreFilesTest, OptionalKeysAreLeftOutNotWrittenAsNull) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     store.save();
     EXPECT_EQ(readFile(statePath()).toStdString(), std::string("{\n"
                                                                "  \"modes\" : [],\n"
@@ -260,7 +259,7 @@ TEST_F(ModeStoreFilesTest, StateFilesThatMustNotLoad) {
         EXPECT_TRUE(error.contains(QLatin1String(row.reason))) << row.name << ": " << error.toStdString();
 
         writeFile(statePath(), row.text);
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         expectAtCreation(store, row.name);
         QFile::remove(statePath());
         for (const QString& aside : QDir(folder()).entryList({"estado.json.ilegible-*"}))
@@ -299,7 +298,7 @@ TEST_F(ModeStoreFilesTest, StateFilesThatLoad) {
     };
     for (const Row& row : rows) {
         writeFile(statePath(), row.text);
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         EXPECT_FALSE(store.restoreOnQuit()) << row.name;
         EXPECT_TRUE(store.onboardingDone()) << row.name;
         EXPECT_EQ(store.activeModeID(), row.active) << row.name;
@@ -309,7 +308,8 @@ TEST_F(ModeStoreFilesTest, StateFilesThatLoad) {
             EXPECT_FALSE(store.activeMode()) << row.name;
         }
     }
-    EXPECT_EQ(ModeStore().modes().value(0).name, QStringLiteral("a/b"));
+    EXPECT_EQ(ModeStore(testing_support::storeSystem(fake, engine)).modes().value(0).name,
+              QStringLiteral("a/b"));
 }
 
 TEST_F(ModeStoreFilesTest, SnapshotRoundTrips) {
@@ -338,11 +338,11 @@ TEST_F(ModeStoreFilesTest, UnreadableStateFileIsKeptAsideAtTheNextSave) {
     const QByteArray broken = R"({"modes" : [], "onboardingDone" : true})";
     writeFile(statePath(), broken);
     {
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         expectAtCreation(store, "unreadable");
         EXPECT_EQ(readFile(statePath()), broken) << "nothing happens to the file before a save";
     }
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     fake.clock().advance(std::chrono::seconds(5));
     store.createMode(QStringLiteral("Nuevo"));
     store.createMode(QStringLiteral("Otro"));
@@ -357,7 +357,7 @@ TEST_F(ModeStoreFilesTest, UnreadableStateFileIsKeptAsideAtTheNextSave) {
 }
 
 TEST_F(ModeStoreFilesTest, AMissingStateFileIsNotKeptAside) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     store.save();
     store.save();
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"estado.json"});
@@ -367,18 +367,18 @@ TEST_F(ModeStoreFilesTest, LostDefaultFileKeepsTheCaptureDate) {
     const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001), spacerTile()};
     setDock(QVariantList(tiles.cbegin(), tiles.cend()));
     {
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         ASSERT_TRUE(store.captureDefault());
     }
     {
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         EXPECT_EQ(store.defaultTiles(), tiles) << "every key of every tile survives the file";
         ASSERT_EQ(store.defaultItems().size(), 2);
         EXPECT_EQ(store.defaultItems()[0].bundleID, QStringLiteral("com.apple.mail"));
         EXPECT_EQ(store.defaultCapturedAt(), fake.clock().wallNow());
     }
     QFile::remove(defaultPath());
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     EXPECT_TRUE(store.defaultTiles().isEmpty());
     EXPECT_TRUE(store.defaultItems().isEmpty());
     EXPECT_FALSE(store.hasDefault()) << "a date alone is no Default";
@@ -406,7 +406,7 @@ TEST_F(ModeStoreFilesTest, TileFilesMustHoldArraysOfDictionaries) {
     for (const Row& row : rows) {
         writeFile(knownPath(), row.bytes);
         writeFile(defaultPath(), row.bytes);
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         EXPECT_EQ(store.knownTiles().size(), row.expected) << row.name;
         EXPECT_EQ(store.defaultTiles().size(), row.expected) << row.name;
         EXPECT_EQ(store.defaultItems().size(), row.expected) << row.name;
@@ -443,7 +443,7 @@ TEST_F(ModeStoreFilesTest, StoreFilesThatAreNoRegularFilesReadAsUnreadable) {
         writeFile(defaultPath(), *platform::PropertyList::encodeBinary(QVariantList{tiles.first()}));
         kind.make(statePath());
         {
-            ModeStore store;
+            ModeStore store(testing_support::storeSystem(fake, engine));
             expectAtCreation(store, kind.name);
             store.createMode(QStringLiteral("Nuevo"));
         }
@@ -455,7 +455,7 @@ TEST_F(ModeStoreFilesTest, StoreFilesThatAreNoRegularFilesReadAsUnreadable) {
             QFile::remove(path);
             kind.make(path);
         }
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         EXPECT_TRUE(store.knownTiles().isEmpty()) << kind.name;
         EXPECT_TRUE(store.defaultTiles().isEmpty()) << kind.name;
         EXPECT_EQ(store.modes().size(), 1) << kind.name;
@@ -480,7 +480,7 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDefaultIsKeptAsideBeforeACaptureReplacesI
         writeFile(defaultPath(), row.bytes);
         setDock(QVariantList(tiles.cbegin(), tiles.cend()));
         const QDateTime loadedAt = fake.clock().wallNow();
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         fake.clock().advance(std::chrono::seconds(5));
         ASSERT_TRUE(store.captureDefault()) << row.name;
 
@@ -499,7 +499,7 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDefaultIsKeptAsideBeforeACaptureReplacesI
 
 TEST_F(ModeStoreFilesTest, CaptureOfAnEmptyDockStoresAnEmptyDefault) {
     setDock({settledTile("com.apple.mail", "Mail", 200000001)});
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     ASSERT_TRUE(store.captureDefault());
     fake.clock().advance(std::chrono::minutes(1));
     setDock({});
@@ -539,10 +539,9 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDockReplacesNoDefault) {
         {"a domain that cannot be synchronised", [&] { dock().failSynchronize = true; }},
     };
     for (const Row& row : rows) {
-        DockEngine::resetState();
         dock().failSynchronize = false;
         setDock(QVariantList(tiles.cbegin(), tiles.cend()));
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         ASSERT_TRUE(store.captureDefault()) << row.name;
         const QDateTime capturedAt = *store.defaultCapturedAt();
         const QByteArray defaultFile = readFile(defaultPath());
@@ -563,7 +562,7 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDockReplacesNoDefault) {
 }
 
 TEST_F(ModeStoreFilesTest, CaptureTouchesNeitherKnownTilesNorModes) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     const DockMode mode = store.createMode();
     store.setActiveModeID(mode.id);
     store.rememberTiles({settledTile("com.apple.Safari", "Safari", 200000002)});
@@ -577,7 +576,7 @@ TEST_F(ModeStoreFilesTest, CaptureTouchesNeitherKnownTilesNorModes) {
 }
 
 TEST_F(ModeStoreFilesTest, RememberKeepsOneSettledTilePerIdentifierTheLaterWinning) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     const QVariantMap mailOld = settledTile("com.apple.mail", "Mail", 200000001);
     const QVariantMap mailNew = settledTile("com.apple.mail", "Mail", 200000009);
     const QVariantMap safari = settledTile("com.apple.Safari", "Safari", 200000002);
@@ -600,12 +599,12 @@ TEST_F(ModeStoreFilesTest, RememberKeepsOneSettledTilePerIdentifierTheLaterWinni
     EXPECT_EQ(store.knownTiles(), (DockEngine::TileList{mailNew, safariLater}));
     EXPECT_FALSE(QFileInfo::exists(statePath())) << "remembering tiles does not save the state file";
 
-    ModeStore reloaded;
+    ModeStore reloaded(testing_support::storeSystem(fake, engine));
     EXPECT_EQ(reloaded.knownTiles(), store.knownTiles());
 }
 
 TEST_F(ModeStoreFilesTest, RememberingNothingStillRewritesTheFile) {
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     store.rememberTiles({settledTile("com.apple.mail", "Mail", 200000001)});
     QFile::remove(knownPath());
     int notified = 0;
@@ -621,7 +620,7 @@ TEST_F(ModeStoreFilesTest, RememberingNothingStillRewritesTheFile) {
 TEST_F(ModeStoreFilesTest, AWriteCutShortKeepsTheFileAndIsNoCapture) {
     const DockEngine::TileList first{settledTile("com.apple.mail", "Mail", 200000001)};
     setDock(QVariantList(first.cbegin(), first.cend()));
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     ASSERT_TRUE(store.captureDefault());
     store.createMode(QStringLiteral("Trabajo"));
     store.rememberTiles(first);
@@ -680,7 +679,7 @@ TEST_F(ModeStoreFilesTest, AWriteCutShortKeepsTheFileAndIsNoCapture) {
 TEST_F(ModeStoreFilesTest, ACaptureWhoseDateIsNotYetSavedIsACaptureAndTheDateFollows) {
     const DockEngine::TileList tiles{settledTile("com.apple.mail", "Mail", 200000001)};
     setDock(QVariantList(tiles.cbegin(), tiles.cend()));
-    ModeStore store;
+    ModeStore store(testing_support::storeSystem(fake, engine));
     ASSERT_TRUE(QDir().mkpath(statePath())) << "a folder, which no write replaces";
     fake.log().lines.clear();
 
@@ -689,12 +688,13 @@ TEST_F(ModeStoreFilesTest, ACaptureWhoseDateIsNotYetSavedIsACaptureAndTheDateFol
     const QDateTime capturedAt = *store.defaultCapturedAt();
     ASSERT_EQ(fake.log().lines.size(), 1);
     EXPECT_TRUE(fake.log().lines.first().startsWith("Quorvane: no se pudo guardar " + statePath()));
-    EXPECT_EQ(ModeStore().defaultTiles(), tiles) << "the Dock is kept";
+    EXPECT_EQ(ModeStore(testing_support::storeSystem(fake, engine)).defaultTiles(), tiles)
+        << "the Dock is kept";
 
     ASSERT_TRUE(QDir(statePath()).removeRecursively());
     fake.clock().advance(std::chrono::minutes(1));
     store.save();
-    EXPECT_EQ(ModeStore().defaultCapturedAt(), capturedAt);
+    EXPECT_EQ(ModeStore(testing_support::storeSystem(fake, engine)).defaultCapturedAt(), capturedAt);
 }
 
 // A damaged cache of known tiles is kept aside like the other two files before a merge replaces it; a link
@@ -737,7 +737,7 @@ TEST_F(ModeStoreFilesTest, KnownTilesThatDoNotLoadAreKeptAsideAndLinksOnlyLeadTo
         row.make();
         const QFileInfo before(elsewhere);
         const QDateTime loadedAt = fake.clock().wallNow();
-        ModeStore store;
+        ModeStore store(testing_support::storeSystem(fake, engine));
         fake.clock().advance(std::chrono::seconds(5));
         store.rememberTiles(tiles);
 

@@ -4,6 +4,7 @@
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "platform/PropertyList.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -42,9 +43,6 @@ QStringList names(const QList<DockMode>& modes) {
 
 class ModeStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { DockEngine::resetState(); }
-    void TearDown() override { DockEngine::resetState(); }
-
     void setDock(const QVariantList& tiles) {
         fake.store(DockEngine::dockDomain()).values.insert(QStringLiteral("persistent-apps"), tiles);
     }
@@ -55,7 +53,9 @@ protected:
     bool stateFileExists() const { return QFileInfo::exists(store->stateFilePath()); }
 
     FakePlatform fake;
-    std::unique_ptr<ModeStore> store = std::make_unique<ModeStore>();
+    DockEngine engine{testing_support::dockSystem(fake)};
+    std::unique_ptr<ModeStore> store =
+        std::make_unique<ModeStore>(testing_support::storeSystem(fake, engine));
 };
 
 TEST_F(ModeStoreTest, NewModesTakeNameSymbolAndTintByPosition) {

@@ -7,6 +7,7 @@
 #include "engine/DockTweaks.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlDisplay.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 #include "support/FileSizeLimit.h"
@@ -61,7 +62,6 @@ QByteArray readFile(const QString& path) {
 class SwerlControllerTest : public ::testing::Test {
 protected:
     explicit SwerlControllerTest(FakePlatform::Root root = FakePlatform::Root::direct) : fake(root) {
-        DockEngine::resetState();
         mailPath = installApplication(fake, "/System/Applications/Mail.app", "com.apple.mail");
         safariPath = installApplication(fake, "/Applications/Safari.app", "com.apple.Safari");
         notesPath = installApplication(fake, "/System/Applications/Notes.app", "com.apple.Notes");
@@ -71,8 +71,8 @@ protected:
                     fileTile(safariPath, "com.apple.Safari", "Safari", true, 100000002)};
         fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", userDock);
         dock = std::make_unique<FakeDock>(fake);
-        store = std::make_unique<ModeStore>();
-        controller = std::make_unique<SwerlController>(store.get(), &display);
+        store = std::make_unique<ModeStore>(storeSystem(fake, engine));
+        controller = std::make_unique<SwerlController>(engine, fake.clock(), store.get(), &display);
         QObject::connect(controller.get(), &SwerlController::isSwerlingChanged, [this] { ++busyChanges; });
     }
     ~SwerlControllerTest() override {
@@ -81,7 +81,6 @@ protected:
         controller.reset();
         store.reset();
         dock.reset();
-        DockEngine::resetState();
     }
 
     DockItem mail() const { return appEntry("com.apple.mail", "Mail", mailPath); }
@@ -110,6 +109,7 @@ protected:
     }
 
     FakePlatform fake;
+    DockEngine engine{dockSystem(fake)};
     QString mailPath, safariPath, notesPath, terminalPath;
     QVariantList userDock;
     std::unique_ptr<FakeDock> dock;
@@ -362,8 +362,8 @@ TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDoc
     dock->behaviour().bookDelay = std::nullopt; // the new tile never settles: the window runs its 7 s
     const DockMode mode = store->createMode("Uno", {notInstalled("Alfa"), notes()});
     ASSERT_TRUE(run(controller->swerl(mode.id)));
-    ASSERT_TRUE(DockEngine::isSettling());
-    const auto windowEnd = *DockEngine::settleDeadline();
+    ASSERT_TRUE(engine.isSettling());
+    const auto windowEnd = *engine.settleDeadline();
     const std::optional<QString> problem = controller->lastProblem();
     ASSERT_TRUE(problem);
     display.events.clear();
@@ -374,8 +374,8 @@ TEST_F(SwerlControllerTest, ATweakWaitsForTheSettleWindowWritesAndRestartsTheDoc
     QCoro::Task<> tweak = controller->applyTweak(
         [&] {
             writtenAt = fake.clock().now();
-            DockEngine::setValue(true, "autohide");
-            return DockEngine::trySynchronize() == platform::PreferencesDomain::Sync::stored;
+            engine.setValue(true, "autohide");
+            return engine.trySynchronize() == platform::PreferencesDomain::Sync::stored;
         },
         "Ocultar el Dock");
     ASSERT_TRUE(run(std::move(tweak)));
@@ -443,11 +443,11 @@ TEST_F(SwerlControllerTest, RestoreAtQuitWaitsForAnOpenSettleWindow) {
     dock->behaviour().bookDelay = std::nullopt;
     const DockMode mode = store->createMode("Uno", {notes()});
     ASSERT_TRUE(run(controller->swerl(mode.id)));
-    ASSERT_TRUE(DockEngine::isSettling());
+    ASSERT_TRUE(engine.isSettling());
     const auto before = fake.clock().totalBlocked();
     controller->restoreDefault();
     EXPECT_GT(fake.clock().totalBlocked(), before);
-    EXPECT_FALSE(DockEngine::isSettling());
+    EXPECT_FALSE(engine.isSettling());
     EXPECT_EQ(tileList(fake.store(DockEngine::dockDomain()).values.value("persistent-apps").toList()),
               tileList(userDock));
 }
@@ -528,7 +528,6 @@ TEST_F(SwerlControllerTest, WithNoDefaultAnUnreadableDockIsLeftAlone) {
     for (const Dock& row : docks) {
         for (const bool toMode : {false, true}) {
             const std::string name = std::string(row.name) + (toMode ? ", to a mode" : ", to the Default");
-            DockEngine::resetState();
             FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
             if (row.stored.isValid())
                 prefs.values.insert("persistent-apps", row.stored);
@@ -586,8 +585,8 @@ TEST_F(SwerlControllerTest, ATrulyEmptyDefaultIsRestoredLikeAnyOther) {
     ASSERT_TRUE(run(controller->swerl(mode.id)));
     settle();
     controller.reset();
-    store = std::make_unique<ModeStore>();
-    controller = std::make_unique<SwerlController>(store.get(), &display);
+    store = std::make_unique<ModeStore>(storeSystem(fake, engine));
+    controller = std::make_unique<SwerlController>(engine, fake.clock(), store.get(), &display);
     ASSERT_TRUE(store->hasDefault());
     controller->restoreDefault();
     EXPECT_TRUE(fake.store(DockEngine::dockDomain()).values.value("persistent-apps").toList().isEmpty());
@@ -639,12 +638,12 @@ TEST_F(SwerlControllerTest, AWriteThatNeverReachedTheDockRecordsNothing) {
         EXPECT_EQ(store->lastSwerlAt(), lastSwitch);
         EXPECT_EQ(dock->tiles(), shown);
         EXPECT_EQ(dock->starts(), starts);
-        EXPECT_FALSE(DockEngine::isSettling());
+        EXPECT_FALSE(engine.isSettling());
 
         prefs.failWrites = false;
         prefs.locked = false;
-        DockEngine::setValue(true, "autohide");
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        engine.setValue(true, "autohide");
+        ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dock->tiles(), shown);
     }
 
@@ -746,18 +745,20 @@ TEST_F(SwerlControllerTest, ATweakThatCannotBeStoredSaysSoAndRestartsNothing) {
     const DockTweak& hide = DockTweak::all()[0];
     ASSERT_EQ(hide.key, "autohide");
 
-    const auto write = [&hide] { return hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
+    const auto write = [this, &hide] {
+        return hide.write(engine.domain(), std::get<DockTweak::Toggle>(hide.control).on);
+    };
     ASSERT_TRUE(run(controller->applyTweak(write, hide.title)));
     ASSERT_EQ(display.events.size(), 2);
     EXPECT_FALSE(display.events[1].ok);
     EXPECT_EQ(display.events[1].note, SwerlController::tweakNotWrittenProblem);
     EXPECT_EQ(dock->starts(), starts);
-    EXPECT_FALSE(hide.isOn()) << "what the Dock's preferences hold";
+    EXPECT_FALSE(hide.isOn(engine.domain())) << "what the Dock's preferences hold";
     EXPECT_FALSE(controller->lastProblem()) << "a tweak is no switch";
     EXPECT_FALSE(controller->isSwerling());
 
     prefs.failSynchronize = false;
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(prefs.values.contains("autohide"));
 }
 
@@ -787,7 +788,7 @@ TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeAc
         EXPECT_EQ(savedState()->activeModeID, mode.id) << "the next run can still return to the Default";
         fake.store(DockEngine::dockDomain()).failWrites = false;
         fake.store(DockEngine::dockDomain()).locked = false;
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(dock->tiles(), shown) << "the Default was not left pending";
         ASSERT_TRUE(run(controller->swerl(std::nullopt)));
         settle();
@@ -799,7 +800,9 @@ TEST_F(SwerlControllerTest, RestoreAtQuitThatCannotStoreTheDefaultKeepsTheModeAc
 TEST_F(SwerlControllerTest, ATweakWaitsForALockHeldElsewhereAndSaysWhatCameOfIt) {
     const DockTweak& hide = DockTweak::all()[0];
     ASSERT_EQ(hide.key, "autohide");
-    const auto write = [&hide] { return hide.write(std::get<DockTweak::Toggle>(hide.control).on); };
+    const auto write = [this, &hide] {
+        return hide.write(engine.domain(), std::get<DockTweak::Toggle>(hide.control).on);
+    };
     FakeDomainStore& prefs = fake.store(DockEngine::dockDomain());
     struct Row {
         const char* name;
@@ -839,7 +842,7 @@ TEST_F(SwerlControllerTest, ATweakWaitsForALockHeldElsewhereAndSaysWhatCameOfIt)
         EXPECT_EQ(dock->starts() > starts, row.ok);
         EXPECT_EQ(fake.clock().totalBlocked(), 0ns);
         prefs.locked = false;
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        ASSERT_EQ(engine.trySynchronize(), platform::PreferencesDomain::Sync::stored);
         EXPECT_EQ(prefs.values.contains("autohide"), row.stored) << "nothing left pending";
         dock->start();
         settle();
@@ -886,18 +889,18 @@ TEST_F(SwerlControllerLinkedRootTest, TheDocksOwnTilesAreReusedAndNoSettleWindow
         ASSERT_TRUE(run(controller->swerl(step.target))) << step.name;
         EXPECT_FALSE(controller->lastProblem()) << step.name;
         EXPECT_EQ(dock->tiles(), step.shown) << step.name << ": the Dock's own tiles, GUIDs and all";
-        EXPECT_FALSE(DockEngine::settleDeadline()) << step.name << ": nothing for the Dock to complete";
+        EXPECT_FALSE(engine.settleDeadline()) << step.name << ": nothing for the Dock to complete";
         settle();
     }
 }
 
 TEST_F(SwerlControllerTest, TheSettleObserverHoldsTheStoreWeakly) {
     const DockEngine::TileList settled{userDock[0].toMap()};
-    DockEngine::startSettleWatch(settled); // nothing pending: the observer hears the Dock at once
+    engine.startSettleWatch(settled); // nothing pending: the observer hears the Dock at once
     EXPECT_EQ(store->knownTiles().size(), 2) << "Mail and Safari, both with \"book\"";
 
     store.reset();
-    DockEngine::startSettleWatch(settled);
+    engine.startSettleWatch(settled);
     SUCCEED() << "a gone store is not touched";
 }
 
@@ -908,7 +911,7 @@ TEST_F(SwerlControllerTest, ASwitchDuringTheSettleWindowReusesTheTilesTheDockCom
     dock->behaviour().bookDelay = 1s;
     const DockMode first = store->createMode("Uno", {notes(), mail()});
     ASSERT_TRUE(run(controller->swerl(first.id)));
-    ASSERT_TRUE(DockEngine::isSettling());
+    ASSERT_TRUE(engine.isSettling());
     const QVariantMap unfinished = dock->tiles().value(0).toMap();
     ASSERT_EQ(DockEngine::bundleID(unfinished), "com.apple.Notes");
     ASSERT_FALSE(unfinished.value("tile-data").toMap().contains("book")) << "the Dock has not finished yet";
@@ -920,8 +923,8 @@ TEST_F(SwerlControllerTest, ASwitchDuringTheSettleWindowReusesTheTilesTheDockCom
     EXPECT_EQ(notesTile.value("GUID"), unfinished.value("GUID")) << "the Dock's own Notes tile is reused";
     EXPECT_EQ(notesTile.value("tile-data").toMap().value("book").toByteArray(), "book:com.apple.Notes")
         << "as the Dock completed it";
-    EXPECT_FALSE(DockEngine::isSettling()) << "nothing left for the Dock to complete: no new window";
-    EXPECT_FALSE(DockEngine::settleDeadline());
+    EXPECT_FALSE(engine.isSettling()) << "nothing left for the Dock to complete: no new window";
+    EXPECT_FALSE(engine.settleDeadline());
     EXPECT_TRUE(controller->lastProblem() == std::nullopt);
 }
 
@@ -929,7 +932,7 @@ TEST_F(SwerlControllerTest, AControllerGoneWhileWaitingForTheSettleWindowWritesN
     dock->behaviour().bookDelay = std::nullopt; // the window runs its full 7 s
     const DockMode first = store->createMode("Uno", {notes()});
     ASSERT_TRUE(run(controller->swerl(first.id)));
-    ASSERT_TRUE(DockEngine::isSettling());
+    ASSERT_TRUE(engine.isSettling());
     const QVariantList shown = dock->tiles();
     const int starts = dock->starts();
 
@@ -952,7 +955,7 @@ TEST_F(SwerlControllerTest, AControllerGoneDuringASwitchIsNotTouched) {
 }
 
 TEST_F(SwerlControllerTest, WorksWithoutADisplay) {
-    SwerlController headless(store.get(), nullptr);
+    SwerlController headless(engine, fake.clock(), store.get(), nullptr);
     const DockMode mode = store->createMode("Uno", {notes()});
     ASSERT_TRUE(run(headless.swerl(mode.id)));
     ASSERT_TRUE(run(headless.applyTweak([] { return true; }, "Efecto")));

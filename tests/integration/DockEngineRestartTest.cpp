@@ -2,6 +2,7 @@
 
 #include "engine/DockEngine.h"
 #include "platform/Platform.h"
+#include "support/EngineSystems.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -10,21 +11,20 @@ using namespace integration;
 
 namespace {
 
-// The program's real platform on a test Mac, installed for the engine while the object lives.
+// The program's real platform on a test Mac, installed while the object lives, and an engine on it.
 class InstalledPlatform {
 public:
     explicit InstalledPlatform(const platform::MacPaths& paths)
-        : m_platform(platform::Platform::makeLinux(paths)) {
+        : m_platform(platform::Platform::makeLinux(paths)), engine(testing_support::dockSystem(*m_platform)) {
         platform::install(m_platform.get());
-        DockEngine::resetState();
     }
-    ~InstalledPlatform() {
-        DockEngine::resetState();
-        platform::install(nullptr);
-    }
+    ~InstalledPlatform() { platform::install(nullptr); }
 
 private:
     std::unique_ptr<platform::Platform> m_platform;
+
+public:
+    DockEngine engine;
 };
 
 } // namespace
@@ -34,15 +34,15 @@ TEST(DockEngineRestartTest, RestartingTheDockWaitsForTheKeepersNewDock) {
     ASSERT_TRUE(mac.buildDemo());
     mac.startKeeper();
     ASSERT_TRUE(mac.waitForDock());
-    const InstalledPlatform installed(mac.paths());
+    InstalledPlatform installed(mac.paths());
 
     for (int round = 0; round < 2; ++round) {
-        const std::optional<qint32> before = DockEngine::dockPID();
+        const std::optional<qint32> before = installed.engine.dockPID();
         ASSERT_TRUE(before) << "round " << round;
         QElapsedTimer elapsed;
         elapsed.start();
-        EXPECT_TRUE(QCoro::waitFor(DockEngine::restartDockAndWait())) << "round " << round;
-        const std::optional<qint32> after = DockEngine::dockPID();
+        EXPECT_TRUE(QCoro::waitFor(installed.engine.restartDockAndWait())) << "round " << round;
+        const std::optional<qint32> after = installed.engine.dockPID();
         ASSERT_TRUE(after) << "round " << round << ": no Dock after the restart";
         EXPECT_NE(*after, *before) << "round " << round;
         // It saw the new Dock before it ran out of checks (40 × 60 ms, then 250 ms).
@@ -55,9 +55,9 @@ TEST(DockEngineRestartTest, RestartingTheDockWaitsForTheKeepersNewDock) {
 TEST(DockEngineRestartTest, WithNoDockRunningTheWaitEndsAtTheFirstDock) {
     SimulatedMac mac;
     ASSERT_TRUE(mac.buildDemo());
-    const InstalledPlatform installed(mac.paths());
-    ASSERT_FALSE(DockEngine::dockPID());
+    InstalledPlatform installed(mac.paths());
+    ASSERT_FALSE(installed.engine.dockPID());
     mac.startKeeper();
-    EXPECT_TRUE(QCoro::waitFor(DockEngine::restartDockAndWait()));
-    EXPECT_TRUE(DockEngine::dockPID());
+    EXPECT_TRUE(QCoro::waitFor(installed.engine.restartDockAndWait()));
+    EXPECT_TRUE(installed.engine.dockPID());
 }

@@ -6,6 +6,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "platform/Platform.h"
+#include "support/EngineSystems.h"
 #include "support/ScopedEnv.h"
 
 #include <QEventLoop>
@@ -33,16 +34,16 @@ TEST(MacRootLinkTest, AModeOfTheDocksApplicationsReusesItsTiles) {
     const std::unique_ptr<platform::Platform> program =
         platform::Platform::makeLinux(platform::MacPaths::fromEnvironment());
     platform::install(program.get());
-    DockEngine::resetState();
     {
-        ModeStore store;
-        SwerlController controller(&store, nullptr);
+        DockEngine engine(testing_support::dockSystem(*program));
+        ModeStore store(testing_support::storeSystem(*program, engine));
+        SwerlController controller(engine, *program->clock, &store, nullptr);
         const DockMode mode =
             store.createMode(QStringLiteral("Correo"), {demoItem(program->paths, "com.apple.mail"),
                                                         demoItem(program->paths, "com.apple.Safari")});
         ASSERT_TRUE(runFor(controller.swerl(mode.id), 10s)) << "the switch did not end";
         EXPECT_FALSE(controller.lastProblem()) << controller.lastProblem().value_or("").toStdString();
-        EXPECT_FALSE(DockEngine::isSettling()) << "every tile was the Dock's own: nothing to complete";
+        EXPECT_FALSE(engine.isSettling()) << "every tile was the Dock's own: nothing to complete";
 
         QHash<QString, qint64> userGUIDs;
         for (const QVariant& tile : userDock)
@@ -53,11 +54,10 @@ TEST(MacRootLinkTest, AModeOfTheDocksApplicationsReusesItsTiles) {
             EXPECT_EQ(guidOf(tile), userGUIDs.value(bundleIDs({tile}).value(0)))
                 << bundleIDs({tile})[0].toStdString();
     }
-    // A watch the switch may have left ends on the event loop before the engine is reset.
+    // A watch the switch may have left ends on the event loop before the platform goes.
     QEventLoop loop;
     QTimer::singleShot(DockEngine::Timing::watchPoll + DockEngine::Timing::watchFinalPause + 200ms, &loop,
                        &QEventLoop::quit);
     loop.exec();
-    DockEngine::resetState();
     platform::install(nullptr);
 }

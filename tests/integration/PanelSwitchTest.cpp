@@ -7,6 +7,7 @@
 #include "engine/ModeStore.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
+#include "support/EngineSystems.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,15 +33,17 @@ constexpr int panelWidth = 380;
 class ProgramPlatform {
 public:
     explicit ProgramPlatform(const platform::MacPaths& paths)
-        : m_system(platform::Platform::makeLinux(paths)) {
+        : m_system(platform::Platform::makeLinux(paths)), m_engine(testing_support::dockSystem(*m_system)) {
         platform::install(m_system.get());
     }
+    ModeStore::System store() { return testing_support::storeSystem(*m_system, m_engine); }
     ~ProgramPlatform() { platform::install(nullptr); }
     ProgramPlatform(const ProgramPlatform&) = delete;
     ProgramPlatform& operator=(const ProgramPlatform&) = delete;
 
 private:
     std::unique_ptr<platform::Platform> m_system;
+    DockEngine m_engine;
 };
 
 // xdotool on one X display: the person at the keyboard and the mouse.
@@ -162,8 +165,8 @@ protected:
     // The program's state as `make` leaves it, with the walkthrough behind the user, so the program starts
     // in the menu bar alone.
     void prepare(const std::function<void(ModeStore&)>& make) {
-        const ProgramPlatform system(mac.paths());
-        ModeStore store;
+        ProgramPlatform system(mac.paths());
+        ModeStore store(system.store());
         make(store);
         store.setOnboardingDone(true);
         store.save();
@@ -272,8 +275,8 @@ TEST_F(PanelSwitchTest, DigitKeysInThePanelSwitchTheDockToAModeAndBackToTheDefau
 
     DockEngine::TileList captured;
     {
-        const ProgramPlatform system(mac.paths());
-        captured = ModeStore().defaultTiles();
+        ProgramPlatform system(mac.paths());
+        captured = ModeStore(system.store()).defaultTiles();
     }
     const QVariantList capturedDefault(captured.begin(), captured.end());
     EXPECT_EQ(bundleIDs(capturedDefault), bundleIDs(userDock)) << "the Default kept is the user's Dock";

@@ -6,6 +6,7 @@
 
 #include "engine/ModeStore.h"
 #include "platform/Platform.h"
+#include "support/EngineSystems.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,7 +32,8 @@ void setOnboardingDone(const SimulatedMac& mac, bool done) {
     const auto system = platform::Platform::makeLinux(mac.paths());
     platform::install(system.get());
     {
-        ModeStore store;
+        DockEngine engine(testing_support::dockSystem(*system));
+        ModeStore store(testing_support::storeSystem(*system, engine));
         store.setOnboardingDone(done);
         store.save();
     }

@@ -8,6 +8,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "platform/Platform.h"
+#include "support/EngineSystems.h"
 
 #include <QFileInfo>
 #include <csignal>
@@ -23,10 +24,10 @@ namespace {
 void switchToAMode(SimulatedMac& mac) {
     const auto system = platform::Platform::makeLinux(mac.paths());
     platform::install(system.get());
-    DockEngine::resetState();
     {
-        ModeStore store;
-        SwerlController controller(&store, nullptr);
+        DockEngine engine(testing_support::dockSystem(*system));
+        ModeStore store(testing_support::storeSystem(*system, engine));
+        SwerlController controller(engine, *system->clock, &store, nullptr);
         const DockMode mode =
             store.createMode(QStringLiteral("Desarrollo"), {demoItem(mac.paths(), "com.apple.Terminal"),
                                                             demoItem(mac.paths(), "com.apple.Safari")});
@@ -37,11 +38,10 @@ void switchToAMode(SimulatedMac& mac) {
         EXPECT_TRUE(waitUntil(
             [&] {
                 QCoreApplication::processEvents();
-                return !DockEngine::isSettling();
+                return !engine.isSettling();
             },
             10s));
     }
-    DockEngine::resetState();
     platform::install(nullptr);
 }
 

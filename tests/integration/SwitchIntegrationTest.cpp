@@ -7,6 +7,7 @@
 #include "engine/StateJson.h"
 #include "engine/SwerlController.h"
 #include "platform/Platform.h"
+#include "support/EngineSystems.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -38,9 +39,9 @@ protected:
 
         platform = platform::Platform::makeLinux(mac.paths());
         platform::install(platform.get());
-        DockEngine::resetState();
-        store = std::make_unique<ModeStore>();
-        controller = std::make_unique<SwerlController>(store.get(), nullptr);
+        engine = std::make_unique<DockEngine>(testing_support::dockSystem(*platform));
+        store = std::make_unique<ModeStore>(testing_support::storeSystem(*platform, *engine));
+        controller = std::make_unique<SwerlController>(*engine, *platform->clock, store.get(), nullptr);
         const QList<DockItem> items{demoItem(mac.paths(), "com.apple.Terminal"), spacerItem(),
                                     demoItem(mac.paths(), "com.apple.Safari"),
                                     demoItem(mac.paths(), "com.apple.dt.Xcode")};
@@ -55,7 +56,7 @@ protected:
         loop.exec();
         controller.reset();
         store.reset();
-        DockEngine::resetState();
+        engine.reset();
         platform.reset();
     }
 
@@ -81,6 +82,7 @@ protected:
     SimulatedMac mac;
     QVariantList userDock;
     std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<DockEngine> engine;
     std::unique_ptr<ModeStore> store;
     std::unique_ptr<SwerlController> controller;
     DockMode mode;
@@ -147,14 +149,14 @@ TEST_F(SwitchIntegrationTest, DockPreferencesThatCannotBeWrittenChangeNothingAnd
         EXPECT_FALSE(store->activeModeID()) << "nothing was switched";
         EXPECT_FALSE(store->lastSwerlAt());
         EXPECT_EQ(store->defaultTiles(), tileList(userDock));
-        EXPECT_FALSE(DockEngine::isSettling());
+        EXPECT_FALSE(engine->isSettling());
         EXPECT_EQ(mac.waitForDock(), runningDock) << "the Dock was not restarted";
     }
 
     // Once the preferences can be written again, an unrelated write stores that write only.
     QDir(lock).removeRecursively();
-    DockEngine::setValue(true, QStringLiteral("autohide"));
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    engine->setValue(true, QStringLiteral("autohide"));
+    ASSERT_EQ(engine->trySynchronize(), platform::PreferencesDomain::Sync::stored);
     EXPECT_EQ(mac.storedTiles(), userDock);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "menubar/MenuPanel.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -40,7 +41,6 @@ protected:
     MenuPanelFixture() {
         using testing_support::fileTile;
         using testing_support::installApplication;
-        DockEngine::resetState();
         mailPath = installApplication(fake, "/System/Applications/Mail.app", "com.apple.mail");
         safariPath = installApplication(fake, "/Applications/Safari.app", "com.apple.Safari");
         notesPath = installApplication(fake, "/System/Applications/Notes.app", "com.apple.Notes");
@@ -49,8 +49,9 @@ protected:
                            QVariantList{fileTile(mailPath, "com.apple.mail", "Mail", true, 1),
                                         fileTile(safariPath, "com.apple.Safari", "Safari", true, 2)});
         dock = std::make_unique<testing_support::FakeDock>(fake);
-        store = std::make_unique<ModeStore>();
-        swerler = std::make_unique<SwerlController>(store.get(), nullptr);
+        engine = std::make_unique<DockEngine>(testing_support::dockSystem(fake));
+        store = std::make_unique<ModeStore>(testing_support::storeSystem(fake, *engine));
+        swerler = std::make_unique<SwerlController>(*engine, fake.clock(), store.get(), nullptr);
     }
     ~MenuPanelFixture() override {
         // Let a switch that a test started, and the fake Dock's delayed work, end before their objects go.
@@ -59,7 +60,6 @@ protected:
         swerler.reset();
         store.reset();
         dock.reset();
-        DockEngine::resetState();
         AppCatalog::iconCache().clear();
     }
 
@@ -94,6 +94,7 @@ protected:
     testing_support::FakePlatform fake;
     QString mailPath, safariPath, notesPath;
     std::unique_ptr<testing_support::FakeDock> dock;
+    std::unique_ptr<DockEngine> engine;
     std::unique_ptr<ModeStore> store;
     std::unique_ptr<SwerlController> swerler;
     QList<EditorSection> opened;

@@ -21,9 +21,6 @@ namespace {
 
 class OnboardingModelTest : public ::testing::Test {
 protected:
-    OnboardingModelTest() { DockEngine::resetState(); }
-    ~OnboardingModelTest() override { DockEngine::resetState(); }
-
     // What the running Dock lists: one application tile per bundle identifier.
     void setDock(const QStringList& bundleIDs) {
         QVariantList tiles;
@@ -57,7 +54,7 @@ protected:
     FakePlatform fake;
     // The services on the fake Mac, without a switch display.
     std::unique_ptr<testing_support::FakeScreenServices> services =
-        std::make_unique<testing_support::FakeScreenServices>();
+        std::make_unique<testing_support::FakeScreenServices>(fake.platform());
     ModeStore* store = &services->store();
     AppCatalog& catalog = services->catalog();
 };

@@ -83,7 +83,7 @@ TEST_F(SettingsViewTest, StoredRestoreOffTurnsTheSwitchOffOnShowAndSavesAtOnce) 
     click(view->restoreOnQuitSwitch());
     EXPECT_TRUE(store().restoreOnQuit());
     // Saved: a fresh store on the same folder reads it back.
-    ModeStore reread;
+    ModeStore reread(testing_support::storeSystem(fake, services->dock()));
     EXPECT_TRUE(reread.restoreOnQuit());
 }
 

@@ -159,20 +159,19 @@ TEST(TweakRowModel, SliderPositionsAreWholeStepsFromTheLowerBound) {
 
 TEST(TweakRowModel, OverrideAndAutohideAreReadFromTheDocksDomain) {
     testing_support::FakePlatform fake;
-    DockEngine::resetState();
+    platform::PreferencesDomain& dock = fake.platform().preferences(DockEngine::dockDomain());
     auto& stored = fake.store(DockEngine::dockDomain()).values;
     stored.insert("show-recents", true); // the factory behaviour, still an override
     stored.insert("autohide", 1);
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
-    EXPECT_TRUE(TweakRowModel::hasOverride("show-recents"));
-    EXPECT_FALSE(TweakRowModel::hasOverride("mineffect"));
-    EXPECT_TRUE(TweakRowModel::autohideIsOn());
+    ASSERT_EQ(dock.trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_TRUE(TweakRowModel::hasOverride(dock, "show-recents"));
+    EXPECT_FALSE(TweakRowModel::hasOverride(dock, "mineffect"));
+    EXPECT_TRUE(TweakRowModel::autohideIsOn(dock));
 
     stored.insert("autohide", 1.0001);
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
-    EXPECT_FALSE(TweakRowModel::autohideIsOn());
+    ASSERT_EQ(dock.trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_FALSE(TweakRowModel::autohideIsOn(dock));
     stored.insert("autohide", QStringLiteral("1"));
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
-    EXPECT_FALSE(TweakRowModel::autohideIsOn());
-    DockEngine::resetState();
+    ASSERT_EQ(dock.trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    EXPECT_FALSE(TweakRowModel::autohideIsOn(dock));
 }

@@ -48,7 +48,8 @@ protected:
             values.insert(key, value);
         else
             values.remove(key);
-        ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+        ASSERT_EQ(fake.platform().preferences(DockEngine::dockDomain()).trySynchronize(),
+                  platform::PreferencesDomain::Sync::stored);
     }
     bool storedHas(const QString& key) { return fake.store(DockEngine::dockDomain()).values.contains(key); }
     QVariant stored(const QString& key) { return fake.store(DockEngine::dockDomain()).values.value(key); }
@@ -391,7 +392,8 @@ TEST_F(TweaksViewTest, AChangeThatCannotBeStoredShowsWhatTheDockHolds) {
     const QString failed = "✗ " + SwerlController::tweakNotWrittenProblem;
     EXPECT_EQ(finished, (QStringList{failed, failed, failed}));
     fake.store(DockEngine::dockDomain()).failSynchronize = false;
-    ASSERT_EQ(DockEngine::trySynchronize(), platform::PreferencesDomain::Sync::stored);
+    ASSERT_EQ(fake.platform().preferences(DockEngine::dockDomain()).trySynchronize(),
+              platform::PreferencesDomain::Sync::stored);
     EXPECT_FALSE(storedHas("showhidden"));
     EXPECT_EQ(stored("show-recents"), QVariant(false));
     EXPECT_FALSE(storedHas("mineffect"));

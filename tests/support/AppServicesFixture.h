@@ -20,7 +20,7 @@ protected:
     }
 
     AppServices& make(std::unique_ptr<SwerlDisplay> display = nullptr) {
-        if (!services) services = std::make_unique<AppServices>(std::move(display));
+        if (!services) services = std::make_unique<AppServices>(fake.platform(), std::move(display));
         return *services;
     }
     ModeStore& store() override { return make().store(); }

@@ -8,6 +8,7 @@
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
 #include "platform/PropertyList.h"
+#include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
@@ -19,7 +20,6 @@
 class FakeMacFixture : public ::testing::Test {
 protected:
     FakeMacFixture() {
-        DockEngine::resetState();
         mailPath = installBundle("/System/Applications/Mail.app", "com.apple.mail", "Mail");
         safariPath = installBundle("/Applications/Safari.app", "com.apple.Safari", "Safari");
         userDock = QVariantList{testing_support::fileTile(mailPath, "com.apple.mail", "Mail", true, 1),
@@ -30,7 +30,6 @@ protected:
     // The deriving fixture has dropped its services by now; the fake Dock's delayed work goes with it.
     ~FakeMacFixture() override {
         dock.reset();
-        DockEngine::resetState();
         AppCatalog::iconCache().clear();
     }
 

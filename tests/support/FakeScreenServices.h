@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SwerlDisplay.h"
+#include "platform/Platform.h"
 #include "services/ScreenServices.h"
 #include "services/WindowOpener.h"
 
@@ -17,15 +18,17 @@ public:
     int onboardingOpens = 0;
 };
 
-// The shared services as a screen reaches them, without the shell: a store, a catalogue and a switch
-// controller made on the current platform as the shell makes them, a window opener that only records,
-// and the login choices recorded instead of registered.
+// The shared services as a screen reaches them, without the shell: a Dock engine, a store, a catalogue
+// and a switch controller made on the given platform as the shell makes them, a window opener that only
+// records, and the login choices recorded instead of registered.
 class FakeScreenServices final : public ScreenServices {
 public:
-    // `display` is what the switch controller drives, owned here; none shows nothing.
-    explicit FakeScreenServices(std::unique_ptr<SwerlDisplay> display = nullptr);
+    // `system` outlives the services. `display` is what the switch controller drives, owned here; none
+    // shows nothing.
+    explicit FakeScreenServices(platform::Platform& system, std::unique_ptr<SwerlDisplay> display = nullptr);
     ~FakeScreenServices();
 
+    DockEngine& dock() const override { return *m_dock; }
     ModeStore& store() const override { return *m_store; }
     AppCatalog& catalog() const override { return *m_catalog; }
     SwerlController& swerler() const override { return *m_swerler; }
@@ -36,7 +39,8 @@ public:
     QList<bool> opensAtLogin; // every request, in order
 
 private:
-    // In the shell's order, so that they go in reverse: the windows first, the display last.
+    // In the shell's order, so that they go in reverse: the windows first, the engine last.
+    std::unique_ptr<DockEngine> m_dock;
     std::unique_ptr<SwerlDisplay> m_display;
     std::unique_ptr<ModeStore> m_store;
     std::unique_ptr<AppCatalog> m_catalog;

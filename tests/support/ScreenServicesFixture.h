@@ -19,7 +19,9 @@ protected:
     }
 
     testing_support::FakeScreenServices& make(std::unique_ptr<SwerlDisplay> display = nullptr) {
-        if (!services) services = std::make_unique<testing_support::FakeScreenServices>(std::move(display));
+        if (!services)
+            services =
+                std::make_unique<testing_support::FakeScreenServices>(fake.platform(), std::move(display));
         return *services;
     }
     ModeStore& store() override { return make().store(); }
