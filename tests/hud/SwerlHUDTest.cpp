@@ -531,8 +531,6 @@ TEST_F(SwerlHUDTest, NoFrameOfASwitchRepaintsTheWholeBand) {
     show();
     SwerlHUDView& view = *hud.view();
     Trail& trail = *view.trail();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(hud.panel()));
-    QTest::qWait(30); // the first, whole paint of the window
     struct Log : QObject {
         QHash<QObject*, QRegion> painted;
         bool eventFilter(QObject* on, QEvent* event) override {
@@ -542,6 +540,10 @@ TEST_F(SwerlHUDTest, NoFrameOfASwitchRepaintsTheWholeBand) {
     } log;
     view.installEventFilter(&log);
     trail.installEventFilter(&log);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hud.panel()));
+    // The window's first paint is whole, whenever it comes; only the frames after it count.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(&view); }, 2000));
+    log.painted.clear();
     // The springs, the line's light, the status changing and the fade, each step shown as it would be.
     auto frames = [&](std::chrono::milliseconds span) {
         for (auto at = 0ms; at < span; at += 17ms) {

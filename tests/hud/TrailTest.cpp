@@ -87,9 +87,6 @@ TEST(TrailWidget, OnceGrownOnlyTheLightsSurroundingsAreRepainted) {
     Trail trail;
     trail.resize(1200, 90);
     trail.setStartedAt(fake.clock().now() - 1s);
-    trail.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
-    ASSERT_TRUE(trail.isAnimating());
     struct Log : QObject {
         QList<QRect> painted;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -97,8 +94,13 @@ TEST(TrailWidget, OnceGrownOnlyTheLightsSurroundingsAreRepainted) {
             return false;
         }
     } log;
-    QTest::qWait(30); // the first, whole paint of the window
     trail.installEventFilter(&log);
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    ASSERT_TRUE(trail.isAnimating());
+    // The window's first paint is whole, whenever it comes; only the frames after it count.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.painted.isEmpty(); }, 2000));
+    log.painted.clear();
     // The light swings on the platform's clock; the frames come from the widget's own timer.
     for (int i = 0; i < 4; ++i) {
         fake.clock().advance(17ms);
@@ -116,8 +118,6 @@ TEST(TrailWidget, NoFrameRepaintsMoreOfTheBandThanTheLineCanDrawOn) {
     trail.resize(1920, 90);
     trail.setTint({QColor("#4f7cff"), QColor("#b45cff")});
     trail.setStartedAt(fake.clock().now());
-    trail.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
     struct Log : QObject {
         QRegion painted;
         int frames = 0;
@@ -130,8 +130,13 @@ TEST(TrailWidget, NoFrameRepaintsMoreOfTheBandThanTheLineCanDrawOn) {
             return false;
         }
     } log;
-    QTest::qWait(30); // the first, whole paint of the window
     trail.installEventFilter(&log);
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    // The window's first paint is whole, whenever it comes; only the frames after it count.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.frames > 0; }, 2000));
+    log.painted = QRegion();
+    log.frames = 0;
     const QRect area = trail.drawnArea();
     // A full-width band would be composed at every frame; the line is 1100 of its 1920 px.
     EXPECT_LT(area.width(), trail.width() * 7 / 10);
