@@ -8,6 +8,7 @@
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarStandIn.h"
 #include "menubar/MenuPanel.h"
+#include "platform/AnimationDriver.h"
 #include "platform/LinuxShell.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
@@ -99,6 +100,9 @@ int QuorvaneApp::main(int argc, char** argv) {
     const std::unique_ptr<platform::Platform> system = platform::Platform::makeLinux(paths);
     platform::installLinuxShellPieces(*system);
     platform::install(system.get());
+    platform::AnimationDriver::instance().use(*system->clock, [workspace = system->workspace.get()] {
+        return workspace && workspace->reduceMotion();
+    });
 
     int status = 0;
     {
@@ -118,6 +122,7 @@ int QuorvaneApp::main(int argc, char** argv) {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
     }
+    platform::AnimationDriver::instance().reset();
     platform::install(nullptr);
     return status;
 }

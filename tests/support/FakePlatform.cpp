@@ -1,5 +1,7 @@
 #include "support/FakePlatform.h"
 
+#include "platform/AnimationDriver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,9 +138,13 @@ FakePlatform::FakePlatform(Root root) {
     QDir().mkpath(m_platform->paths.applicationSupport());
     QDir().mkpath(m_platform->paths.preferencesFolder());
     platform::install(m_platform.get());
+    // Motion runs in the test's time, and reduced motion is the fake workspace's setting.
+    platform::AnimationDriver::instance().use(*m_clock,
+                                              [workspace = m_workspace] { return workspace->reduceMotion(); });
 }
 
 FakePlatform::~FakePlatform() {
+    platform::AnimationDriver::instance().reset();
     // Coroutines still asleep on the clock are abandoned with it.
     platform::install(nullptr);
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/AnimationDriver.h"
+
+#include <QObject>
+#include <chrono>
+
+namespace platform {
+
+// A timer for motion: it fires on the animation driver's frames, at the first frame once its interval
+// has passed, so what it moves keeps time with every other motion (and with a test's virtual clock).
+// Repeating, it fires no more often than its interval; single-shot, it fires once and stops.
+class FrameTimer : public QObject, private Animated {
+    Q_OBJECT
+public:
+    explicit FrameTimer(QObject* parent = nullptr) : QObject(parent) {}
+
+    void setInterval(Millis interval) { m_interval = interval; }
+    Millis interval() const { return m_interval; }
+    void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
+
+    // Starts anew, or restarts, from now.
+    void start();
+    void start(Millis interval);
+    void stop() { stopTicking(); }
+    bool isActive() const { return isTicking(); }
+
+signals:
+    void timeout();
+
+private:
+    void tick(std::chrono::nanoseconds now) override;
+
+    Millis m_interval{0};
+    bool m_singleShot = false;
+};
+
+} // namespace platform
