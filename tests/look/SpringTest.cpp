@@ -1,7 +1,9 @@
 #include "look/SpringAnimation.h"
 #include "look/Theme.h"
+#include "platform/AnimationDriver.h"
 #include "support/FakePlatform.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -132,4 +134,50 @@ TEST_F(SpringAnimationTest, ReducedMotionAndUnanimatedChangesJump) {
     a.animateTo(0);
     EXPECT_FALSE(a.isRunning());
     EXPECT_EQ(a.value(), 0);
+}
+
+TEST_F(SpringAnimationTest, OnTheFramesItLandsExactlyOnItsTargetAtTheFirstFrameFromItsSettleTime) {
+    const auto frame = platform::AnimationDriver::frameInterval;
+    for (const auto& [name, spring] : lookSprings) {
+        SpringAnimation a(spring);
+        int changes = 0;
+        QObject::connect(&a, &SpringAnimation::valueChanged, [&] { ++changes; });
+        a.animateTo(1);
+        const auto settle =
+            std::chrono::milliseconds(qint64(std::ceil(springSettleTime(spring, 0, 1) * 1000)));
+        const qint64 frames = (settle.count() + frame.count() - 1) / frame.count();
+
+        fake.clock().advance(frame * (frames - 1));
+        // Each frame shows the oscillator at the frame's time.
+        ASSERT_TRUE(a.isRunning()) << name;
+        EXPECT_NEAR(a.value(),
+                    springState(spring, 0, 1, 0, 1e-3 * double(frame.count() * (frames - 1))).value, 1e-12)
+            << name;
+        fake.clock().advance(frame);
+        EXPECT_FALSE(a.isRunning()) << name;
+        EXPECT_EQ(a.value(), 1) << name;
+        EXPECT_EQ(a.velocity(), 0) << name;
+        // A change at the start and one at each frame, the last landing on the target.
+        EXPECT_EQ(changes, 1 + frames) << name;
+        // At rest nothing waits for a frame.
+        EXPECT_EQ(fake.clock().sleepers(), 0u) << name;
+    }
+}
+
+TEST_F(SpringAnimationTest, ANewTargetBetweenFramesCarriesOnFromTheLastFrameWithItsVelocity) {
+    const Spring spring = Theme::smoothSpring;
+    SpringAnimation a(spring);
+    a.animateTo(1);
+    fake.clock().advance(120ms);
+    const double value = a.value();
+    const double velocity = a.velocity();
+    ASSERT_GT(velocity, 0.5);
+
+    a.animateTo(0);
+    EXPECT_EQ(a.value(), value);
+    EXPECT_EQ(a.velocity(), velocity);
+    // The last frame was at 112 ms; the next, 16 ms on, follows the new motion from there.
+    fake.clock().advance(8ms);
+    EXPECT_NEAR(a.value(), springState(spring, value, 0, velocity, 0.016).value, 1e-12);
+    EXPECT_NEAR(a.velocity(), springState(spring, value, 0, velocity, 0.016).velocity, 1e-12);
 }

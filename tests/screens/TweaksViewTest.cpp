@@ -2,6 +2,7 @@
 #include "screens/TweaksView.h"
 #include "look/QuietButtonStyle.h"
 #include "look/Theme.h"
+#include "platform/AnimationDriver.h"
 #include "screens/SegmentedPicker.h"
 #include "screens/ToggleSwitch.h"
 #include "screens/TweakRow.h"
@@ -69,6 +70,11 @@ protected:
         return *view->rows().front();
     }
     void runAll() { finishAnimations(); }
+    // Moves time on a frame at a time until `done`, so a motion that starts with it is seen under way.
+    void runUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 10000 && !done(); ++frame)
+            fake.clock().advance(platform::AnimationDriver::frameInterval);
+    }
 
     QStringList shown;
     QStringList finished;
@@ -239,7 +245,7 @@ TEST_F(TweaksViewTest, RestablecerAndTheDimmingChangeWithAFade) {
     TweakRow& recents = row("show-recents");
     EXPECT_EQ(recents.resetOpacity(), 0);
     click(recents.toggle());
-    runAll();
+    runUntil([&] { return recents.showsReset(); });
     // Appearing: shown and taking clicks at once, its opacity on its way up.
     ASSERT_TRUE(recents.showsReset());
     EXPECT_TRUE(recents.resetButton()->isVisible());
@@ -249,7 +255,7 @@ TEST_F(TweaksViewTest, RestablecerAndTheDimmingChangeWithAFade) {
     EXPECT_EQ(recents.resetOpacity(), 1);
 
     click(recents.resetButton());
-    runAll();
+    runUntil([&] { return !recents.showsReset(); });
     // Going: still drawn while it fades, but no longer clickable; hidden once faded.
     EXPECT_FALSE(recents.showsReset());
     EXPECT_TRUE(recents.resetButton()->isVisible());
@@ -263,7 +269,7 @@ TEST_F(TweaksViewTest, RestablecerAndTheDimmingChangeWithAFade) {
     TweakRow& delay = row("autohide-delay");
     ASSERT_TRUE(delay.isDimmed());
     click(row("autohide").toggle());
-    runAll();
+    runUntil([&] { return !delay.isDimmed(); });
     EXPECT_FALSE(delay.isDimmed());
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(delay.graphicsEffect());
     ASSERT_NE(effect, nullptr);
