@@ -2,10 +2,10 @@
 
 #include "look/OlaGlyph.h"
 #include "look/SpringAnimation.h"
-#include "platform/Platform.h"
 
 #include <QDateTime>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,35 +20,45 @@ QList<qreal> olaWaveLifts(double seconds, double every) {
     return lifts;
 }
 
-OlaWave::OlaWave(double every, QObject* parent) : QObject(parent), m_every(every) {
-    m_timer.setInterval(Metrics::ola::frameInterval);
-    connect(&m_timer, &QTimer::timeout, this, &OlaWave::tick);
+double olaUntilNextWave(double seconds, double every) {
+    if (every <= 0) return 0;
+    return every - std::fmod(seconds, every);
+}
+
+OlaWave::OlaWave(double every, QObject* parent) : QObject(parent), m_every(every) {}
+
+double OlaWave::wallSeconds() const {
+    return double(platform::AnimationDriver::instance().wallNow().toMSecsSinceEpoch()) / 1000.0;
 }
 
 QList<qreal> OlaWave::lifts() const {
     if (motionReduced()) return QList<qreal>(Metrics::ola::tiles, 0.0);
-    const QDateTime now =
-        platform::installed() ? platform::current().clock->wallNow() : QDateTime::currentDateTimeUtc();
-    return olaWaveLifts(double(now.toMSecsSinceEpoch()) / 1000.0, m_every);
+    return olaWaveLifts(wallSeconds(), m_every);
 }
 
 void OlaWave::setRunning(bool running) {
     if (running && !motionReduced()) {
         // The mark shown now is drawn as it stands; the first frame is the first change from it.
-        if (!m_timer.isActive()) m_shown = lifts();
-        m_timer.start();
+        if (!isTicking()) m_shown = lifts();
+        startTicking();
     } else {
-        m_timer.stop();
+        stopTicking();
     }
 }
 
-void OlaWave::tick() {
+void OlaWave::tick(std::chrono::nanoseconds now) {
     // The setting can change while the mark is on screen; it then stops at rest.
-    if (motionReduced()) m_timer.stop();
-    // Between two waves the mark rests, and a frame would only draw it again as it stands.
-    QList<qreal> now = lifts();
-    if (now == m_shown) return;
-    m_shown = std::move(now);
+    if (motionReduced()) stopTicking();
+    QList<qreal> lifted = lifts();
+    const bool resting = !std::any_of(lifted.cbegin(), lifted.cend(), [](qreal lift) { return lift != 0; });
+    // Between two waves the mark rests: no frame until the next one starts.
+    if (resting && isTicking())
+        nextTickAt(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::duration<double>(olaUntilNextWave(wallSeconds(), m_every))));
+    else
+        nextTickAt(now + Metrics::ola::frameInterval);
+    if (lifted == m_shown) return;
+    m_shown = std::move(lifted);
     emit frame();
 }
 

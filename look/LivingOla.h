@@ -3,20 +3,23 @@
 #include "look/Metrics.h"
 #include "look/Theme.h"
 
+#include "platform/AnimationDriver.h"
+
 #include <QBrush>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 
 // The lifts of the four tiles at `seconds` on the wall clock: once every `every` seconds a wave runs
 // through the tiles, each rising and falling within half a second, each 0.12 s after the one before.
 QList<qreal> olaWaveLifts(double seconds, double every);
+// Seconds from `seconds` until the next wave starts.
+double olaUntilNextWave(double seconds, double every);
 
-// The frame clock of a living mark: its timer runs at most 30 times a second, but a frame is emitted
-// only while a wave moves the tiles, never between waves, and the timer stops under reduced motion, when
-// the mark holds still at rest.
-class OlaWave : public QObject {
+// The frame clock of a living mark: while a wave moves the tiles it takes the animation driver's frames,
+// at most 30 a second; between waves it asks for none until the next wave is due. Under reduced motion
+// it stops, and the mark holds still at rest.
+class OlaWave : public QObject, private platform::Animated {
     Q_OBJECT
 public:
     explicit OlaWave(double every, QObject* parent = nullptr);
@@ -25,16 +28,16 @@ public:
     QList<qreal> lifts() const;
     // Runs while the mark is on screen; reduced motion keeps it stopped.
     void setRunning(bool running);
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return isTicking(); }
 
 signals:
     void frame();
 
 private:
-    void tick();
+    void tick(std::chrono::nanoseconds now) override;
+    double wallSeconds() const;
 
     double m_every;
-    QTimer m_timer;
     QList<qreal> m_shown; // the lifts of the last frame
 };
 

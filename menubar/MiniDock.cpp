@@ -5,6 +5,7 @@
 #include "look/Glass.h"
 #include "look/SpringAnimation.h"
 #include "look/Theme.h"
+#include "platform/FrameTimer.h"
 
 #include <QPainter>
 
@@ -13,7 +14,7 @@ namespace m = Metrics::miniDock;
 // One icon's wave: its own spring, started after its stagger.
 struct MiniDock::Icon {
     SpringAnimation rise;
-    QTimer delay;
+    platform::FrameTimer delay;
 
     Icon() : rise(Theme::bouncySpring) { delay.setSingleShot(true); }
 };
@@ -38,7 +39,8 @@ void MiniDock::rebuildIcons() {
         icon->rise.jumpTo(m_hover ? 1 : 0);
         connect(&icon->rise, &SpringAnimation::valueChanged, this, &MiniDock::changed);
         SpringAnimation* rise = &icon->rise;
-        connect(&icon->delay, &QTimer::timeout, this, [this, rise] { rise->animateTo(m_hover ? 1 : 0); });
+        connect(&icon->delay, &platform::FrameTimer::timeout, this,
+                [this, rise] { rise->animateTo(m_hover ? 1 : 0); });
         m_icons.push_back(std::move(icon));
     }
 }
@@ -55,7 +57,7 @@ void MiniDock::setHover(bool hover, bool animated) {
         else if (i == 0)
             icon.rise.animateTo(hover ? 1 : 0);
         else
-            icon.delay.start(m::waveStaggerMs * static_cast<int>(i));
+            icon.delay.start(std::chrono::milliseconds(m::waveStaggerMs * static_cast<int>(i)));
     }
     emit changed();
 }

@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QRectF>
 #include <QSizeF>
-#include <QTimer>
 #include <memory>
 #include <vector>
 

@@ -1,34 +1,31 @@
 #include "onboarding/StepClock.h"
 
-#include "platform/Platform.h"
-
 namespace {
 std::chrono::nanoseconds now() {
-    return platform::current().clock->now();
+    return platform::AnimationDriver::instance().now();
 }
 } // namespace
 
 StepClock::StepClock(std::chrono::milliseconds frameInterval, QObject* parent) : QObject(parent) {
-    m_timer.setInterval(frameInterval);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &StepClock::frame);
+    m_frames.setInterval(frameInterval);
+    connect(&m_frames, &platform::FrameTimer::timeout, this, &StepClock::frame);
 }
 
 void StepClock::start(bool frames) {
     m_start = now();
     m_started = true;
     if (frames)
-        m_timer.start();
+        m_frames.start();
     else
-        m_timer.stop();
+        m_frames.stop();
 }
 
 void StepClock::stop() {
-    m_timer.stop();
+    m_frames.stop();
 }
 
 void StepClock::resumeFrames() {
-    if (m_started) m_timer.start();
+    if (m_started) m_frames.start();
 }
 
 double StepClock::seconds() const {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/FrameTimer.h"
+
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 
-// The clock of a time-driven page: seconds since it was started on the platform's clock (virtual in
-// tests), and a frame timer that asks the page to redraw while it runs. Stopping it ends the frames;
-// the seconds keep counting so a page can still read where its scene is.
+// The clock of a time-driven page: seconds since it was started on the animation driver's time (virtual
+// in tests), and frames from the driver that ask the page to redraw while it runs, no more often than
+// its frame interval. Stopping it ends the frames; the seconds keep counting so a page can still read
+// where its scene is.
 class StepClock : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +19,7 @@ public:
     void stop();
     // Frames again, from a clock already started, without starting its seconds anew.
     void resumeFrames();
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_frames.isActive(); }
     bool hasStarted() const { return m_started; }
 
     // Seconds since start(); 0 before it.
@@ -27,7 +29,7 @@ signals:
     void frame();
 
 private:
-    QTimer m_timer;
+    platform::FrameTimer m_frames;
     std::chrono::nanoseconds m_start{0};
     bool m_started = false;
 };
