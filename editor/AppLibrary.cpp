@@ -1,7 +1,6 @@
 #include "editor/AppLibrary.h"
 
 #include "dockview/DragState.h"
-#include "editor/AppLibraryChips.h"
 #include "editor/AppLibraryCount.h"
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryGrid.h"
@@ -9,6 +8,7 @@
 #include "editor/AppLibraryRemoveZone.h"
 #include "editor/AppLibraryScrollIndicator.h"
 #include "editor/AppLibraryWaitingIndicator.h"
+#include "editor/FilterChips.h"
 #include "engine/AppCatalog.h"
 #include "look/Glass.h"
 #include "look/Symbols.h"

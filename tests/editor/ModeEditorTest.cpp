@@ -2,8 +2,8 @@
 
 #include "dockview/SimulatedDock.h"
 #include "editor/AppLibrary.h"
-#include "editor/AppLibraryChips.h"
 #include "editor/AppLibraryLayout.h"
+#include "editor/FilterChips.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
 #include "look/PressScaleStyle.h"

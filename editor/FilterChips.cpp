@@ -1,4 +1,4 @@
-#include "editor/AppLibraryChips.h"
+#include "editor/FilterChips.h"
 
 #include "editor/AppLibraryFilter.h"
 #include "editor/AppLibraryLayout.h"
