@@ -3,7 +3,7 @@
 #include "editor/DragStrip.h"
 #include "editor/GlidingColumn.h"
 #include "editor/NewModeRow.h"
-#include "editor/SidebarCard.h"
+#include "editor/NowCard.h"
 #include "editor/SidebarItem.h"
 #include "editor/SidebarList.h"
 #include "editor/SidebarRowParts.h"

@@ -5,7 +5,7 @@
 #include "dockview/SimulatedDock.h"
 #include "editor/EditorSidebar.h"
 #include "editor/ModeEditor.h"
-#include "editor/SidebarCard.h"
+#include "editor/NowCard.h"
 #include "editor/SidebarItem.h"
 #include "look/SwerlButtonStyle.h"
 #include "screens/FloatingAppIcon.h"

@@ -1,7 +1,7 @@
 #include "editor/EditorSidebar.h"
 #include "app/EditorRoot.h"
 #include "editor/NewModeRow.h"
-#include "editor/SidebarCard.h"
+#include "editor/NowCard.h"
 #include "editor/SidebarItem.h"
 #include "editor/SidebarRowParts.h"
 #include "editor/SidebarRules.h"

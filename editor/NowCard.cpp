@@ -1,4 +1,4 @@
-#include "editor/SidebarCard.h"
+#include "editor/NowCard.h"
 
 #include "editor/SidebarRules.h"
 #include "look/Glass.h"
