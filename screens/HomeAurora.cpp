@@ -2,12 +2,14 @@
 
 #include "look/Blur.h"
 #include "look/Layer.h"
+#include "look/Metrics.h"
 #include "look/Theme.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace m = Metrics::homeAurora;
 
@@ -20,6 +22,94 @@ AuroraCentres AuroraCentres::at(double t, const QSizeF& size) {
     };
 }
 
+namespace {
+
+struct CircleLook {
+    qreal diameter;
+    qreal blur;
+    qreal opacity;
+    QColor colour;
+};
+
+const CircleLook& circleLook(int circle) {
+    static const CircleLook looks[] = {
+        {m::firstDiameter, m::firstBlur, m::firstOpacity, Theme::deepViolet},
+        {m::secondDiameter, m::secondBlur, m::secondOpacity, Theme::lilac},
+    };
+    return looks[circle == 0 ? 0 : 1];
+}
+
+QPointF centreOf(const AuroraCentres& at, int circle) {
+    return circle == 0 ? at.first : at.second;
+}
+
+// A premultiplied pixel with each of its channels scaled by `alpha` of 255.
+quint32 scaled(quint32 pixel, quint32 alpha) {
+    quint32 redBlue = (pixel & 0xff00ff) * alpha;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * alpha;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+} // namespace
+
+qreal HomeAurora::redrawStep(int circle) {
+    const CircleLook& look = circleLook(circle);
+    const qreal sigma = look.blur * Metrics::blurSigmaPerRadius;
+    return std::sqrt(2 * std::numbers::pi) * sigma / (255 * look.opacity);
+}
+
+QRect HomeAurora::reach(int circle, const QPointF& centre) {
+    const CircleLook& look = circleLook(circle);
+    // The blurred image's own margin, and a pixel more each way for its placing on whole pixels.
+    const qreal half = look.diameter / 2 + blurMargin(look.blur) + 1;
+    return QRectF(centre.x() - half, centre.y() - half, 2 * half + 1, 2 * half + 1).toAlignedRect();
+}
+
+void HomeAurora::compose(QImage& frame, const QRect& area, const AuroraCentres& at, const QSizeF& size,
+                         qreal dpr) {
+    const QRect pixels = area & frame.rect();
+    if (pixels.isEmpty()) return;
+    QPainter p(&frame);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(pixels, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(pixels);
+    for (int circle = 0; circle < 2; ++circle) {
+        const CircleLook& look = circleLook(circle);
+        // The blurred circle is the same drawing wherever it stands: made once, then moved.
+        const QRectF bounds(-look.diameter / 2, -look.diameter / 2, look.diameter, look.diameter);
+        QPointF corner;
+        const QImage* blurred = blurredImage(
+            QStringLiteral("aurora|%1").arg(look.colour.name(QColor::HexArgb)), bounds, look.blur, dpr,
+            [bounds, colour = look.colour](QPainter& c) {
+                c.setPen(Qt::NoPen);
+                c.setBrush(colour);
+                c.drawEllipse(bounds);
+            },
+            sharedBlurCache(), &corner);
+        if (!blurred) continue;
+        // Its pixels as they are, laid on whole pixels of the frame: no filtering, and no worker threads
+        // for a large filtered draw at every frame. Half a pixel off is far below a level of the band.
+        const QImage devicePixels(blurred->constBits(), blurred->width(), blurred->height(),
+                                  blurred->bytesPerLine(), blurred->format());
+        const QPointF place = (centreOf(at, circle) + corner) * dpr;
+        p.setOpacity(look.opacity);
+        p.drawImage(QPoint(qRound(place.x()), qRound(place.y())), devicePixels);
+    }
+    p.end();
+    // Full at the top edge, nothing at the bottom one, as a vertical gradient mask draws it: row by row.
+    const qreal height = size.height() * dpr;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const qreal opacity = 1 - (y + 0.5) / height;
+        const auto alpha = quint32(qBound(0, int(std::lround(255 * opacity)), 255));
+        auto* row = reinterpret_cast<quint32*>(frame.scanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            row[x] = scaled(row[x], alpha);
+    }
+}
+
 HomeAurora::HomeAurora(QWidget* parent) : QWidget(parent), m_clock(m::frameInterval, this) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -28,19 +118,28 @@ HomeAurora::HomeAurora(QWidget* parent) : QWidget(parent), m_clock(m::frameInter
 
 void HomeAurora::advance() {
     const double seconds = m_clock.seconds();
-    if (!m_frame.isNull()) {
-        // The circles drift a few points a second: a tick that moves neither by a whole device pixel
-        // would draw the band as it stands, and everything over it again.
-        const AuroraCentres shown = AuroraCentres::at(m_seconds, size());
-        const AuroraCentres now = AuroraCentres::at(seconds, size());
-        const QPointF moved[] = {now.first - shown.first, now.second - shown.second};
-        qreal most = 0;
-        for (const QPointF& d : moved)
-            most = std::max({most, std::abs(d.x()), std::abs(d.y())});
-        if (most * devicePixelRatioF() < 1) return;
+    const AuroraCentres now = AuroraCentres::at(seconds, size());
+    // Held still, the circles go to their resting places however near they are.
+    const bool resting = seconds == 0;
+    QRect changed;
+    for (int circle = 0; circle < 2; ++circle) {
+        const QPointF from = centreOf(m_shown, circle);
+        const QPointF to = centreOf(now, circle);
+        const QPointF drift = to - from;
+        const qreal most = std::max(std::abs(drift.x()), std::abs(drift.y()));
+        if (most == 0 || (!resting && most < redrawStep(circle))) continue;
+        changed |= reach(circle, from) | reach(circle, to);
+        (circle == 0 ? m_shown.first : m_shown.second) = to;
     }
-    m_seconds = seconds;
-    m_frameStale = true;
+    changed &= rect();
+    if (changed.isEmpty()) return;
+    m_stale += changed;
+    update(changed);
+}
+
+void HomeAurora::restart() {
+    m_shown = centres();
+    m_stale = rect();
     update();
 }
 
@@ -48,58 +147,40 @@ AuroraCentres HomeAurora::centres() const {
     return AuroraCentres::at(m_clock.seconds(), size());
 }
 
-namespace {
-
-void paintCircle(QPainter& painter, const QPointF& centre, qreal diameter, qreal blur, const QColor& color,
-                 qreal opacity) {
-    QRectF circle(0, 0, diameter, diameter);
-    circle.moveCenter(centre);
-    painter.save();
-    painter.setOpacity(opacity);
-    // The blurred circle is the same drawing wherever it stands: made once, then moved.
-    paintBlurred(painter, QStringLiteral("aurora|%1").arg(color.name(QColor::HexArgb)), circle, blur,
-                 [circle, color](QPainter& p) {
-                     p.setPen(Qt::NoPen);
-                     p.setBrush(color);
-                     p.drawEllipse(circle);
-                 });
-    painter.restore();
-}
-
-} // namespace
-
-void HomeAurora::compose(qreal dpr) {
-    if (!prepareFrame(m_frame, size(), dpr, m_frameStale)) return;
-    ++m_framesComposed;
-    QPainter layer(&m_frame);
-    layer.setRenderHint(QPainter::Antialiasing);
-    const AuroraCentres at = AuroraCentres::at(m_seconds, size());
-    paintCircle(layer, at.first, m::firstDiameter, m::firstBlur, Theme::deepViolet, m::firstOpacity);
-    paintCircle(layer, at.second, m::secondDiameter, m::secondBlur, Theme::lilac, m::secondOpacity);
-    // Full at the top edge, nothing at the bottom one.
-    QLinearGradient fade(0, 0, 0, height());
-    fade.setColorAt(0, Qt::black);
-    fade.setColorAt(1, Qt::transparent);
-    layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    layer.fillRect(QRectF(rect()), fade);
-}
-
 void HomeAurora::paintEvent(QPaintEvent* event) {
     if (size().isEmpty()) return;
     QPainter p(this);
     const qreal dpr = targetPixelRatio(p);
-    compose(dpr);
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_frame.size() != pixels || m_frameRatio != dpr) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_frameRatio = dpr;
+        m_stale = rect();
+    }
+    const QRegion due = m_stale & event->region();
+    if (!due.isEmpty()) {
+        ++m_framesComposed;
+        for (const QRect& area : due)
+            compose(m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect(),
+                    m_shown, size(), dpr);
+        m_stale -= due;
+    }
     const QRect area = event->rect();
     p.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 void HomeAurora::showEvent(QShowEvent*) {
     m_clock.start();
-    advance();
+    restart();
 }
 
 void HomeAurora::hideEvent(QHideEvent*) {
     m_clock.stop();
     // Composed again when it comes back; a hidden screen keeps no band.
     m_frame = QImage();
+}
+
+void HomeAurora::resizeEvent(QResizeEvent*) {
+    // The circles' places follow the size.
+    restart();
 }

@@ -3,6 +3,7 @@
 #include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
+#include "look/Blur.h"
 #include "look/BrandBackdrop.h"
 #include "look/Theme.h"
 #include "screens/FloatingAppIcon.h"
@@ -11,7 +12,9 @@
 #include "screens/StatusPill.h"
 #include "services/EditorNavigation.h"
 
+#include <QLinearGradient>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -165,4 +168,120 @@ TEST_F(HomeRepaintTest, UnderReducedMotionNothingIsDrawnAnew) {
     }
     EXPECT_EQ(aurora->framesComposed(), auroraFrames);
     EXPECT_EQ(icon->framesDrawn(), iconFrames);
+}
+
+namespace {
+
+// The band as drawn by the painter alone: each blurred circle filtered at its exact place, then the
+// gradient mask.
+QImage exactBand(const AuroraCentres& at, const QSize& size) {
+    QImage band(size, QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::transparent);
+    QPainter p(&band);
+    p.setRenderHint(QPainter::Antialiasing);
+    const struct {
+        QPointF centre;
+        qreal diameter, blur, opacity;
+        QColor colour;
+    } circles[] = {
+        {at.first, Metrics::homeAurora::firstDiameter, Metrics::homeAurora::firstBlur,
+         Metrics::homeAurora::firstOpacity, Theme::deepViolet},
+        {at.second, Metrics::homeAurora::secondDiameter, Metrics::homeAurora::secondBlur,
+         Metrics::homeAurora::secondOpacity, Theme::lilac},
+    };
+    for (const auto& c : circles) {
+        QRectF circle(0, 0, c.diameter, c.diameter);
+        circle.moveCenter(c.centre);
+        p.setOpacity(c.opacity);
+        paintBlurred(p, "exact|" + c.colour.name(QColor::HexArgb), circle, c.blur, [&](QPainter& q) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(c.colour);
+            q.drawEllipse(circle);
+        });
+    }
+    p.setOpacity(1);
+    QLinearGradient fade(0, 0, 0, size.height());
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.fillRect(QRect(QPoint(0, 0), size), fade);
+    return band;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                most = std::max(most, std::abs(int((ra[x] >> shift) & 0xff) - int((rb[x] >> shift) & 0xff)));
+    }
+    return most;
+}
+
+} // namespace
+
+TEST_F(HomeRepaintTest, AnAuroraStepRepaintsOnlyWhatTheCirclesThatMovedReach) {
+    HomeAurora aurora;
+    aurora.resize(1368, 460);
+    aurora.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&aurora));
+    aurora.clock().stop();
+    PaintLog auroraLog;
+    auroraLog.watch(&aurora);
+    QRect reached;
+    int oneCircleSteps = 0;
+    // Three seconds of its 20-a-second ticks, where the first circle drifts several times faster than
+    // the second.
+    for (int step = 0; step < 60; ++step) {
+        const AuroraCentres before = aurora.shown();
+        auroraLog.clear();
+        fake.clock().advance(50ms);
+        emit aurora.clock().frame();
+        const AuroraCentres after = aurora.shown();
+        QRect expected;
+        int moved = 0;
+        if (after.first != before.first) {
+            ++moved;
+            expected |= HomeAurora::reach(0, before.first) | HomeAurora::reach(0, after.first);
+        }
+        if (after.second != before.second) {
+            ++moved;
+            expected |= HomeAurora::reach(1, before.second) | HomeAurora::reach(1, after.second);
+        }
+        if (moved == 0) {
+            drain();
+            EXPECT_TRUE(auroraLog.painted[&aurora].isEmpty()) << step;
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !auroraLog.painted[&aurora].isEmpty(); })) << step;
+        QRegion painted;
+        for (const QRegion& region : auroraLog.painted[&aurora])
+            painted += region;
+        EXPECT_TRUE(QRegion(expected).contains(painted.boundingRect())) << step;
+        if (moved == 1) {
+            ++oneCircleSteps;
+            EXPECT_LT(painted.boundingRect().width(), aurora.width() * 6 / 10) << step;
+        }
+        reached |= painted.boundingRect();
+    }
+    EXPECT_GT(oneCircleSteps, 3);
+    EXPECT_FALSE(reached.isEmpty());
+
+    // Composed piece by piece, the band is what one composition of the whole draws.
+    const QImage shown = widget_testing::render(aurora);
+    QImage whole(aurora.size(), QImage::Format_ARGB32_Premultiplied);
+    HomeAurora::compose(whole, whole.rect(), aurora.shown(), aurora.size(), 1);
+    EXPECT_EQ(largestDifference(shown, whole), 0);
+}
+
+TEST_F(HomeRepaintTest, TheAuroraIsWithinALevelOfItsExactDrawing) {
+    const QSize size(1368, 460);
+    for (double seconds : {0.0, 3.7, 27.9}) {
+        const AuroraCentres at = AuroraCentres::at(seconds, size);
+        QImage band(size, QImage::Format_ARGB32_Premultiplied);
+        HomeAurora::compose(band, band.rect(), at, size, 1);
+        EXPECT_LE(largestDifference(band, exactBand(at, size)), 1) << seconds;
+    }
 }
