@@ -18,6 +18,10 @@ GlyphDisc glyph(const ModeCardRow& row) {
     return GlyphDisc::forMode(row.symbol, *row.tint);
 }
 
+Content content(const ModeCardRow& row) {
+    return {glyph(row), row.title, row.subtitle, row.items, row.active, row.busy, row.shortcut, colors(row)};
+}
+
 QString accessibleText(const QString& title, const QString& subtitle, bool active) {
     return title + QStringLiteral(", ") + (active ? QStringLiteral("activo") : subtitle);
 }

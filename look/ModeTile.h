@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DockItem.h"
 #include "look/ModeGlyph.h"
 
 #include <QColor>
@@ -17,6 +18,26 @@ class Haptics;
 // alike: the colours and glyph it draws a card of the list in, the words it is read out with and what a
 // press on it does.
 namespace ModeTile {
+
+// What a tile shows: the panel's card and the home screen's tile are drawn from the same values.
+struct Content {
+    GlyphDisc glyph;
+    QString title;
+    // The second line while the tile's layout is not active.
+    QString subtitle;
+    QList<DockItem> items;
+    // The tile's layout is the one in the Dock.
+    bool active = false;
+    // A switch runs: the tile is disabled.
+    bool busy = false;
+    // "0" to "9", or empty for a tile without a key: no key cap.
+    QString shortcut;
+    // Never empty: the first colour tints the glass and "Activo", the last colours the shadow, all of
+    // them in order the border.
+    QList<QColor> tint;
+};
+// The content of a card of the list, in its colours and with its glyph.
+Content content(const ModeCardRow& row);
 
 // A card's colours, never empty: its mode's tint, or lavender then deep violet for the Default.
 QList<QColor> colors(const ModeCardRow& row);

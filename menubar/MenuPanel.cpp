@@ -35,19 +35,6 @@ QUuid cardKey(const std::optional<QUuid>& target) {
     return target.value_or(QUuid());
 }
 
-ModeCard::Content cardContent(const MenuPanelModel::Card& card) {
-    ModeCard::Content content;
-    content.glyph = ModeTile::glyph(card);
-    content.tint = ModeTile::colors(card);
-    content.title = card.title;
-    content.subtitle = card.subtitle;
-    content.items = card.items;
-    content.active = card.active;
-    content.busy = card.busy;
-    content.shortcut = card.shortcut;
-    return content;
-}
-
 QFont titleFont() {
     return Theme::systemFont(m::titleSize, QFont::Bold);
 }
@@ -193,11 +180,12 @@ void MenuPanel::refresh() {
         const QUuid key = cardKey(value.target);
         ModeCard* card = m_cards.take(key);
         if (card) {
-            card->setContent(cardContent(value));
+            card->setContent(ModeTile::content(value));
         } else {
             const std::optional<QUuid> target = value.target;
             card = new ModeCard(
-                cardContent(value), m_forceHover, [this, target] { startSwitch(target); }, m_listContent);
+                ModeTile::content(value), m_forceHover, [this, target] { startSwitch(target); },
+                m_listContent);
             connect(card, &ModeCard::shadowChanged, m_listContent, qOverload<>(&QWidget::update));
             card->installEventFilter(this);
             card->show();

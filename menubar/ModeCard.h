@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "look/ModeGlyph.h"
+#include "look/ModeTile.h"
 #include "look/PressScaleStyle.h"
 #include "look/SpringAnimation.h"
 #include "menubar/MiniDock.h"
@@ -64,22 +65,7 @@ struct ModeCardLook {
 class ModeCard : public PressScaleButton {
     Q_OBJECT
 public:
-    struct Content {
-        GlyphDisc glyph;
-        QString title;
-        // The second line while the card is not active.
-        QString subtitle;
-        QList<DockItem> items;
-        // This card's mode is the one in the Dock.
-        bool active = false;
-        // A switch runs: the card is disabled.
-        bool busy = false;
-        // "0" to "9", or empty for a card without a key.
-        QString shortcut;
-        // The card's gradient, never empty: the first colour tints the glass and the active text, the
-        // last colours the shadow.
-        QList<QColor> tint;
-    };
+    using Content = ModeTile::Content;
 
     // `forceHover` draws the card hovered whatever the pointer does. `action` is what a press does.
     ModeCard(Content content, bool forceHover, std::function<void()> action, QWidget* parent = nullptr);

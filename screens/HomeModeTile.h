@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "look/ModeGlyph.h"
+#include "look/ModeTile.h"
 #include "look/PressScaleStyle.h"
 #include "look/SpringAnimation.h"
 #include "screens/HomeModeTileLook.h"
@@ -79,20 +80,7 @@ inline constexpr qreal pressedScale = 0.97;
 class HomeModeTile : public PressScaleButton {
     Q_OBJECT
 public:
-    struct Content {
-        GlyphDisc glyph;
-        QString title;
-        // The second line while the layout is not active.
-        QString subtitle;
-        QList<DockItem> items;
-        bool active = false;
-        bool busy = false;
-        // The key's digit; empty: no key cap.
-        QString shortcut;
-        // Never empty: the first colour tints the glass and "Activo", the last the shadow, all of them
-        // the border.
-        QList<QColor> tint;
-    };
+    using Content = ModeTile::Content;
 
     HomeModeTile(Content content, std::function<void()> action, QWidget* parent = nullptr);
     ~HomeModeTile() override;

@@ -22,8 +22,7 @@ QList<Tile> tiles(const Inputs& inputs) {
     QList<Tile> result;
     for (const ModeCardRow& row :
          ModeCardList{inputs.modes, inputs.activeModeID, inputs.defaultItems, inputs.isSwerling}.rows())
-        result.append({row.target, row.title, row.subtitle, row.items, ModeTile::colors(row),
-                       ModeTile::glyph(row), row.active, row.busy, row.shortcut});
+        result.append({ModeTile::content(row), row.target});
     return result;
 }
 

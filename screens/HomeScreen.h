@@ -2,7 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "engine/DockMode.h"
-#include "look/ModeGlyph.h"
+#include "look/ModeTile.h"
 #include "services/EditorSection.h"
 
 #include <QColor>
@@ -29,18 +29,9 @@ struct Inputs {
 
 // One tile of the grid before the new-mode tile: the Default first, then one per mode in order. A card of
 // the list of layouts, with the colours and glyph it is drawn in.
-struct Tile {
+struct Tile : ModeTile::Content {
     // The switch a click starts: a mode, or none for the Default.
     std::optional<QUuid> target;
-    QString title;
-    QString subtitle;
-    QList<DockItem> items;
-    QList<QColor> tint;
-    GlyphDisc glyph;
-    bool active = false;
-    bool busy = false;
-    // "0" to "9", or empty for a tile without a key.
-    QString shortcut;
 };
 QList<Tile> tiles(const Inputs& inputs);
 

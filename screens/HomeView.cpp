@@ -34,11 +34,6 @@ namespace m = Metrics::home;
 
 namespace {
 
-HomeModeTile::Content tileContent(const HomeScreen::Tile& tile) {
-    return {tile.glyph,  tile.title, tile.subtitle, tile.items,
-            tile.active, tile.busy,  tile.shortcut, tile.tint};
-}
-
 enum class TextStyle { primary, secondary, tertiary };
 
 QLabel* makeLabel(const QString& text, const QFont& font, TextStyle style, QWidget* parent) {
@@ -216,7 +211,7 @@ QWidget* HomeView::buildModes(QWidget* column) {
 
     m_grid = new HomeModeTileGrid(section);
     m_defaultTile = new HomeModeTile(
-        tileContent(HomeScreen::tiles(HomeScreen::Inputs::read(m_services)).first()),
+        HomeScreen::tiles(HomeScreen::Inputs::read(m_services)).first(),
         [this] { startSwitch(std::nullopt); }, m_grid);
     m_newTile = new NewModeTile([this] { createMode(); }, m_grid);
     stack->addWidget(m_grid);
@@ -292,7 +287,7 @@ void HomeView::refresh() {
     const HomeScreen::Inputs inputs = HomeScreen::Inputs::read(m_services);
     const QList<HomeScreen::Tile> tiles = HomeScreen::tiles(inputs);
     QList<QWidget*> cells{m_defaultTile};
-    m_defaultTile->setContent(tileContent(tiles.first()));
+    m_defaultTile->setContent(tiles.first());
     QHash<QUuid, HomeModeTile*> kept;
     for (qsizetype i = 1; i < tiles.size(); ++i) {
         const HomeScreen::Tile& t = tiles.at(i);
@@ -300,10 +295,10 @@ void HomeView::refresh() {
         // A tile keeps its widget, and so its hover and motion, while its mode moves or changes.
         HomeModeTile* tile = m_tilesByMode.take(id);
         if (tile)
-            tile->setContent(tileContent(t));
+            tile->setContent(t);
         else
             tile = new HomeModeTile(
-                tileContent(t), [this, id] { startSwitch(id); }, m_grid);
+                t, [this, id] { startSwitch(id); }, m_grid);
         kept.insert(id, tile);
         cells.append(tile);
     }
