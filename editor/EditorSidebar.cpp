@@ -7,6 +7,7 @@
 #include "editor/SidebarItem.h"
 #include "editor/SidebarList.h"
 #include "editor/SidebarRowParts.h"
+#include "editor/SidebarRules.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/Blur.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/SidebarRules.h"
 #include "engine/DockMode.h"
 #include "look/ProblemLine.h"
 #include "services/EditorSection.h"
