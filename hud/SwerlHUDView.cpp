@@ -8,6 +8,7 @@
 #include "look/Theme.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -185,7 +186,7 @@ void SwerlHUDView::syncTrailOpacity() {
 }
 
 HUDCardLayout SwerlHUDView::cardLayout() const {
-    return HUDCardLayout::compute(size(), m_model.title(), hudStatusText(m_model));
+    return laidOut(m_layout, hudStatusText(m_model));
 }
 
 HUDCardLayout SwerlHUDView::shownCardLayout() const {
@@ -202,12 +203,16 @@ HUDCardLayout SwerlHUDView::shownCardLayout() const {
 }
 
 const HUDCardLayout& SwerlHUDView::previousLayout() const {
-    // Every frame of a change asks for it; the text wraps once per change, not once a frame.
-    if (!m_previousLayout || m_previousLayout->size != size() || m_previousLayout->title != m_model.title() ||
-        m_previousLayout->status != m_previousStatus)
-        m_previousLayout = PreviousLayout{size(), m_model.title(), m_previousStatus,
-                                          HUDCardLayout::compute(size(), m_model.title(), m_previousStatus)};
-    return m_previousLayout->layout;
+    return laidOut(m_previousLayout, m_previousStatus);
+}
+
+const HUDCardLayout& SwerlHUDView::laidOut(std::optional<KeptLayout>& kept, const QString& status) const {
+    // Every frame, and the outline before it, asks for the card's place: the text is measured and wrapped
+    // once per text, not once a frame.
+    if (!kept || kept->size != size() || kept->title != m_model.title() || kept->status != status)
+        kept = KeptLayout{size(), m_model.title(), status,
+                          HUDCardLayout::compute(size(), m_model.title(), status)};
+    return kept->layout;
 }
 
 void SwerlHUDView::resizeEvent(QResizeEvent*) {
@@ -231,8 +236,10 @@ void SwerlHUDView::hideEvent(QHideEvent*) {
     m_blurs.clear();
 }
 
-void SwerlHUDView::paintEvent(QPaintEvent*) {
+void SwerlHUDView::paintEvent(QPaintEvent* event) {
     if (m_model.phase() == Phase::idle || m_alpha <= 0) return;
+    // The line's frames repaint what lies beneath them here too, and most of them never reach the card.
+    if (!event->region().intersects(cardArea())) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintCard(p, shownCardLayout());

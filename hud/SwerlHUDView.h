@@ -5,8 +5,8 @@
 #include "look/SpringAnimation.h"
 
 #include <QStringList>
-#include <optional>
 #include <QWidget>
+#include <optional>
 
 class Trail;
 
@@ -98,6 +98,12 @@ private:
     void paintTexts(QPainter& p, const HUDCardLayout& layout);
     QTransform cardTransform(const HUDCardLayout& layout) const;
     const HUDCardLayout& previousLayout() const;
+    struct KeptLayout {
+        QSize size;
+        QString title, status;
+        HUDCardLayout layout;
+    };
+    const HUDCardLayout& laidOut(std::optional<KeptLayout>& kept, const QString& status) const;
 
     SwerlHUDModel& m_model;
     Trail* m_trail;
@@ -109,12 +115,8 @@ private:
     SpringAnimation m_swap;
     QString m_previousSymbol;
     QString m_previousStatus;
-    struct PreviousLayout {
-        QSize size;
-        QString title, status;
-        HUDCardLayout layout;
-    };
-    mutable std::optional<PreviousLayout> m_previousLayout;
+    mutable std::optional<KeptLayout> m_layout;
+    mutable std::optional<KeptLayout> m_previousLayout;
     // What the last phase change brought in, the previous ones of the next change.
     QString m_shownSymbol;
     QString m_shownStatus;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -94,13 +95,21 @@ QRect Trail::movingArea() const {
     return QRectF(*g.lightX - across, g.y - down, 2 * across, 2 * down).toAlignedRect();
 }
 
+namespace {
+
+// How far the glows reach past the ends of the segment they soften.
+qreal glowReach() {
+    return std::max(m::outerWidth / 2 + blurMargin(m::outerBlur),
+                    m::innerWidth / 2 + blurMargin(m::innerBlur)) +
+           1;
+}
+
+} // namespace
+
 QRect Trail::drawnArea() const {
     const TrailGeometry g = TrailGeometry::at(size(), 0, false, true);
     // The widest glow and the light's halo reach furthest past the line; the light never leaves it.
-    const qreal across =
-        std::max({m::outerWidth / 2 + blurMargin(m::outerBlur), m::innerWidth / 2 + blurMargin(m::innerBlur),
-                  m::haloWidth / 2 + blurMargin(m::haloBlur)}) +
-        1;
+    const qreal across = std::max(glowReach(), m::haloWidth / 2 + blurMargin(m::haloBlur) + 1);
     const qreal down =
         std::max({m::outerWidth / 2 + blurMargin(m::outerBlur), m::innerWidth / 2 + blurMargin(m::innerBlur),
                   m::haloHeight / 2 + blurMargin(m::haloBlur)}) +
@@ -131,7 +140,45 @@ void Trail::hideEvent(QHideEvent*) {
     m_timer.stop();
     // The line shows only while a switch runs; its glows are made again for the next one.
     m_blurs.clear();
+    m_lineShape.reset();
 }
+
+namespace {
+
+// Which pixels of the whole line stay kept as its opacity falls: for each, 256 less the least opacity (in
+// 255ths) at which the line's three layers, laid one over another as painting does, still leave it at least
+// half opaque; 0 for one never kept. The outline at opacity `o` is then keptRegion(.., 256 - o).
+QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
+    const qreal kept = qreal(Metrics::windowForm::keptAlpha) / 255;
+    QImage levels(layers[0].size(), QImage::Format_ARGB32_Premultiplied);
+    levels.fill(Qt::transparent);
+    for (int y = 0; y < levels.height(); ++y) {
+        const auto* outer = reinterpret_cast<const QRgb*>(layers[0].constScanLine(y));
+        const auto* inner = reinterpret_cast<const QRgb*>(layers[1].constScanLine(y));
+        const auto* core = reinterpret_cast<const QRgb*>(layers[2].constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(levels.scanLine(y));
+        for (int x = 0; x < levels.width(); ++x) {
+            auto laid = [&](int level) {
+                const qreal o = level / 255.0;
+                return 1 - (1 - o * qAlpha(outer[x]) / 255) * (1 - o * qAlpha(inner[x]) / 255) *
+                               (1 - o * qAlpha(core[x]) / 255);
+            };
+            if (laid(255) < kept) continue;
+            int low = 1, high = 255; // the first level that keeps it
+            while (low < high) {
+                const int mid = (low + high) / 2;
+                if (laid(mid) >= kept)
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            out[x] = qRgba(0, 0, 0, 256 - low);
+        }
+    }
+    return levels;
+}
+
+} // namespace
 
 QRegion Trail::keptShape() {
     const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
@@ -146,12 +193,45 @@ QRegion Trail::keptShape() {
         p.end();
         return keptRegion(drawn).translated(bounds.topLeft());
     };
-    // Once grown, only the light moves: the line's outline is found again only when the line changes, and
-    // only over the strip the line can draw on.
-    const LineShape::Key key{size(), g.from, g.to, g.outerOpacity, m_opacity, m_tint};
-    if (!m_lineShape || m_lineShape->key != key)
-        m_lineShape = LineShape{key, kept(drawnArea(), [&](QPainter& p) { paintLine(p, g); })};
-    QRegion shape = m_lineShape->region;
+    // While the line grows it changes every frame and is drawn again for its outline, over the strip its
+    // segment can draw on. Once grown only the light moves; the line's entrance and fade change only the
+    // opacity its three layers are laid with, so its outline at any opacity comes from the layers drawn once.
+    const QRect area = drawnArea();
+    const QRect bounds =
+        QRectF(g.from - glowReach(), area.top(), g.to - g.from + 2 * glowReach(), area.height())
+            .toAlignedRect()
+            .intersected(area);
+    QRegion shape;
+    if (g.from > g.x0 || g.to < g.x0 + g.length) {
+        m_lineShape.reset();
+        shape = kept(bounds, [&](QPainter& p) { paintLine(p, g, m_opacity); });
+    } else {
+        const LineShape::Key key{size(), g.outerOpacity, m_tint};
+        if (!m_lineShape || m_lineShape->key != key) {
+            auto layer = [&](int which) {
+                QImage drawn(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::transparent);
+                QPainter p(&drawn);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.translate(-bounds.topLeft());
+                paintLine(p, g, 1, which);
+                return drawn;
+            };
+            m_lineShape = LineShape{key,
+                                    keptFromOpacity({layer(outerGlow), layer(innerGlow), layer(core)}),
+                                    bounds.topLeft(),
+                                    -1,
+                                    {}};
+        }
+        const int level = qRound(qBound(0.0, m_opacity, 1.0) * 255);
+        if (m_lineShape->level != level) {
+            m_lineShape->level = level;
+            m_lineShape->region =
+                level == 0 ? QRegion()
+                           : keptRegion(m_lineShape->keptFrom, 256 - level).translated(m_lineShape->origin);
+        }
+        shape = m_lineShape->region;
+    }
     if (g.lightX) {
         const qreal reach = blurMargin(m::haloBlur) + 1;
         const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
@@ -166,11 +246,11 @@ void Trail::paintEvent(QPaintEvent*) {
     if (g.to <= g.from || m_opacity <= 0) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintLine(p, g);
+    paintLine(p, g, m_opacity);
     paintLight(p, g);
 }
 
-void Trail::paintLine(QPainter& p, const TrailGeometry& g) {
+void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers) {
     QLinearGradient shading(QPointF(g.x0, g.y), QPointF(g.x0 + g.length, g.y));
     QList<QColor> colors{Theme::clear(m_tint.front())};
     colors.append(m_tint);
@@ -184,7 +264,8 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g) {
     for (const QColor& c : m_tint)
         tintNames.append(c.name(QColor::HexArgb));
     const qreal dpr = targetPixelRatio(p);
-    auto glow = [&](qreal width, qreal blur, qreal opacity) {
+    const qreal lineOpacity = opacity;
+    auto glow = [&](qreal width, qreal blur, qreal glowOpacity) {
         // The whole line is blurred once; while it grows, the part drawn is cut from it with ends as soft
         // as the blur's own, which is what blurring the shorter line would give.
         QPainterPath full;
@@ -202,7 +283,7 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g) {
             },
             m_blurs, &at);
         if (!image) return;
-        p.setOpacity(m_opacity * opacity);
+        p.setOpacity(lineOpacity * glowOpacity);
         if (g.from <= g.x0 && g.to >= g.x0 + g.length) {
             p.drawImage(at, *image);
             return;
@@ -230,10 +311,11 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g) {
         }
         p.drawImage(part.topLeft(), cut);
     };
-    glow(m::outerWidth, m::outerBlur, g.outerOpacity);
-    glow(m::innerWidth, m::innerBlur, m::innerOpacity);
+    if (layers & outerGlow) glow(m::outerWidth, m::outerBlur, g.outerOpacity);
+    if (layers & innerGlow) glow(m::innerWidth, m::innerBlur, m::innerOpacity);
+    if (!(layers & core)) return;
 
-    p.setOpacity(m_opacity);
+    p.setOpacity(lineOpacity);
     QPen core(QBrush(shading), m::coreWidth, Qt::SolidLine, Qt::RoundCap);
     core.setMiterLimit(m::coreMiterLimit);
     p.setPen(core);

@@ -84,7 +84,8 @@ private:
     void updateTimer();
     bool moves() const;
     QRect movingArea() const;
-    void paintLine(QPainter& p, const TrailGeometry& g);
+    enum LineLayer { outerGlow = 1, innerGlow = 2, core = 4, wholeLine = outerGlow | innerGlow | core };
+    void paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers = wholeLine);
     void paintLight(QPainter& p, const TrailGeometry& g);
 
     QList<QColor> m_tint;
@@ -98,12 +99,16 @@ private:
     struct LineShape {
         struct Key {
             QSize size;
-            qreal from, to, outerOpacity, opacity;
+            qreal outerOpacity;
             QList<QColor> tint;
             bool operator==(const Key&) const = default;
         };
         Key key;
+        QImage keptFrom; // over the strip the whole line draws on, from `origin`
+        QPoint origin;
+        int level; // the opacity, in 255ths, `region` was found at
         QRegion region;
     };
-    std::optional<LineShape> m_lineShape; // what keptShape() last found of the line, without its light
+    // What keptShape() last found of the line, without its light; let go of when the line hides.
+    std::optional<LineShape> m_lineShape;
 };
