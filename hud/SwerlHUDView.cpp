@@ -196,9 +196,15 @@ HUDCardLayout SwerlHUDView::shownCardLayout() const {
     HUDCardLayout shown = HUDCardLayout::between(before, now, m_swap.value());
     // Cut no more than at either end: the bounce into the new size dips below it for a moment, well inside
     // the card's trailing padding, and the title would lose its last letters to it.
-    shown.title = QFontMetricsF(titleFont())
-                      .elidedText(m_model.title(), Qt::ElideRight,
-                                  qMax(shown.text.width(), qMin(before.text.width(), now.text.width())));
+    const qreal room = qMax(shown.text.width(), qMin(before.text.width(), now.text.width()));
+    const QString& title = m_model.title();
+    // A title whole at either end is whole in any room as wide: measuring it again each frame would cost
+    // more than drawing it.
+    if ((before.title == title && room >= before.text.width()) ||
+        (now.title == title && room >= now.text.width()))
+        shown.title = title;
+    else
+        shown.title = QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, room);
     return shown;
 }
 

@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -36,24 +37,32 @@ void boxPass(const quint32* in, quint32* out, int count, int stride, int radius)
             out[i * stride] = in[i * stride];
         return;
     }
-    const int width = 2 * radius + 1;
-    std::array<int, 4> sum{};
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= count) return;
-        const quint32 p = in[index * stride];
-        sum[0] += sign * int(p >> 24);
-        sum[1] += sign * int((p >> 16) & 0xff);
-        sum[2] += sign * int((p >> 8) & 0xff);
-        sum[3] += sign * int(p & 0xff);
+    const quint32 width = 2 * quint32(radius) + 1;
+    // The rounded mean, (sum + width / 2) / width, by a multiply: a sum never exceeds 255 × width, and
+    // for such sums this reciprocal gives exactly the quotient while a division per channel would cost
+    // most of the blur.
+    const quint64 reciprocal = (quint64(1) << 32) / width + 1;
+    const quint32 half = width / 2;
+    auto mean = [&](quint32 sum) { return quint32((quint64(sum + half) * reciprocal) >> 32); };
+    quint32 a = 0, r = 0, g = 0, b = 0;
+    auto add = [&](quint32 p) {
+        a += p >> 24;
+        r += (p >> 16) & 0xff;
+        g += (p >> 8) & 0xff;
+        b += p & 0xff;
     };
-    for (int i = -radius; i < radius; ++i)
-        add(i, 1);
+    auto remove = [&](quint32 p) {
+        a -= p >> 24;
+        r -= (p >> 16) & 0xff;
+        g -= (p >> 8) & 0xff;
+        b -= p & 0xff;
+    };
+    for (int i = 0; i < std::min(radius, count); ++i)
+        add(in[i * stride]);
     for (int i = 0; i < count; ++i) {
-        add(i + radius, 1);
-        auto channel = [&](int s) { return quint32((s + width / 2) / width) & 0xff; };
-        out[i * stride] =
-            channel(sum[0]) << 24 | channel(sum[1]) << 16 | channel(sum[2]) << 8 | channel(sum[3]);
-        add(i - radius, -1);
+        if (i + radius < count) add(in[(i + radius) * stride]);
+        out[i * stride] = mean(a) << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+        if (i >= radius) remove(in[(i - radius) * stride]);
     }
 }
 

@@ -49,3 +49,16 @@ TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
         EXPECT_EQ(reference.made(), 4) << dpr;
     }
 }
+
+TEST(GaussianBlur, AFlatColourStaysExactlyItselfAwayFromTheEdges) {
+    // Every mean of equal values is that value: a blur that rounds its means wrongly drifts by a level.
+    for (const qreal sigma : {1.5, 4.0, 9.0, 12.0}) {
+        for (int v = 0; v < 256; v += 5) {
+            QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+            const QRgb flat = qRgba(v * 2 / 3, v, v / 3, v);
+            image.fill(flat);
+            gaussianBlur(image, sigma);
+            ASSERT_EQ(image.pixel(48, 48), flat) << "value " << v << " at sigma " << sigma;
+        }
+    }
+}
