@@ -14,9 +14,9 @@ namespace platform {
 class Haptics;
 }
 
-// What a mode's tile does wherever it stands, the menu-bar panel's cards and the home screen's tiles
-// alike: the colours and glyph it draws a card of the list in, the words it is read out with and what a
-// press on it does.
+// What a mode's tile is wherever it stands, the menu-bar panel's cards and the home screen's tiles
+// alike: what it shows of a card of the list, in which colours and with which glyph, the words it is read
+// out with, and what a press on it does.
 namespace ModeTile {
 
 // What a tile shows: the panel's card and the home screen's tile are drawn from the same values.

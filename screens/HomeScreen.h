@@ -5,7 +5,6 @@
 #include "look/ModeTile.h"
 #include "services/EditorSection.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QUuid>
