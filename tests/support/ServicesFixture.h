@@ -1,25 +1,28 @@
 #pragma once
 
-// A fake Mac in virtual time for the tests of what the shared services serve: two installed
-// applications that the catalogue finds, and a fake Dock that lists them. The services themselves are
-// the deriving fixture's, made on first use, so that a test can prepare the state files first.
+// The shared services on a fake Mac in virtual time: two installed applications that the catalogue
+// finds, a fake Dock that lists them, and the services made on first use, so that a test can prepare the
+// state files first. `Services` is the shell's own or the fake the layers below the shell are tested
+// with; it is made on the fake platform, with the switch controller's display.
 
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
 #include "engine/ModeStore.h"
+#include "engine/SwerlDisplay.h"
 #include "platform/PropertyList.h"
 #include "support/EngineSystems.h"
 #include "support/FakeDock.h"
 #include "support/FakePlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
-class FakeMacFixture : public ::testing::Test {
+template <typename Services> class ServicesFixture : public ::testing::Test {
 protected:
-    FakeMacFixture() {
+    ServicesFixture() {
         mailPath = installBundle("/System/Applications/Mail.app", "com.apple.mail", "Mail");
         safariPath = installBundle("/Applications/Safari.app", "com.apple.Safari", "Safari");
         userDock = QVariantList{testing_support::fileTile(mailPath, "com.apple.mail", "Mail", true, 1),
@@ -27,14 +30,27 @@ protected:
         fake.store(DockEngine::dockDomain()).values.insert("persistent-apps", userDock);
         dock = std::make_unique<testing_support::FakeDock>(fake);
     }
-    // The deriving fixture has dropped its services by now; the fake Dock's delayed work goes with it.
-    ~FakeMacFixture() override {
+    ~ServicesFixture() override {
+        // Animations and the fake Dock's delayed work end first, then windows dropped on the way go.
+        finishAnimations();
+        services.reset();
+        flushDeletes();
         dock.reset();
         AppCatalog::iconCache().clear();
     }
 
-    // The store of the deriving fixture's services, made on first use.
-    virtual ModeStore& store() = 0;
+    Services& make(std::unique_ptr<SwerlDisplay> display = nullptr) {
+        if (!services) services = std::make_unique<Services>(fake.platform(), std::move(display));
+        return *services;
+    }
+    ModeStore& store() { return make().store(); }
+    // Drops the services and the state they saved, as for a first run on this Mac.
+    void forgetState() {
+        services.reset();
+        flushDeletes();
+        QDir(fake.paths().applicationSupport() + "/Quorvane").removeRecursively();
+    }
+    auto& windows() { return make().windows(); }
 
     // An application bundle with an identifier, as the catalogue reads it; its host path.
     QString installBundle(const QString& macPath, const QString& bundleID, const QString& name) {
@@ -75,4 +91,5 @@ protected:
     QString mailPath, safariPath;
     QVariantList userDock;
     std::unique_ptr<testing_support::FakeDock> dock;
+    std::unique_ptr<Services> services;
 };
