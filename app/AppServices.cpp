@@ -26,7 +26,7 @@ AppServices::AppServices(platform::Platform& system, std::unique_ptr<SwerlDispla
                                                              *system.running, *system.processes});
     m_store = std::make_unique<ModeStore>(
         ModeStore::System{*m_dock, *system.clock, *system.log, system.paths.applicationSupport()});
-    m_catalog = std::make_unique<AppCatalog>();
+    m_catalog = std::make_unique<AppCatalog>(*system.workspace, system.paths);
     m_windows = std::make_unique<WindowCoordinator>(*this);
     m_swerler = std::make_unique<SwerlController>(*m_dock, *system.clock, m_store.get(), m_display.get());
 }
@@ -37,6 +37,11 @@ MenuPanelServices AppServices::menuPanelServices() {
     WindowCoordinator* windows = m_windows.get();
     return {*m_store, *m_swerler, [windows](const EditorSection& section) { windows->openEditor(section); },
             [] { QCoreApplication::quit(); }};
+}
+
+bool AppServices::opensAtLogin() const {
+    const auto& item = m_system.loginItem;
+    return item && item->status() == platform::LoginItemStatus::enabled;
 }
 
 void AppServices::setOpensAtLogin(bool enabled) {

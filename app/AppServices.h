@@ -41,6 +41,11 @@ public:
     // application's orderly quit.
     MenuPanelServices menuPanelServices();
 
+    platform::Clock& clock() const override { return *m_system.clock; }
+    const platform::Workspace& workspace() const override { return *m_system.workspace; }
+    const platform::MacPaths& paths() const override { return m_system.paths; }
+
+    bool opensAtLogin() const override;
     void setOpensAtLogin(bool enabled) override;
 
 private:

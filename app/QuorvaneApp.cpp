@@ -152,7 +152,9 @@ QuorvaneApp::~QuorvaneApp() = default;
 
 void QuorvaneApp::installMenuBar(AppServices& services) {
     QUORVANE_ASSERT_MAIN_THREAD();
-    m_label = std::make_unique<MenuBarLabel>(services.store(), services.swerler());
+    m_label =
+        std::make_unique<MenuBarLabel>(services.store(), services.swerler(),
+                                       platform::installed() ? platform::current().desktop.get() : nullptr);
     m_panel = std::make_unique<MenuPanel>(services.menuPanelServices(), false);
     // A tray host often starts after the program at login, and may stop or restart at any time.
     if (platform::installed())

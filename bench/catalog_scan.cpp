@@ -103,7 +103,7 @@ void CatalogueScan(benchmark::State& state) {
     mac();
     std::size_t apps = 0;
     for (auto _ : state) {
-        const QList<InstalledApp> found = AppCatalog::scan();
+        const QList<InstalledApp> found = AppCatalog::scan(mac().platform.paths.applicationFolders());
         apps = static_cast<std::size_t>(found.size());
         benchmark::DoNotOptimize(found.constData());
     }
@@ -112,7 +112,7 @@ void CatalogueScan(benchmark::State& state) {
 
 void BareWalk(benchmark::State& state) {
     mac();
-    const QStringList folders = AppCatalog::searchFolders();
+    const QStringList folders = mac().platform.paths.applicationFolders();
     int parsed = 0;
     for (auto _ : state) {
         parsed = bareWalk(folders);

@@ -84,7 +84,7 @@ qint64 g_resident = 0;
 // One pass over the catalogue from an empty cache, each icon drawn as a library tile asks for it.
 void DrawEveryIcon(benchmark::State& state) {
     for (auto _ : state) {
-        const QList<InstalledApp> apps = AppCatalog::scan();
+        const QList<InstalledApp> apps = AppCatalog::scan(platform::current().paths.applicationFolders());
         QImage tile(QSize(int(Metrics::appLibrary::iconSize), int(Metrics::appLibrary::iconSize)),
                     QImage::Format_ARGB32_Premultiplied);
         for (const InstalledApp& app : apps) {

@@ -3,7 +3,8 @@
 #include "dockview/DragState.h"
 #include "look/Theme.h"
 #include "platform/ApplicationBundles.h"
-#include "platform/Platform.h"
+#include "platform/Haptics.h"
+#include "platform/Workspace.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -23,10 +24,10 @@ std::optional<QString> bundleIdentifier(const QString& bundlePath) {
 
 } // namespace
 
-DockDropDelegate::DockDropDelegate(DragState& drag, qreal slotWidth, qreal leading, int count, Move move,
-                                   Insert insert)
-    : m_drag(drag), m_slotWidth(slotWidth), m_leading(leading), m_count(count), m_move(std::move(move)),
-      m_insert(std::move(insert)) {}
+DockDropDelegate::DockDropDelegate(const platform::Workspace& workspace, DragState& drag, qreal slotWidth,
+                                   qreal leading, int count, Move move, Insert insert)
+    : m_workspace(workspace), m_drag(drag), m_slotWidth(slotWidth), m_leading(leading), m_count(count),
+      m_move(std::move(move)), m_insert(std::move(insert)) {}
 
 std::optional<int> DockDropDelegate::slotIndex(qreal x, qreal leading, qreal slotWidth, int count) {
     if (!(slotWidth > 0) || !std::isfinite(slotWidth)) return std::nullopt;
@@ -45,7 +46,8 @@ bool DockDropDelegate::acceptsContent(const QMimeData& content) {
     return content.hasText() || content.hasUrls();
 }
 
-std::optional<DockItem> DockDropDelegate::applicationItem(const QUrl& url) {
+std::optional<DockItem> DockDropDelegate::applicationItem(const platform::Workspace& workspace,
+                                                          const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     QString path = url.toLocalFile();
     // A folder's URL ends in "/"; its path does not.
@@ -58,7 +60,7 @@ std::optional<DockItem> DockDropDelegate::applicationItem(const QUrl& url) {
     DockItem item;
     item.kind = DockItem::Kind::app;
     item.bundleID = std::move(identifier);
-    item.name = platform::current().workspace->displayName(path).remove(QStringLiteral(".app"));
+    item.name = workspace.displayName(path).remove(QStringLiteral(".app"));
     item.path = std::move(path);
     return item;
 }
@@ -83,10 +85,11 @@ void DockDropDelegate::track(const QPointF& location) {
     m_drag.setInsertionIndex(*index, Theme::quickSpring);
 }
 
-QList<DockItem> DockDropDelegate::applicationItems(const QList<QUrl>& urls) {
+QList<DockItem> DockDropDelegate::applicationItems(const platform::Workspace& workspace,
+                                                   const QList<QUrl>& urls) {
     QList<DockItem> items;
     for (const QUrl& url : urls)
-        if (auto item = applicationItem(url)) items.append(std::move(*item));
+        if (auto item = applicationItem(workspace, url)) items.append(std::move(*item));
     return items;
 }
 
@@ -101,7 +104,7 @@ bool DockDropDelegate::performDrop(const QPointF& location, const QList<QUrl>& f
     } else if (index) {
         QList<DockItem> items;
         if (!payload) {
-            items = applicationItems(fileURLs);
+            items = applicationItems(m_workspace, fileURLs);
         } else if (const auto app = payload->libraryApp()) {
             items.append(DockItem::fromApp(*app));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DockItem.h"
+#include "platform/Workspace.h"
 
 #include <QList>
 #include <QPointF>
@@ -26,7 +27,9 @@ public:
 
     // `slotWidth` is the distance from one icon slot to the next; `leading` the x of the gap before the
     // first item, in the drop area's own coordinates; `count` the number of items.
-    DockDropDelegate(DragState& drag, qreal slotWidth, qreal leading, int count, Move move, Insert insert);
+    // `workspace` names the bundles dropped from outside; it outlives the delegate.
+    DockDropDelegate(const platform::Workspace& workspace, DragState& drag, qreal slotWidth, qreal leading,
+                     int count, Move move, Insert insert);
 
     // The nearest gap to `x`: (x - leading) / slotWidth rounded, halves away from zero, limited to
     // 0 ... count. None for a width that is not positive and finite, or a location that is not finite: then
@@ -38,7 +41,7 @@ public:
     static bool acceptsContent(const QMimeData& content);
     // The item an application bundle dropped from outside becomes: none for a URL that is not a local
     // file whose extension is exactly "app", or for a bundle without an identifier.
-    static std::optional<DockItem> applicationItem(const QUrl& url);
+    static std::optional<DockItem> applicationItem(const platform::Workspace& workspace, const QUrl& url);
 
     void dropEntered(const QPointF& location) { track(location); }
     // Copy for a drag from outside (no payload), move for the window's own.
@@ -51,11 +54,12 @@ public:
     // nothing is refused.
     bool performDrop(const QPointF& location, const QList<QUrl>& fileURLs = {});
     // The items a drop from outside would add: the application bundles among the URLs, in order.
-    static QList<DockItem> applicationItems(const QList<QUrl>& urls);
+    static QList<DockItem> applicationItems(const platform::Workspace& workspace, const QList<QUrl>& urls);
 
 private:
     void track(const QPointF& location);
 
+    const platform::Workspace& m_workspace;
     DragState& m_drag;
     qreal m_slotWidth;
     qreal m_leading;

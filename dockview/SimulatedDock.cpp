@@ -14,7 +14,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "look/WindowForm.h"
-#include "platform/Platform.h"
+#include "platform/Haptics.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,7 +35,6 @@ using Kind = SimulatedDockLayout::Kind;
 
 namespace {
 
-const QString finderPath = QStringLiteral("/System/Library/CoreServices/Finder.app");
 const QString finderID = QStringLiteral("com.apple.finder");
 
 QString endHelp(const QString& name) {
@@ -117,9 +116,11 @@ const SimulatedDockLayout::Element* SimulatedDockLayout::find(Kind kind, const Q
 
 // The view
 
-SimulatedDock::SimulatedDock(QList<DockItem> items, DragState& drag, qreal iconSize, bool editable,
+SimulatedDock::SimulatedDock(const platform::Workspace& workspace, QString finderBundle,
+                             QList<DockItem> items, DragState& drag, qreal iconSize, bool editable,
                              QList<QColor> tint, qreal spacing, QWidget* parent)
-    : QWidget(parent), m_items(std::move(items)), m_drag(drag), m_iconSize(iconSize), m_editable(editable),
+    : QWidget(parent), m_workspace(workspace), m_finderBundle(std::move(finderBundle)),
+      m_items(std::move(items)), m_drag(drag), m_iconSize(iconSize), m_editable(editable),
       m_tint(std::move(tint)), m_spacing(spacing), m_rowProgress(Theme::quickSpring, this, 1),
       m_hoverPosition(Theme::dragSpring, this), m_hoverPresence(Theme::dragSpring, this),
       m_dragLook(Theme::quickSpring, this, drag.payload() ? 1 : 0),
@@ -257,7 +258,7 @@ DockDropDelegate SimulatedDock::dropDelegate() {
     const qreal slot = m_iconSize + m_spacing;
     QPointer<SimulatedDock> self(this);
     return DockDropDelegate(
-        m_drag, slot, m::insetHorizontal + slot, int(m_items.size()),
+        m_workspace, m_drag, slot, m::insetHorizontal + slot, int(m_items.size()),
         [self](const QUuid& id, int index) {
             if (self) self->move(id, index);
         },
@@ -585,8 +586,8 @@ Qt::DropAction SimulatedDock::dragEntered(const DropInfo& drop) {
     const Qt::DropAction action = dropAction(drop, ours);
     if (action == Qt::IgnoreAction) return action;
     // Another program's drag counts only when it carries a bundle; the first one found is enough.
-    if (!ours && std::ranges::none_of(drop.content->urls(), [](const QUrl& url) {
-            return DockDropDelegate::applicationItem(url).has_value();
+    if (!ours && std::ranges::none_of(drop.content->urls(), [this](const QUrl& url) {
+            return DockDropDelegate::applicationItem(m_workspace, url).has_value();
         }))
         return Qt::IgnoreAction;
     m_dropInside = true;
@@ -757,8 +758,7 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown, qreal scale) c
     switch (e.kind) {
     case Kind::finder: {
         p.setOpacity(shown.opacity * m::endOpacity);
-        const QString path = platform::current().paths.resolve(finderPath);
-        AppIconView::paintIcon(p, e.rect, path, finderID, Theme::primary(palette()));
+        AppIconView::paintIcon(p, e.rect, m_finderBundle, finderID, Theme::primary(palette()));
         break;
     }
     case Kind::trash: {

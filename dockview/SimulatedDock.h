@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "look/SpringAnimation.h"
+#include "platform/Workspace.h"
 
 #include <QColor>
 #include <QHash>
@@ -111,10 +112,13 @@ struct SimulatedDockLayout {
 //
 // The list is the owner's: the owner sets it, and every change the Dock makes is announced with
 // `itemsEdited`, after which items() holds the new list. The drag state is not owned; it outlives the Dock.
+// So does `workspace`, which names the bundles dropped from outside; `finderBundle` is where the Mac keeps
+// the Finder, whose icon the row starts with.
 class SimulatedDock : public QWidget {
     Q_OBJECT
 public:
-    SimulatedDock(QList<DockItem> items, DragState& drag, qreal iconSize, bool editable, QList<QColor> tint,
+    SimulatedDock(const platform::Workspace& workspace, QString finderBundle, QList<DockItem> items,
+                  DragState& drag, qreal iconSize, bool editable, QList<QColor> tint,
                   qreal spacing = Metrics::simulatedDock::spacing, QWidget* parent = nullptr);
     ~SimulatedDock() override;
 
@@ -236,6 +240,8 @@ private:
     // Shows the hover button on the tile of `id`, as the pointer would, for a keyboard move.
     void keyboardHover(const QUuid& id);
 
+    const platform::Workspace& m_workspace;
+    QString m_finderBundle;
     QList<DockItem> m_items;
     DragState& m_drag;
     qreal m_iconSize;

@@ -101,7 +101,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_waiting = new AppLibraryWaitingIndicator(content);
     stack->addWidget(m_waiting);
     m_grid = new AppLibraryGrid(
-        m_drag,
+        m_catalog.workspace(), m_drag,
         [this](const InstalledApp& app) {
             if (m_add) m_add(app);
         },

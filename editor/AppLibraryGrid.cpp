@@ -11,8 +11,10 @@
 
 namespace am = Metrics::appLibrary;
 
-AppLibraryGrid::AppLibraryGrid(DragState& drag, Add add, QWidget* parent)
-    : QWidget(parent), m_drag(drag), m_add(std::move(add)), m_arrange(Theme::smoothSpring, this, 1) {
+AppLibraryGrid::AppLibraryGrid(const platform::Workspace& workspace, DragState& drag, Add add,
+                               QWidget* parent)
+    : QWidget(parent), m_drag(drag), m_add(std::move(add)), m_arrange(Theme::smoothSpring, this, 1),
+      m_icons(workspace) {
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -24,7 +24,8 @@ class AppLibraryGrid : public QWidget {
 public:
     using Add = std::function<void(const InstalledApp&)>;
 
-    AppLibraryGrid(DragState& drag, Add add, QWidget* parent = nullptr);
+    // `workspace` decodes the icons; it outlives the grid.
+    AppLibraryGrid(const platform::Workspace& workspace, DragState& drag, Add add, QWidget* parent = nullptr);
 
     const QList<InstalledApp>& apps() const { return m_apps; }
     void setApps(QList<InstalledApp> apps, bool animated);

@@ -1,7 +1,6 @@
 #include "editor/AppLibraryIconLoader.h"
 
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,7 +15,8 @@ bool covers(int pending, int asked) {
 
 } // namespace
 
-AppLibraryIconLoader::AppLibraryIconLoader(QObject* parent) : QObject(parent) {
+AppLibraryIconLoader::AppLibraryIconLoader(const platform::Workspace& workspace, QObject* parent)
+    : QObject(parent), m_workspace(workspace) {
     // Decoding is file reading and inflating: a couple of threads keep up with a scrolling grid and leave
     // the rest of the machine alone.
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
@@ -53,7 +53,7 @@ std::optional<AppIcon> AppLibraryIconLoader::icon(const InstalledApp& app, int p
     if (pending != m_pending.cend() && covers(*pending, request.pixels)) return smaller;
     m_pending.insert(request.key, request.pixels);
 
-    const platform::Workspace* workspace = platform::current().workspace.get();
+    const platform::Workspace* workspace = &m_workspace;
     // The newest asks go first: while the list scrolls, what is on screen now matters more than what
     // went by.
     m_pool.start(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AppCatalog.h"
+#include "platform/Workspace.h"
 
 #include <QHash>
 #include <QList>
@@ -19,7 +20,8 @@
 class AppLibraryIconLoader : public QObject {
     Q_OBJECT
 public:
-    explicit AppLibraryIconLoader(QObject* parent = nullptr);
+    // `workspace` decodes the icons, on worker threads; it outlives the loader.
+    explicit AppLibraryIconLoader(const platform::Workspace& workspace, QObject* parent = nullptr);
     ~AppLibraryIconLoader() override;
 
     // The icon of `app` for a drawing `pixels` device pixels on its longest side, when it is ready; else a
@@ -38,6 +40,7 @@ private:
 
     // A pool of its own: the shared one also runs the painter's own parallel work, which would wait
     // behind the decodes.
+    const platform::Workspace& m_workspace;
     QThreadPool m_pool;
     // The size being decoded, by cache key, and who waits for it.
     QHash<QString, int> m_pending;

@@ -12,7 +12,8 @@
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
+#include "platform/Haptics.h"
+#include "platform/MacPaths.h"
 #include "services/ScreenServices.h"
 
 #include <QBoxLayout>
@@ -221,7 +222,8 @@ QWidget* ModeEditor::makeDockArea() {
     m_dockArea = new QWidget(this);
     auto* box = new QHBoxLayout(m_dockArea);
     box->setContentsMargins(m::insetHorizontal, m::dockTop - m::headerShadowOverhang, m::insetHorizontal, 0);
-    m_dock = new SimulatedDock(m_draft.items, m_drag, Metrics::simulatedDock::maxIconSize, true,
+    m_dock = new SimulatedDock(m_services.workspace(), m_services.paths().finderBundle(), m_draft.items,
+                               m_drag, Metrics::simulatedDock::maxIconSize, true,
                                ModeTints::colors(m_draft.tint), Metrics::simulatedDock::spacing, m_dockArea);
     box->addWidget(m_dock);
     m_dock->installEventFilter(this);

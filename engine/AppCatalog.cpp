@@ -110,11 +110,8 @@ struct ScanOffMainThread {
 
 } // namespace
 
-AppCatalog::AppCatalog(QObject* parent) : QObject(parent) {}
-
-QStringList AppCatalog::searchFolders() {
-    return platform::current().paths.applicationFolders();
-}
+AppCatalog::AppCatalog(platform::Workspace& workspace, const platform::MacPaths& paths, QObject* parent)
+    : QObject(parent), m_workspace(workspace), m_folders(paths.applicationFolders()) {}
 
 const QSet<QString>& AppCatalog::excludedBundleIDs() {
     static const QSet<QString> excluded{QStringLiteral("com.apple.finder"),
@@ -141,13 +138,12 @@ QCoro::Task<> AppCatalog::load() {
     setIsLoading(true);
     QPointer<AppCatalog> self(this);
     // A named awaiter: GCC 12 destroys temporaries inside a co_await operand twice.
-    ScanOffMainThread scan{searchFolders(), {}};
+    ScanOffMainThread scan{m_folders, {}};
     QList<InstalledApp> found = co_await scan;
     if (!self) co_return;
     QUORVANE_ASSERT_MAIN_THREAD();
     // What the workspace did not find before may be installed now; observers of the new list look it up.
-    if (platform::installed() && platform::current().workspace)
-        platform::current().workspace->applicationsRescanned();
+    m_workspace.applicationsRescanned();
     publish(std::move(found));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/InstalledApp.h"
+#include "platform/MacPaths.h"
 
 #include <QCache>
 #include <QImage>
@@ -34,7 +35,9 @@ class AppCatalog : public QObject {
     Q_PROPERTY(InstalledAppsByID byID READ byID NOTIFY byIDChanged)
 
 public:
-    explicit AppCatalog(QObject* parent = nullptr);
+    // Scans the application folders of `paths`; `workspace` hears of each scan. The workspace outlives
+    // the catalogue.
+    AppCatalog(platform::Workspace& workspace, const platform::MacPaths& paths, QObject* parent = nullptr);
 
     // Sorted by name; no two share an id; no excluded identifier.
     const QList<InstalledApp>& apps() const { return m_apps; }
@@ -51,16 +54,15 @@ public:
     // so the load and whatever awaits it end before the event loop is gone instead of staying asleep.
     void finishLoadingBeforeQuit(std::chrono::milliseconds bound);
 
-    // The seven application folders of the current platform's Mac, in scan order (the first copy of an
-    // identifier found wins).
-    static QStringList searchFolders();
+    const platform::Workspace& workspace() const { return m_workspace; }
+    // The seven application folders of the Mac, in scan order (the first copy of an identifier found wins).
+    const QStringList& searchFolders() const { return m_folders; }
     // Never listed.
     static const QSet<QString>& excludedBundleIDs();
 
     // The sorted applications of the given folders, each with one level of sub-folders. Runs on any
     // thread: it touches only the file system and its own data.
     static QList<InstalledApp> scan(const QStringList& folders);
-    static QList<InstalledApp> scan() { return scan(searchFolders()); }
     // The application bundle at `path`, or none for what is not an application bundle with an identifier
     // or is background-only. Runs on any thread.
     static std::optional<InstalledApp> readApp(const QString& path);
@@ -113,6 +115,8 @@ private:
     void setIsLoading(bool isLoading);
     void publish(QList<InstalledApp> apps);
 
+    platform::Workspace& m_workspace;
+    QStringList m_folders;
     QList<InstalledApp> m_apps;
     bool m_isLoading = false;
     InstalledAppsByID m_byID;

@@ -3,15 +3,16 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "menubar/MenuPanelModel.h"
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSystemTrayIcon>
 
-MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* parent)
-    : QObject(parent), m_store(store), m_swerler(swerler) {
+MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, const platform::Desktop* desktop,
+                           QObject* parent)
+    : QObject(parent), m_store(store), m_swerler(swerler), m_desktop(desktop) {
     connect(&store, &ModeStore::activeModeChanged, this, &MenuBarLabel::refresh);
     connect(&swerler, &SwerlController::isSwerlingChanged, this, &MenuBarLabel::refresh);
     m_switching = swerler.isSwerling();
@@ -19,15 +20,13 @@ MenuBarLabel::MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* 
     m_color = desktopTextColor();
     // The desktop's theme reaches the program as a new application palette, the tray's as a new colour.
     qApp->installEventFilter(this);
-    if (platform::installed())
-        if (platform::Desktop* desktop = platform::current().desktop.get())
-            connect(desktop, &platform::Desktop::trayTextColourChanged, this, &MenuBarLabel::followDesktop);
+    if (m_desktop)
+        connect(m_desktop, &platform::Desktop::trayTextColourChanged, this, &MenuBarLabel::followDesktop);
 }
 
-QColor MenuBarLabel::desktopTextColor() {
-    if (platform::installed())
-        if (const platform::Desktop* desktop = platform::current().desktop.get())
-            if (const std::optional<QColor> panel = desktop->trayTextColour()) return *panel;
+QColor MenuBarLabel::desktopTextColor() const {
+    if (m_desktop)
+        if (const std::optional<QColor> panel = m_desktop->trayTextColour()) return *panel;
     return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }
 

@@ -12,14 +12,19 @@ class ModeStore;
 class QSystemTrayIcon;
 class SwerlController;
 
+namespace platform {
+class Desktop;
+}
+
 // The program's item in the menu bar: its glyph, idle or in the wave of a running switch, with the active
 // mode's name as its text.
-// It observes the store and the controller (neither owned; both must outlive it) and keeps the tray
-// items it is attached to up to date.
+// It observes the store, the controller and the desktop (none owned; each must outlive it; no desktop
+// where the program runs on none) and keeps the tray items it is attached to up to date.
 class MenuBarLabel : public QObject {
     Q_OBJECT
 public:
-    MenuBarLabel(ModeStore& store, SwerlController& swerler, QObject* parent = nullptr);
+    MenuBarLabel(ModeStore& store, SwerlController& swerler, const platform::Desktop* desktop,
+                 QObject* parent = nullptr);
 
     bool isSwitching() const { return m_switching; }
     QIcon icon() const { return MenuBarGlyph::icon(m_switching, m_color); }
@@ -43,12 +48,13 @@ protected:
 
 private:
     void refresh();
-    static QColor desktopTextColor();
+    QColor desktopTextColor() const;
     void followDesktop();
     void apply();
 
     ModeStore& m_store;
     SwerlController& m_swerler;
+    const platform::Desktop* m_desktop;
     bool m_switching = false;
     QString m_text;
     QColor m_color;

@@ -16,7 +16,7 @@
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
 #include "services/ScreenServices.h"
 
 #include <QEvent>
@@ -344,7 +344,7 @@ QCoro::Task<> ModesStep::cycle(QPointer<ModesStep> page, quint64 run) {
     const auto interval = std::chrono::milliseconds(qRound(m::highlightPeriod * 1000));
     // Each wait goes with the page, so a quit during the cycle leaves nothing asleep.
     while (page) {
-        const bool waited = co_await platform::current().clock->sleepWith(interval, *page);
+        const bool waited = co_await page->model().services().clock().sleepWith(interval, *page);
         if (!waited || page->m_run != run) co_return;
         page->tick();
     }

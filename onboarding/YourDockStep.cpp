@@ -14,7 +14,7 @@
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
-#include "platform/Platform.h"
+#include "platform/MacPaths.h"
 #include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
@@ -103,7 +103,7 @@ private:
         qreal x = shelf.left() + m::shelfPadHorizontal;
         const qreal bottom = shelf.bottom() - m::shelfPadVertical;
         const QRectF finder(x, bottom - m::iconSize, m::iconSize, m::iconSize);
-        const platform::MacPaths& paths = platform::current().paths;
+        const platform::MacPaths& paths = m_page.model().services().paths();
         p.setOpacity(m::finderOpacity);
         AppIconView::paintIcon(p, finder, paths.finderBundle(), QStringLiteral("com.apple.finder"),
                                Qt::white);

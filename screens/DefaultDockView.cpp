@@ -11,7 +11,8 @@
 #include "look/SwerlButtonStyle.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
+#include "platform/Haptics.h"
+#include "platform/MacPaths.h"
 #include "screens/ScreenScrollArea.h"
 #include "services/ScreenServices.h"
 
@@ -128,8 +129,9 @@ DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
 
     auto* region = new PreviewRegion(m_preview, content);
     m_previewRegion = region;
-    m_preview = new SimulatedDock({}, *m_drag, dock::maxIconSize, false, {Theme::lilac, Theme::deepViolet},
-                                  dock::spacing, region);
+    m_preview =
+        new SimulatedDock(m_services.workspace(), m_services.paths().finderBundle(), {}, *m_drag,
+                          dock::maxIconSize, false, {Theme::lilac, Theme::deepViolet}, dock::spacing, region);
     column->addWidget(region);
 
     auto* explanations = new QVBoxLayout;

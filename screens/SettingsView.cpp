@@ -4,7 +4,6 @@
 #include "engine/SwerlController.h"
 #include "look/QuietButtonStyle.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
 #include "screens/ScreenScrollArea.h"
 #include "screens/SettingRow.h"
 #include "screens/ToggleSwitch.h"
@@ -20,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace m = Metrics::settingsView;
-
-namespace {
-
-bool opensAtLogin() {
-    const auto& item = platform::current().loginItem;
-    return item && item->status() == platform::LoginItemStatus::enabled;
-}
-
-} // namespace
 
 SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWidget* parent)
     : QWidget(parent), m_services(services), m_updater(updater), m_scroll(new ScreenScrollArea(this)) {
@@ -51,7 +41,7 @@ SettingsView::SettingsView(ScreenServices& services, UpdateChecks& updater, QWid
     m_restoreOnQuit = new ToggleSwitch;
     m_restoreOnQuit->setChecked(true);
     m_loginItem = new ToggleSwitch;
-    m_loginItem->setChecked(opensAtLogin());
+    m_loginItem->setChecked(m_services.opensAtLogin());
     m_autoUpdates = new ToggleSwitch;
     m_autoUpdates->setChecked(m_updater.automaticallyChecksForUpdates());
     m_checkNow = new QuietButton(QStringLiteral("Buscar ahora"));
@@ -130,7 +120,7 @@ void SettingsView::loginItemChanged(bool on) {
 }
 
 void SettingsView::readLoginItem() {
-    m_loginItem->setChecked(opensAtLogin());
+    m_loginItem->setChecked(m_services.opensAtLogin());
 }
 
 void SettingsView::autoUpdatesChanged(bool on) {

@@ -243,7 +243,7 @@ protected:
 
     QWidget ownWidget;
     testing_support::FakePlatform fake;
-    AppCatalog catalog;
+    AppCatalog catalog{fake.workspace(), fake.paths()};
     DragState drag;
     QList<InstalledApp> added;
     QList<QUuid> removed;
@@ -808,7 +808,8 @@ TEST_F(AppLibraryWidget, DragScenarios) {
         fake.haptics().patterns.clear();
         makeLibrary();
         const DockItem safari = testing_support::appEntry("com.apple.Safari", "Safari");
-        SimulatedDock dock({safari, testing_support::appEntry("com.apple.Notes", "Notas")}, drag, 54, true,
+        SimulatedDock dock(fake.workspace(), fake.paths().finderBundle(),
+                           {safari, testing_support::appEntry("com.apple.Notes", "Notas")}, drag, 54, true,
                            {Theme::lilac, Theme::deepViolet});
         dock.resize(700, 112);
         // The editor removes what is dropped on the library from the Dock's list.

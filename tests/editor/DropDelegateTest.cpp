@@ -43,7 +43,7 @@ struct DockDropFixture {
 
     DockDropDelegate delegate(qreal slotWidth = 62) {
         return DockDropDelegate(
-            drag, slotWidth, 76, count,
+            fake.workspace(), drag, slotWidth, 76, count,
             [this](const QUuid& id, int index) {
                 moves.append({id, index});
             },
@@ -228,7 +228,7 @@ TEST(DockDropDelegateTest, DroppedFilesBecomeItemsOnlyWhenTheyAreApplicationBund
         {"remote URL", QUrl("https://example.org/Correo.app"), std::nullopt, {}, {}},
     };
     for (const auto& row : rows) {
-        const auto item = DockDropDelegate::applicationItem(row.url);
+        const auto item = DockDropDelegate::applicationItem(f.fake.workspace(), row.url);
         ASSERT_EQ(item.has_value(), row.bundleID.has_value()) << row.name;
         if (!item) continue;
         EXPECT_EQ(item->kind, DockItem::Kind::app) << row.name;
@@ -265,7 +265,7 @@ TEST(DockDropDelegateTest, BundlesAfterOneAlreadyInTheDockFollowWhereItStays) {
     f.row[0].bundleID = "com.x.xcode";
     const auto plain = f.insert();
     DockDropDelegate delegate(
-        f.drag, 62, 76, 3, [](const QUuid&, int) {},
+        f.fake.workspace(), f.drag, 62, 76, 3, [](const QUuid&, int) {},
         [&](const DockItem& item, int index) {
             if (item.bundleID == "com.x.xcode") return 0;
             return plain(item, index);
@@ -304,7 +304,7 @@ TEST(DockDropDelegateTest, NoFiniteSlotNeitherMovesNorMarks) {
     const QUuid id = QUuid::createUuid();
     f.drag.setPayload(Payload::dockItem(id));
     DockDropDelegate delegate(
-        f.drag, 0, 76, 3,
+        f.fake.workspace(), f.drag, 0, 76, 3,
         [&](const QUuid& moved, int index) {
             f.moves.append({moved, index});
         },

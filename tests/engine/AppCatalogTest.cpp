@@ -68,7 +68,7 @@ public:
         file.write(bytes);
     }
 
-    QList<InstalledApp> scan() const { return AppCatalog::scan(); }
+    QList<InstalledApp> scan() const { return AppCatalog::scan(paths().applicationFolders()); }
     std::optional<InstalledApp> find(const QString& id) const {
         for (const InstalledApp& a : scan())
             if (a.id == id) return a;
@@ -137,7 +137,8 @@ TEST(InstalledApp, EveryFieldTakesPartInEqualityAndEqualAppsHashAlike) {
 TEST(AppCatalog, SearchesTheSevenFoldersOfTheMacInOrder) {
     MacFixture mac;
     const QString root = mac.paths().root();
-    EXPECT_EQ(AppCatalog::searchFolders(),
+    const AppCatalog catalog(mac.fake.workspace(), mac.paths());
+    EXPECT_EQ(catalog.searchFolders(),
               (QStringList{root + "/Applications", root + "/System/Applications",
                            root + "/System/Applications/Utilities",
                            root + "/System/Volumes/Preboot/Cryptexes/App/System/Applications",
@@ -393,7 +394,7 @@ TEST(AppCatalog, LoadPublishesTheScanInOneStep) {
     mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
     mac.app(mac.mac("/System/Applications/Mapas.app"), "com.apple.Maps");
 
-    AppCatalog catalog;
+    AppCatalog catalog(mac.fake.workspace(), mac.paths());
     EXPECT_TRUE(catalog.apps().isEmpty());
     EXPECT_TRUE(catalog.byID().isEmpty());
     EXPECT_FALSE(catalog.isLoading());
@@ -431,7 +432,7 @@ TEST(AppCatalog, AFifoInfoPlistHoldsUpNoLoad) {
     MacFixture mac;
     mac.fifo(mac.mac("/Applications/Atasco.app/Contents/Info.plist"));
     mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
-    AppCatalog catalog;
+    AppCatalog catalog(mac.fake.workspace(), mac.paths());
     auto task = catalog.load();
     ASSERT_TRUE(runUntilDone(task));
     EXPECT_EQ(ids(catalog.apps()), QStringList{"com.example.notas"});
@@ -441,7 +442,7 @@ TEST(AppCatalog, AnEmptyMacPublishesAnEmptyCatalogueAndNotifiesOnlyTheLoadingFla
     MacFixture mac;
     // A search folder that is a file cannot be listed either.
     MacFixture::write(mac.mac("/Applications"), "not a folder");
-    AppCatalog catalog;
+    AppCatalog catalog(mac.fake.workspace(), mac.paths());
     int apps = 0, byID = 0, loading = 0;
     QObject::connect(&catalog, &AppCatalog::appsChanged, [&] { ++apps; });
     QObject::connect(&catalog, &AppCatalog::byIDChanged, [&] { ++byID; });
@@ -459,7 +460,7 @@ TEST(AppCatalog, AnEmptyMacPublishesAnEmptyCatalogueAndNotifiesOnlyTheLoadingFla
 TEST(AppCatalog, ASecondLoadWhileOneRunsReturnsAtOnce) {
     MacFixture mac;
     mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
-    AppCatalog catalog;
+    AppCatalog catalog(mac.fake.workspace(), mac.paths());
     int apps = 0;
     QObject::connect(&catalog, &AppCatalog::appsChanged, [&] { ++apps; });
 
@@ -480,7 +481,7 @@ TEST(AppCatalog, ASecondLoadWhileOneRunsReturnsAtOnce) {
 TEST(AppCatalog, AScanThatEndsAfterTheCatalogueIsGoneIsDropped) {
     MacFixture mac;
     mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
-    auto* catalog = new AppCatalog;
+    auto* catalog = new AppCatalog(mac.fake.workspace(), mac.paths());
     auto task = catalog->load();
     delete catalog;
     EXPECT_TRUE(runUntilDone(task));
@@ -491,7 +492,7 @@ TEST(AppCatalog, AScanThatEndsAfterTheCatalogueIsGoneIsDropped) {
 TEST(AppCatalog, AQuitDuringAScanLetsTheLoadEndWithoutTheEventLoop) {
     MacFixture mac;
     mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
-    AppCatalog catalog;
+    AppCatalog catalog(mac.fake.workspace(), mac.paths());
     auto task = catalog.load();
     ASSERT_TRUE(catalog.isLoading());
     catalog.finishLoadingBeforeQuit(10s);
@@ -604,7 +605,7 @@ TEST(AppCatalog, ALoadLetsTheWorkspaceFindWhatItMissedBefore) {
     const QString late = mac.app(mac.mac("/Applications/Tarde.app"), "com.example.tarde");
     EXPECT_FALSE(workspace.applicationPath("com.example.tarde"));
 
-    AppCatalog catalog;
+    AppCatalog catalog(workspace, mac.paths());
     auto task = catalog.load();
     ASSERT_TRUE(runUntilDone(task));
     EXPECT_EQ(workspace.applicationPath("com.example.tarde"), QFileInfo(late).canonicalFilePath());

@@ -307,7 +307,8 @@ TEST_F(ModeStoreTest, ModeMatchingTheDockComparesBundleIdentifiersInOrder) {
 // A catalogue of the fake Mac holding bundles with these identifiers, each in /Applications under its name.
 class SampleCatalog {
 public:
-    SampleCatalog(const FakePlatform& fake, const QList<QPair<QString, QString>>& apps) {
+    SampleCatalog(FakePlatform& fake, const QList<QPair<QString, QString>>& apps)
+        : catalog(fake.workspace(), fake.paths()) {
         for (const auto& [bundleID, name] : apps) {
             const QString bundle = fake.paths().resolve("/Applications/" + name + ".app");
             QDir().mkpath(bundle + "/Contents");
@@ -371,7 +372,7 @@ TEST_F(ModeStoreTest, SampleModesWithOnlyDeveloperTools) {
 }
 
 TEST_F(ModeStoreTest, SampleModesOnlyIntoAnEmptyStoreAndOnlyFromListedApplications) {
-    AppCatalog notLoaded;
+    AppCatalog notLoaded(fake.workspace(), fake.paths());
     store->seedSampleModes(notLoaded);
     EXPECT_TRUE(store->modes().isEmpty());
     EXPECT_FALSE(stateFileExists());

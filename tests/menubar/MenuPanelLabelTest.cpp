@@ -13,7 +13,7 @@ using MenuBarLabelTest = MenuPanelFixture;
 
 TEST_F(MenuBarLabelTest, FollowsTheActiveModeAndTheSwitch) {
     const DockMode work = store->createMode(QString("Trabajo"), {mail()});
-    MenuBarLabel label(*store, *swerler);
+    MenuBarLabel label(*store, *swerler, fake.platform().desktop.get());
     QSystemTrayIcon tray;
     label.attach(&tray);
     int changes = 0;
@@ -41,7 +41,7 @@ TEST_F(MenuBarLabelTest, FollowsTheActiveModeAndTheSwitch) {
 
 TEST_F(MenuBarLabelTest, TheIconTakesTheDesktopsTextColourAndFollowsAChangeOfTheme) {
     const QPalette before = QApplication::palette();
-    MenuBarLabel label(*store, *swerler);
+    MenuBarLabel label(*store, *swerler, fake.platform().desktop.get());
     QSystemTrayIcon tray;
     label.attach(&tray);
     int changes = 0;
@@ -72,7 +72,7 @@ TEST_F(MenuBarLabelTest, TheTraysOwnTextColourComesBeforeTheDesktopsWhileTheTray
     auto owned = std::make_unique<testing_support::FakeDesktop>(true, true);
     testing_support::FakeDesktop& desktop = *owned;
     fake.platform().desktop = std::move(owned);
-    MenuBarLabel label(*store, *swerler);
+    MenuBarLabel label(*store, *swerler, fake.platform().desktop.get());
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     EXPECT_EQ(label.color(), text) << "a tray that tells no colour";
     const QColor panel(230, 230, 235);

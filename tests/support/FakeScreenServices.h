@@ -34,11 +34,18 @@ public:
     SwerlController& swerler() const override { return *m_swerler; }
     FakeWindowOpener& windows() const override { return *m_windows; }
 
-    void setOpensAtLogin(bool enabled) override { opensAtLogin.append(enabled); }
+    platform::Clock& clock() const override { return *m_system.clock; }
+    const platform::Workspace& workspace() const override { return *m_system.workspace; }
+    const platform::MacPaths& paths() const override { return m_system.paths; }
 
-    QList<bool> opensAtLogin; // every request, in order
+    // As the last request left it.
+    bool opensAtLogin() const override { return !loginRequests.isEmpty() && loginRequests.last(); }
+    void setOpensAtLogin(bool enabled) override { loginRequests.append(enabled); }
+
+    QList<bool> loginRequests; // every request, in order
 
 private:
+    platform::Platform& m_system;
     // In the shell's order, so that they go in reverse: the windows first, the engine last.
     std::unique_ptr<DockEngine> m_dock;
     std::unique_ptr<SwerlDisplay> m_display;
