@@ -12,8 +12,8 @@
 #include "look/SwerlButtonStyle.h"
 #include "look/Theme.h"
 #include "support/AccessibleTree.h"
-#include "support/ScreenServicesFixture.h"
 #include "support/EventLoop.h"
+#include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 #include "support/WindowSizes.h"
 

@@ -1,5 +1,6 @@
 // The walkthrough's window content and its pages on the fake Mac, in virtual time, and pictures of every
 // page under <build>/shots.
+#include "onboarding/OnboardingView.h"
 #include "look/PressScaleStyle.h"
 #include "look/QuietButtonStyle.h"
 #include "look/SwerlButtonStyle.h"
@@ -9,7 +10,6 @@
 #include "onboarding/ModesStep.h"
 #include "onboarding/OnboardingIntro.h"
 #include "onboarding/OnboardingModel.h"
-#include "onboarding/OnboardingView.h"
 #include "onboarding/ReadyStep.h"
 #include "onboarding/StepScaffold.h"
 #include "onboarding/TweaksStep.h"
