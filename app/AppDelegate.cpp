@@ -8,6 +8,7 @@
 #include "engine/EngineSelfTest.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
+#include "look/Symbols.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
 #include "platform/PowerOffNotice.h"
@@ -62,6 +63,8 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments) {
     AppServices& services = m_environment.services();
     writeLog(QStringLiteral("Quorvane: arranque; bienvenida hecha=") +
              trueOrFalse(services.store().onboardingDone()));
+    // Every symbol would draw as a plain square: said once, before the first window draws one.
+    if (!Symbols::load()) writeLog(Symbols::missingFontNotice());
     if (m_environment.updater) m_environment.updater->start();
     // Starts once this routine has returned and the event loop runs again.
     QTimer::singleShot(0, this, [this, arguments] { startUp(arguments); });

@@ -16,14 +16,13 @@ set(QUORVANE_PLATFORM_REACH_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
 # Files that still reach it until what they read is handed to them: the catalogue's icon lookups (drawn
-# from static helpers that every icon view calls), the look's desktop and symbol-font notice (free
-# functions every window and glyph calls), and the switch display's and home screen's clocks.
+# from static helpers that every icon view calls), the look's desktop (free functions every see-through
+# window calls), and the switch display's and home screen's clocks.
 set(quorvane_platform_reach_waiting
   engine/AppCatalog.cpp
   hud/SwerlHUD.cpp
   hud/SwerlHUDModel.cpp
   hud/Trail.cpp
-  look/Symbols.cpp
   look/WindowForm.cpp
   screens/FloatingAppIcon.cpp
   screens/HomeView.cpp

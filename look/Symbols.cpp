@@ -1,7 +1,6 @@
 #include "look/Symbols.h"
 
 #include "look/Metrics.h"
-#include "platform/Platform.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -108,16 +107,6 @@ const FontState& fontState() {
                 s.raw = raw;
             }
         }
-        if (s.family.isEmpty()) {
-            const QString line = QStringLiteral("Quorvane: no encuentro la fuente de símbolos «%1» (paquete "
-                                                "fonts-material-design-icons-iconfont); los símbolos se "
-                                                "dibujan como un cuadrado")
-                                     .arg(symbolFamily);
-            if (platform::installed())
-                platform::current().log->write(line);
-            else
-                qWarning("%s", qPrintable(line));
-        }
         return s;
     }();
     return state;
@@ -180,6 +169,12 @@ QString fontFamily() {
 
 bool load() {
     return !fontState().family.isEmpty();
+}
+
+QString missingFontNotice() {
+    return QStringLiteral("Quorvane: no encuentro la fuente de símbolos «%1» (paquete "
+                          "fonts-material-design-icons-iconfont); los símbolos se dibujan como un cuadrado")
+        .arg(symbolFamily);
 }
 
 QPainterPath path(QStringView name, qreal size, QFont::Weight weight) {

@@ -29,8 +29,10 @@ const Entry& fallback();
 
 // The symbol font's family, empty when the system has no such font.
 QString fontFamily();
-// Looks the font up once, logging a line when it is missing; later calls only report whether it is there.
+// Looks the font up once; later calls only report whether it is there.
 bool load();
+// What the program's log says, once, when the font is missing.
+QString missingFontNotice();
 
 // The outline of `name` drawn beside text of `size` at `weight`, centred on (0, 0). Its layout box is a
 // square of side `size`; the ink may reach a little beyond it, as a symbol's does.
