@@ -4,6 +4,7 @@
 #include "editor/AppLibrary.h"
 #include "editor/AppLibraryLayout.h"
 #include "editor/FilterChips.h"
+#include "editor/RollingCount.h"
 #include "editor/SymbolPicker.h"
 #include "editor/TintPicker.h"
 #include "look/PressScaleStyle.h"
