@@ -231,32 +231,48 @@ QRect StatusPill::ringBounds() const {
     return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
 
+int StatusPill::ringSteps(qreal dpr) const {
+    // Steps of the pulse each as small as the least change of the ring worth drawing, by size or by
+    // opacity, whichever comes first.
+    const qreal bySize = m::ringRedrawPixels / (m::dotSize * (m::ringScale - 1) * dpr);
+    const qreal byOpacity = m::ringRedrawOpacity / m::ringOpacity;
+    return qCeil(1 / qMin(bySize, byOpacity));
+}
+
 void StatusPill::ringMoved() {
-    // Late in each pulse the ring hardly grows and is nearly gone: a step it would not visibly change is
-    // left out, and the next one that does draws it where it is by then.
-    const qreal pulse = this->pulse();
-    const qreal grown = m::dotSize * (m::ringScale - 1) * std::abs(pulse - m_ringShown) * devicePixelRatioF();
-    const qreal faded = m::ringOpacity * std::abs(pulse - m_ringShown);
-    if (grown < m::ringRedrawPixels && faded < m::ringRedrawOpacity) return;
-    m_ringShown = pulse;
+    // The ring is drawn at the nearest step of the pulse: a step it would not visibly change is left
+    // out, and every picture of it along the pulse is drawn once.
+    const int steps = ringSteps(devicePixelRatioF());
+    const qreal shown = qreal(qRound(pulse() * steps)) / steps;
+    if (shown == m_ringShown) return;
+    m_ringShown = shown;
     update(ringBounds());
 }
 
+StatusPill::Still StatusPill::stillNow(qreal dpr) const {
+    Still now{size(),
+              dpr,
+              color(),
+              Theme::primary(palette()),
+              Theme::secondary(palette()),
+              qBound(0.0, m_change.value(), 1.0),
+              m_runs,
+              m_suffix,
+              {},
+              std::nullopt};
+    if (now.change < 1) {
+        now.previousRuns = m_previousRuns;
+        now.previousSuffix = m_previousSuffix;
+    }
+    return now;
+}
+
 const QImage& StatusPill::still(qreal dpr) {
-    const qreal t = qBound(0.0, m_change.value(), 1.0);
-    const QColor first = color();
-    QString key = QStringLiteral("%1x%2|%3|%4|%5|%6|%7|%8")
-                      .arg(width())
-                      .arg(height())
-                      .arg(dpr)
-                      .arg(first.name(QColor::HexArgb))
-                      .arg(t)
-                      .arg(Theme::primary(palette()).name(QColor::HexArgb))
-                      .arg(Theme::secondary(palette()).name(QColor::HexArgb))
-                      .arg(StatusPillText::plainText(m_runs) + m_suffix.value_or(QString()));
-    if (t < 1) key += StatusPillText::plainText(m_previousRuns) + m_previousSuffix.value_or(QString());
-    if (key == m_stillKey && !m_still.isNull()) return m_still;
-    m_stillKey = key;
+    Still now = stillNow(dpr);
+    if (now == m_stillShown && !m_still.isNull()) return m_still;
+    m_stillShown = std::move(now);
+    const qreal t = m_stillShown.change;
+    const QColor first = m_stillShown.color;
     m_still = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     m_still.setDevicePixelRatio(dpr);
     m_still.fill(Qt::transparent);
@@ -272,30 +288,52 @@ const QImage& StatusPill::still(qreal dpr) {
     return m_still;
 }
 
+const QImage& StatusPill::ring(int step, qreal dpr) {
+    const QColor first = color();
+    const int steps = ringSteps(dpr);
+    const QRect bounds = ringBounds();
+    const QPointF centre = dotRect().center() - bounds.topLeft();
+    if (first != m_ringsColor || dpr != m_ringsRatio || centre != m_ringsCentre ||
+        int(m_rings.size()) != steps + 1) {
+        m_rings.assign(std::size_t(steps + 1), QImage());
+        m_ringsColor = first;
+        m_ringsRatio = dpr;
+        m_ringsCentre = centre;
+    }
+    step = qBound(0, step, steps);
+    QImage& picture = m_rings[std::size_t(step)];
+    if (!picture.isNull()) return picture;
+    picture = QImage((QSizeF(bounds.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    const qreal pulse = qreal(step) / steps;
+    const qreal opacity = m::ringOpacity * (1 - pulse);
+    if (opacity <= 0) return picture;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-bounds.topLeft());
+    const qreal side = m::dotSize * (1 + (m::ringScale - 1) * pulse);
+    QRectF circle(0, 0, side, side);
+    circle.moveCenter(dotRect().center());
+    p.setOpacity(opacity);
+    // The stroke scales with the ring, as a scaled view's does.
+    p.setPen(QPen(first, m::ringWidth * side / m::dotSize));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle);
+    return picture;
+}
+
 void StatusPill::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const qreal dpr = targetPixelRatio(p);
-    // The glass, the dot and the text stand still while the ring pulses 60 times a second: they are
-    // drawn once and copied, and only the ring is drawn at each step.
+    // The glass, the dot and the text stand still while the ring pulses: they are drawn once and
+    // copied, and the ring is a copy of its picture at its step.
     const QRect area = event->rect();
     p.drawImage(area, still(dpr), QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor first = color();
-    const QRectF dot = dotRect();
-    const qreal pulse = this->pulse();
-    const qreal ringOpacity = m::ringOpacity * (1 - pulse);
-    if (ringOpacity > 0) {
-        const qreal side = m::dotSize * (1 + (m::ringScale - 1) * pulse);
-        QRectF ring(0, 0, side, side);
-        ring.moveCenter(dot.center());
-        p.save();
-        p.setOpacity(ringOpacity);
-        // The stroke scales with the ring, as a scaled view's does.
-        p.setPen(QPen(first, m::ringWidth * side / m::dotSize));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(ring);
-        p.restore();
-    }
+    const QRect bounds = ringBounds();
+    if (!area.intersects(bounds)) return;
+    const qreal pulse = isPulsing() ? m_ringShown : 0;
+    p.drawImage(bounds.topLeft(), ring(qRound(pulse * ringSteps(dpr)), dpr));
 }
 
 void StatusPill::showEvent(QShowEvent*) {

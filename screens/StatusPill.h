@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class ScreenServices;
 
@@ -88,9 +89,28 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    // What the picture of the pill without its ring shows; drawn again only when any of it changes.
+    struct Still {
+        QSize size;
+        qreal dpr = 0;
+        QColor color;
+        QColor primary;
+        QColor secondary;
+        qreal change = 0;
+        QList<StatusPillText::Run> runs;
+        std::optional<QString> suffix;
+        // Only while the change fades them out.
+        QList<StatusPillText::Run> previousRuns;
+        std::optional<QString> previousSuffix;
+        friend bool operator==(const Still&, const Still&) = default;
+    };
+
     QRectF dotRect() const;
-    // The pill without its ring, drawn again only when what it shows changes.
+    Still stillNow(qreal dpr) const;
     const QImage& still(qreal dpr);
+    // The ring at step `step` of the pulse's grid, over ringBounds().
+    const QImage& ring(int step, qreal dpr);
+    int ringSteps(qreal dpr) const;
     void ringMoved();
     void refresh();
     void refreshSuffix();
@@ -114,6 +134,11 @@ private:
     QVariantAnimation m_pulse;
     QTimer m_suffixTimer{this};
     QImage m_still;
-    QString m_stillKey;
-    qreal m_ringShown = 0; // the pulse the ring was last drawn at
+    Still m_stillShown;
+    // The ring's pictures along the pulse's steps, for one colour and pixel ratio, and the pulse as shown.
+    std::vector<QImage> m_rings;
+    QColor m_ringsColor;
+    qreal m_ringsRatio = 0;
+    QPointF m_ringsCentre;
+    qreal m_ringShown = 0;
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -112,6 +113,44 @@ TEST_F(HomeStatusPillTest, ThePillSpringsToItsNewWidthWhenOnlyItsSuffixChanges) 
     painter.drawImage(QPoint(0, holder.height()), image);
     painter.end();
     ASSERT_TRUE(both.save(widget_testing::shotsFolder() + "/status-pill-suffix.png"));
+}
+
+TEST_F(HomeStatusPillTest, WhatThePillKeepsDrawnFollowsEveryChangeOfWhatItShows) {
+    ASSERT_TRUE(store().captureDefault());
+    const QUuid web = store().createMode(QString("Web"), {}).id;
+    QPalette light = Theme::darkPalette();
+    light.setColor(QPalette::WindowText, Qt::black);
+    StatusPill pill(make());
+    pill.setPalette(Theme::darkPalette());
+    const auto drawn = [](StatusPill& shown) {
+        widget_testing::settle(shown);
+        shown.resize(shown.sizeHint());
+        return widget_testing::render(shown, 2);
+    };
+    const auto rename = [&](const QString& name, ModeTint tint) {
+        DockMode mode = *store().mode(web);
+        mode.name = name;
+        mode.tint = tint;
+        store().updateMode(mode);
+    };
+    drawn(pill);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the active mode", [&] { store().setActiveModeID(web); }},
+        {"its name", [&] { rename("Web y correo", ModeTint::lagoon); }},
+        {"its tint", [&] { rename("Web y correo", ModeTint::ember); }},
+        {"a first switch", [&] { store().setLastSwerlAt(fake.clock().wallNow()); }},
+        {"the palette", [&] { pill.setPalette(light); }},
+        {"back to the Default", [&] { store().setActiveModeID(std::nullopt); }},
+    };
+    for (const auto& step : changes) {
+        step.change();
+        StatusPill fresh(make());
+        fresh.setPalette(pill.palette());
+        EXPECT_EQ(drawn(pill), drawn(fresh)) << step.what;
+    }
 }
 
 TEST_F(HomeStatusPillTest, TheRingPulsesWhileShownAlsoUnderReducedMotion) {
