@@ -174,14 +174,37 @@ qreal HomeModeTile::focusRingRadius() const {
     return m::radius;
 }
 
-void HomeModeTile::paintShadow(QPainter& painter, const QRect& tileGeometry) const {
+void HomeModeTile::paintShadow(QPainter& painter, const QRect& tileGeometry, const QRect& area) const {
     const HomeModeTileLook::Look l = look();
     if (l.shadowOpacity <= 0 || !isVisible()) return;
     const QRectF card = cardRect().translated(tileGeometry.topLeft()).translated(0, -l.lift);
+    const QRectF shadow = card.translated(0, m::shadowOffsetY);
+    const qreal margin = blurMargin(m::shadowRadius);
+    // Whatever repaints the page under a tile (a ring's step, the band's drift) leaves a shadow it does
+    // not reach alone.
+    if (!shadow.adjusted(-margin, -margin, margin, margin).intersects(area)) return;
+    const QColor colour = m_content.tint.last();
+    const qreal dpr = targetPixelRatio(painter);
+    QPointF at;
+    // A rounded card's shadow depends on its size alone, so its size names it.
+    const QImage* image = blurredImage(
+        QStringLiteral("home-tile-shadow|%1").arg(colour.name(QColor::HexArgb)), shadow, m::shadowRadius, dpr,
+        [shadow, colour](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawPath(roundedRect(shadow, m::radius));
+        },
+        sharedBlurCache(), &at);
+    if (!image) return;
     painter.save();
     painter.setOpacity(painter.opacity() * l.opacity * l.shadowOpacity);
-    ::paintShadow(painter, roundedRect(card, m::radius), m_content.tint.last(), m::shadowRadius,
-                  QPointF(0, m::shadowOffsetY));
+    // At rest the shadow stands on whole pixels and is copied as it is; only a lifting card needs it
+    // filtered between them.
+    const QPointF device = painter.deviceTransform().map(at);
+    const bool whole = painter.deviceTransform().type() <= QTransform::TxTranslate &&
+                       device == QPointF(qRound(device.x()), qRound(device.y()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+    painter.drawImage(at, *image);
     painter.restore();
 }
 

@@ -108,8 +108,9 @@ public:
     QRectF iconRect(int index) const;
 
     // The coloured shadow reaches past the card, so the widget under it paints it: into `painter` in
-    // that widget's coordinates, where the tile's widget stands at `tileGeometry`.
-    void paintShadow(QPainter& painter, const QRect& tileGeometry) const;
+    // that widget's coordinates, where the tile's widget stands at `tileGeometry`, as far as it reaches
+    // into `area`.
+    void paintShadow(QPainter& painter, const QRect& tileGeometry, const QRect& area) const;
     static qreal shadowRoom();
 
     QSize sizeHint() const override;

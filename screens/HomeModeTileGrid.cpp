@@ -95,12 +95,12 @@ void HomeModeTileGrid::resizeEvent(QResizeEvent*) {
     emit shadowsChanged();
 }
 
-void HomeModeTileGrid::paintShadows(QPainter& painter, const QPoint& origin) const {
+void HomeModeTileGrid::paintShadows(QPainter& painter, const QPoint& origin, const QRect& area) const {
     if (!isVisible()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (QWidget* cell : m_cells)
         if (auto* tile = qobject_cast<HomeModeTile*>(cell))
-            tile->paintShadow(painter, tile->geometry().translated(origin));
+            tile->paintShadow(painter, tile->geometry().translated(origin), area);
     painter.restore();
 }

@@ -41,7 +41,7 @@ public:
     QSize minimumSizeHint() const override;
 
     // The tiles' shadows into `painter`, in whose coordinates the grid's origin lies at `origin`.
-    void paintShadows(QPainter& painter, const QPoint& origin) const;
+    void paintShadows(QPainter& painter, const QPoint& origin, const QRect& area) const;
 
 signals:
     void shadowsChanged();

@@ -24,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -99,10 +100,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         if (!m_grid) return;
         QPainter p(this);
-        m_grid->paintShadows(p, m_grid->mapTo(this, QPoint(0, 0)));
+        m_grid->paintShadows(p, m_grid->mapTo(this, QPoint(0, 0)), event->rect());
     }
 
 private:
