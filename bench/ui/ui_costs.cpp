@@ -19,6 +19,7 @@
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "menubar/MenuPanel.h"
+#include "platform/AnimationDriver.h"
 #include "platform/LinuxShell.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
@@ -307,6 +308,10 @@ int main(int argc, char** argv) {
     const std::unique_ptr<platform::Platform> system = platform::Platform::makeLinux(paths);
     platform::installLinuxShellPieces(*system);
     platform::install(system.get());
+    // As the program does: the animations' frames and the reduce-motion setting come from the platform.
+    platform::AnimationDriver::instance().use(*system->clock, [workspace = system->workspace.get()] {
+        return workspace && workspace->reduceMotion();
+    });
     int status = 0;
     {
         AppServices& services = AppServices::shared();
