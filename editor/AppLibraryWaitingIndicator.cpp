@@ -12,11 +12,9 @@ namespace am = Metrics::appLibrary;
 
 AppLibraryWaitingIndicator::AppLibraryWaitingIndicator(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(1.0);
-    m_turn.setDuration(1000);
+    m_turn.setDuration(std::chrono::seconds(1));
     m_turn.setLoopCount(-1);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_turn, &platform::Timeline::changed, this, qOverload<>(&QWidget::update));
 }
 
 QSize AppLibraryWaitingIndicator::sizeHint() const {
@@ -46,7 +44,7 @@ void AppLibraryWaitingIndicator::paintEvent(QPaintEvent*) {
     QPen arc(Theme::secondary(palette()), line);
     arc.setCapStyle(Qt::RoundCap);
     p.setPen(arc);
-    const int start = int(-m_turn.currentValue().toDouble() * 360 * 16);
+    const int start = int(-m_turn.progress() * 360 * 16);
     p.drawArc(ring, start + 90 * 16, 100 * 16);
 
     p.setFont(Theme::systemFont(am::waitingTextSize));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Timeline.h"
+
 #include <QString>
-#include <QVariantAnimation>
 #include <QWidget>
 
 // A spinner and its label, while the first scan of the catalogue runs.
@@ -17,5 +18,5 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QVariantAnimation m_turn;
+    platform::Timeline m_turn;
 };

@@ -117,11 +117,9 @@ SwerlButton::SwerlButton(const QString& text, SwerlButtonStyle style, QWidget* p
     setMouseTracking(true);
     m_sheen.setParent(this);
     m_sheen.setObjectName(QStringLiteral("sheen"));
-    m_sheen.setStartValue(m::sheenStart);
-    m_sheen.setEndValue(m::sheenEnd);
-    m_sheen.setDuration(int(m::sheenDuration.count()));
+    m_sheen.setDuration(m::sheenDuration);
     m_sheen.setEasingCurve(easeOut());
-    connect(&m_sheen, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_sheen, &platform::Timeline::changed, this, qOverload<>(&QWidget::update));
 }
 
 void SwerlButton::setButtonStyle(SwerlButtonStyle style) {
@@ -139,8 +137,8 @@ void SwerlButton::setLabelSymbol(const std::optional<QString>& symbol) {
 
 qreal SwerlButton::sheen() const {
     // A finished sweep leaves the light past the trailing edge, where it draws nothing.
-    if (m_sheen.state() == QAbstractAnimation::Running || m_sheen.currentTime() > 0)
-        return m_sheen.currentValue().toReal();
+    if (m_sheen.isRunning() || m_sheen.currentTime() > platform::Millis::zero())
+        return m::sheenStart + (m::sheenEnd - m::sheenStart) * m_sheen.progress();
     return m::sheenRest;
 }
 
@@ -172,7 +170,7 @@ void SwerlButton::hoverChanged(bool hovered) {
     if (!hovered || motionReduced()) return;
     // Entering starts the sweep again from just before the leading edge.
     m_sheen.stop();
-    m_sheen.setCurrentTime(0);
+    m_sheen.setCurrentTime(platform::Millis::zero());
     m_sheen.start();
 }
 

@@ -3,11 +3,11 @@
 #include "look/AnimatedButton.h"
 #include "look/ButtonLabel.h"
 #include "look/OverhangItem.h"
+#include "platform/Timeline.h"
 
 #include <QColor>
 #include <QLayoutItem>
 #include <QList>
-#include <QVariantAnimation>
 #include <optional>
 
 // The prominent call-to-action: a capsule filled with `tint` from leading to trailing, white semibold
@@ -61,7 +61,7 @@ public:
     QSize capsuleSizeHint() const;
     // Places the widget so that its capsule lies on `capsule`, in the parent's coordinates.
     void setCapsuleGeometry(const QRect& capsule);
-    bool isSheenRunning() const { return m_sheen.state() == QAbstractAnimation::Running; }
+    bool isSheenRunning() const { return m_sheen.isRunning(); }
     qreal sheen() const;
 
     QSize sizeHint() const override;
@@ -78,7 +78,7 @@ protected:
 private:
     SwerlButtonStyle m_style;
     std::optional<QString> m_labelSymbol;
-    QVariantAnimation m_sheen;
+    platform::Timeline m_sheen;
 };
 
 // A layout's hold on a SwerlButton: the layout sizes, spaces and aligns the capsule as it would any

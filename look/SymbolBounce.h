@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Timeline.h"
+
 #include <QObject>
-#include <QVariantAnimation>
 
 // The bounce a symbol plays when asked: it dips, overshoots and settles back to its size. Reduced motion
 // plays nothing.
@@ -14,11 +15,11 @@ public:
     void play();
     // The symbol's scale now; 1 at rest.
     qreal scale() const;
-    bool isPlaying() const { return m_animation.state() == QAbstractAnimation::Running; }
+    bool isPlaying() const { return m_animation.isRunning(); }
 
 signals:
     void changed();
 
 private:
-    QVariantAnimation m_animation;
+    platform::Timeline m_animation;
 };

@@ -12,6 +12,7 @@
 #include "onboarding/ReadyStep.h"
 #include "onboarding/TweaksStep.h"
 #include "onboarding/YourDockStep.h"
+#include "platform/Timeline.h"
 
 #include <QGraphicsEffect>
 #include <QKeyEvent>
@@ -75,20 +76,19 @@ class OnboardingView::Motion : public QObject {
 public:
     Motion(Spring spring, qreal value, QObject* parent)
         : QObject(parent), m_spring(spring), m_from(value), m_to(value) {
-        m_clock.setStartValue(0.0);
-        m_clock.setEndValue(1.0);
-        connect(&m_clock, &QVariantAnimation::valueChanged, this, [this] { changed(); });
-        connect(&m_clock, &QVariantAnimation::finished, this, [this] { changed(); });
+        connect(&m_clock, &platform::Timeline::changed, this, [this] { changed(); });
     }
 
     std::function<void()> changed = [] {};
 
     qreal value() const {
-        if (m_clock.state() != QAbstractAnimation::Running) return m_to;
-        return springState(m_spring, m_from, m_to, 0, m_clock.currentTime() / 1000.0).value;
+        if (!m_clock.isRunning()) return m_to;
+        return springState(m_spring, m_from, m_to, 0,
+                           std::chrono::duration<double>(m_clock.currentTime()).count())
+            .value;
     }
     qreal target() const { return m_to; }
-    bool isRunning() const { return m_clock.state() == QAbstractAnimation::Running; }
+    bool isRunning() const { return m_clock.isRunning(); }
 
     void animateTo(qreal target, bool animated = true) {
         const qreal from = value();
@@ -97,7 +97,7 @@ public:
         m_to = target;
         const double settle = springSettleTime(m_spring, from, target);
         if (animated && settle > 0) {
-            m_clock.setDuration(qMax(1, int(settle * 1000)));
+            m_clock.setDuration(platform::Millis(qMax(1, int(settle * 1000))));
             m_clock.start();
         }
         changed();
@@ -111,7 +111,7 @@ private:
     Spring m_spring;
     qreal m_from;
     qreal m_to;
-    QVariantAnimation m_clock;
+    platform::Timeline m_clock;
 };
 
 // The progress dots: one per progress step, the current one wide in the accent gradient, the passed ones

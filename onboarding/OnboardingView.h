@@ -6,7 +6,6 @@
 
 #include <QPixmap>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 class OnboardingModel;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace std::chrono_literals;
 using namespace widget_testing;
 
 namespace {
@@ -98,19 +99,21 @@ TEST_F(Buttons, HoverFollowsThePointerAndPressSettlesAtTheStylesScale) {
 TEST_F(Buttons, EveryHoverReplaysTheSheenSweepAndLeavingLeavesItRunning) {
     SwerlButton button(QStringLiteral("Siguiente"),
                        {QStringLiteral("arrow.right"), {Theme::violet, Theme::deepViolet}});
-    auto* sweep = button.findChild<QVariantAnimation*>(QStringLiteral("sheen"));
+    auto* sweep = button.findChild<platform::Timeline*>(QStringLiteral("sheen"));
     ASSERT_NE(sweep, nullptr);
     EXPECT_DOUBLE_EQ(button.sheen(), -1.0);
 
     enterAt(button);
     EXPECT_TRUE(button.isSheenRunning());
     EXPECT_DOUBLE_EQ(button.sheen(), -0.5);
-    sweep->setCurrentTime(350);
+    // Half its time on, at the last frame before.
+    fake.clock().advance(350ms);
     const double halfway = button.sheen();
     EXPECT_GT(halfway, 0.35); // an ease-out is past the middle of its way at half its time
     leave(button);
     EXPECT_TRUE(button.isSheenRunning());
-    sweep->setCurrentTime(700);
+    // Past its end, at the first frame from there.
+    fake.clock().advance(360ms);
     EXPECT_DOUBLE_EQ(button.sheen(), 1.2);
 
     enterAt(button);

@@ -159,8 +159,8 @@ void buttonSheet(testing_support::FakePlatform&) {
         if (s == State::disabled) b.setEnabled(false);
         settle(b);
         if (s == State::sheen)
-            if (auto* sweep = b.findChild<QVariantAnimation*>(QStringLiteral("sheen")))
-                sweep->setCurrentTime(260);
+            if (auto* sweep = b.findChild<platform::Timeline*>(QStringLiteral("sheen")))
+                sweep->setCurrentTime(std::chrono::milliseconds(260));
     };
     QHBoxLayout* swerl =
         sheet.row("SwerlButton: normal, hovered, pressed, disabled, sheen halfway; one-colour tint");
