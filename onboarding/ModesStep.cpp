@@ -16,7 +16,6 @@
 #include "onboarding/GradientLabel.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"
-#include "platform/Clock.h"
 #include "services/ScreenServices.h"
 
 #include <QEvent>
@@ -252,6 +251,8 @@ private:
 ModesStep::ModesStep(OnboardingModel& model, QWidget* parent)
     : OnboardingPage(model, parent), m_clock(m::frameInterval, this), m_swap(Theme::bouncySpring, this, 0),
       m_slot(new QWidget) {
+    m_cycle.setInterval(std::chrono::milliseconds(qRound(m::highlightPeriod * 1000)));
+    connect(&m_cycle, &platform::FrameTimer::timeout, this, &ModesStep::tick);
     m_slot->setFixedHeight(int(std::ceil(cardHeight())));
     m_slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_scaffold = fillWithScaffold(QStringLiteral("Un Dock para cada momento"), subtitle(0), m_slot);
@@ -331,23 +332,13 @@ void ModesStep::onAppear() {
     m_clock.start(false);
     m_changedAt.reset();
     m_cycling = true;
-    cycle(QPointer<ModesStep>(this), ++m_run);
+    m_cycle.start();
 }
 
 void ModesStep::onDisappear() {
     m_cycling = false;
-    ++m_run;
+    m_cycle.stop();
     m_clock.stop();
-}
-
-QCoro::Task<> ModesStep::cycle(QPointer<ModesStep> page, quint64 run) {
-    const auto interval = std::chrono::milliseconds(qRound(m::highlightPeriod * 1000));
-    // Each wait goes with the page, so a quit during the cycle leaves nothing asleep.
-    while (page) {
-        const bool waited = co_await page->model().services().clock().sleepWith(interval, *page);
-        if (!waited || page->m_run != run) co_return;
-        page->tick();
-    }
 }
 
 void ModesStep::tick() {

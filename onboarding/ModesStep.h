@@ -7,13 +7,13 @@
 #include "look/SpringAnimation.h"
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/StepClock.h"
+#include "platform/FrameTimer.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <array>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 class GradientLabel;
 class QuietButton;
@@ -101,8 +101,6 @@ protected:
 
 private:
     class Cards;
-    // The cycle's ticks, every 1.8 s on the platform's clock, until the page goes or a new run begins.
-    static QCoro::Task<> cycle(QPointer<ModesStep> page, quint64 run);
     void tick();
     void placeCards();
     void refreshFooter();
@@ -115,7 +113,8 @@ private:
     StepClock m_clock;
     int m_highlight = 0;
     bool m_cycling = false;
-    quint64 m_run = 0;
+    // The cycle's ticks, every 1.8 s, while the page is shown.
+    platform::FrameTimer m_cycle;
     std::optional<double> m_changedAt;
     // 0 shows the create button, 1 the confirmation in its place.
     SpringAnimation m_swap;
