@@ -39,7 +39,7 @@ Trail::Trail(QWidget* parent) : QWidget(parent), m_tint(Theme::brandPair) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer.setInterval(m::frameInterval);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    connect(&m_timer, &platform::FrameTimer::timeout, this, [this] {
         // Where the line changed since the last frame: it and its light as they were and as they are.
         const QRect now = movingArea();
         update(m_movingArea.united(now));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "look/Blur.h"
+#include "platform/FrameTimer.h"
 
 #include <QColor>
 #include <QList>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <optional>
@@ -31,7 +31,8 @@ inline constexpr qreal haloHeight = 18;
 inline constexpr qreal haloBlur = 10;
 inline constexpr qreal haloOpacity = 0.9;
 inline constexpr qreal dotSize = 8;
-inline constexpr std::chrono::milliseconds frameInterval{17}; // at most 60 frames a second
+// Every frame of the animation driver, about 60 a second.
+inline constexpr std::chrono::milliseconds frameInterval = platform::AnimationDriver::frameInterval;
 } // namespace Metrics::trail
 
 // Where the glowing line and its light are at one instant, in the canvas's coordinates.
@@ -93,7 +94,7 @@ private:
     bool m_done = false;
     bool m_reduceMotion = false;
     qreal m_opacity = 1;
-    QTimer m_timer;
+    platform::FrameTimer m_timer;
     QRect m_movingArea; // repainted at the last frame
     BlurCache m_blurs{16 * 1024};
     struct LineShape {

@@ -104,7 +104,9 @@ TEST(SwerlHUDModelTest, PhasesAnimateWithTheirSprings) {
 class SwerlHUDTest : public ::testing::Test {
 protected:
     ~SwerlHUDTest() override {
-        // Pending hides run out before the clock goes, so no coroutine is left asleep on it.
+        // Pending hides run out before the clock goes, so no coroutine is left asleep on it. A line still
+        // running would take frames for as long as the clock runs: it goes first.
+        if (hud.panel()) hud.panel()->hide();
         fake.clock().runAll();
     }
 
@@ -452,7 +454,8 @@ TEST_F(SwerlHUDTest, TheCardIsNeverWiderThan460PointsThroughTheSpringsOvershoot)
     // The entrance's scale springs past 1 too.
     hud.show(QString(80, QLatin1Char('M')), QStringLiteral("briefcase.fill"),
              ModeTints::colors(ModeTint::aurora));
-    fake.clock().runAll();
+    // The hide the show called off runs out; the line, running again, takes frames meanwhile.
+    fake.clock().runAll(hideDelay(true));
     hud.show(QString(80, QLatin1Char('M')), QStringLiteral("briefcase.fill"),
              ModeTints::colors(ModeTint::aurora));
     for (auto at = 0ms; at <= 1200ms; at += 4ms) {

@@ -101,10 +101,10 @@ TEST(TrailWidget, OnceGrownOnlyTheLightsSurroundingsAreRepainted) {
     // The window's first paint is whole, whenever it comes; only the frames after it count.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.painted.isEmpty(); }, 2000));
     log.painted.clear();
-    // The light swings on the platform's clock; the frames come from the widget's own timer.
+    // The light swings on the platform's clock, and the frames come on it: a step of the clock may paint.
     for (int i = 0; i < 4; ++i) {
-        fake.clock().advance(17ms);
         const qsizetype before = log.painted.size();
+        fake.clock().advance(17ms);
         ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.size() > before; }, 2000));
     }
     for (const QRect& rect : log.painted)
