@@ -16,7 +16,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using platform::LoginItemStatus;
 
 namespace {
 
@@ -126,8 +125,7 @@ TEST_F(SettingsViewTest, RestaurarWhileAChangeRunsLeavesNoStrayActiveMode) {
 
 TEST_F(SettingsViewTest, Shot) {
     ASSERT_TRUE(store().captureDefault());
-    fake.loginItem().currentStatus = LoginItemStatus::enabled;
-    make();
+    make().loginEnabled = true;
     view = std::make_unique<SettingsView>(*services, updater);
     const QImage image = widget_testing::renderOnBackdrop(*view, {760, 640});
     const QString path = widget_testing::shotsFolder() + "/settings-view.png";

@@ -38,10 +38,14 @@ public:
     const platform::Workspace& workspace() const override { return *m_system.workspace; }
     const platform::MacPaths& paths() const override { return m_system.paths; }
 
-    // As the last request left it.
-    bool opensAtLogin() const override { return !loginRequests.isEmpty() && loginRequests.last(); }
-    void setOpensAtLogin(bool enabled) override { loginRequests.append(enabled); }
+    // What the system reports: off until a test sets it, then as the last request left it.
+    bool opensAtLogin() const override { return loginEnabled; }
+    void setOpensAtLogin(bool enabled) override {
+        loginRequests.append(enabled);
+        loginEnabled = enabled;
+    }
 
+    bool loginEnabled = false;
     QList<bool> loginRequests; // every request, in order
 
 private:
