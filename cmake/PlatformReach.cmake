@@ -17,16 +17,14 @@ set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
 # Files that still reach it until what they read is handed to them: the catalogue's icon lookups (drawn
 # from static helpers that every icon view calls), the look's desktop (free functions every see-through
-# window calls), and the switch display's and home screen's clocks.
+# window calls), and the clocks of the switch display and of the home screen's floating icon.
 set(quorvane_platform_reach_waiting
   engine/AppCatalog.cpp
   hud/SwerlHUD.cpp
   hud/SwerlHUDModel.cpp
   hud/Trail.cpp
   look/WindowForm.cpp
-  screens/FloatingAppIcon.cpp
-  screens/HomeView.cpp
-  screens/StatusPill.cpp)
+  screens/FloatingAppIcon.cpp)
 
 set(quorvane_platform_reach_pattern "platform::(current|installed)[ \t]*\\(")
 

@@ -6,7 +6,8 @@
 #include "look/BrandLockup.h"
 #include "look/QuietButtonStyle.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/GlanceCard.h"
 #include "screens/HomeAurora.h"
@@ -359,7 +360,7 @@ void HomeView::showEvent(QShowEvent*) {
 QCoro::Task<> HomeView::enterAfterDelay(QPointer<HomeView> self) {
     if (!self) co_return;
     // The wait goes with the screen, so a quit during it leaves nothing asleep.
-    const bool waited = co_await platform::current().clock->sleepWith(m::entranceDelay, *self);
+    const bool waited = co_await self->m_services.clock().sleepWith(m::entranceDelay, *self);
     if (waited) self->m_appear.animateTo(1);
 }
 

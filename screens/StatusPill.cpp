@@ -7,7 +7,7 @@
 #include "look/Layer.h"
 #include "look/Mix.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
 #include "services/ScreenServices.h"
 
 #include <QFontMetricsF>
@@ -69,10 +69,6 @@ QString elapsed(qint64 seconds) {
 
 namespace {
 
-QDateTime wallNow() {
-    return platform::installed() ? platform::current().clock->wallNow() : QDateTime::currentDateTimeUtc();
-}
-
 QFont runFont(bool bold) {
     return Theme::systemFont(m::textSize, bold ? QFont::Bold : QFont::Normal);
 }
@@ -114,7 +110,7 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
     const bool swerling = services.swerler().isSwerling();
     m_runs = StatusPillText::runs(swerling, active);
     m_color = StatusPillText::color(active);
-    m_suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
+    m_suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), m_services.clock().wallNow());
     setAccessibleName(StatusPillText::plainText(m_runs));
     m_width.jumpTo(naturalWidth());
 }
@@ -125,7 +121,8 @@ void StatusPill::refresh() {
     const bool swerling = m_services.swerler().isSwerling();
     const QList<StatusPillText::Run> runs = StatusPillText::runs(swerling, active);
     const QColor color = StatusPillText::color(active);
-    const std::optional<QString> suffix = StatusPillText::suffix(swerling, store.lastSwerlAt(), wallNow());
+    const std::optional<QString> suffix =
+        StatusPillText::suffix(swerling, store.lastSwerlAt(), m_services.clock().wallNow());
     if (runs == m_runs && color == m_color && suffix.has_value() == m_suffix.has_value()) {
         m_suffix = suffix;
         followWidth();
@@ -149,7 +146,8 @@ void StatusPill::refresh() {
 
 void StatusPill::refreshSuffix() {
     const ModeStore& store = m_services.store();
-    m_suffix = StatusPillText::suffix(m_services.swerler().isSwerling(), store.lastSwerlAt(), wallNow());
+    m_suffix = StatusPillText::suffix(m_services.swerler().isSwerling(), store.lastSwerlAt(),
+                                      m_services.clock().wallNow());
     if (!m_suffix) m_suffixTimer.stop();
     followWidth();
     update();
