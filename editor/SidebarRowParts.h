@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QRectF>
 #include <QString>
-#include <QWidget>
 
 class QPainter;
 
@@ -94,19 +93,3 @@ void plateSymbol(QPainter& painter, const QRectF& plate, const QString& symbol);
 void keycap(QPainter& painter, const QRectF& rect, const QPalette& palette, const QString& label);
 
 } // namespace SidebarPaint
-
-// A group title of the list ("Tu Dock", "Modos", "Herramientas").
-class SectionHeader : public QWidget {
-    Q_OBJECT
-public:
-    explicit SectionHeader(QString title, QWidget* parent = nullptr);
-
-    const QString& title() const { return m_title; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString m_title;
-};
