@@ -14,7 +14,8 @@
 
 AppServices& AppServices::shared() {
     // Never released: the event loop's last callbacks may still reach it while the process ends.
-    static AppServices* const instance = new AppServices(platform::current(), std::make_unique<SwerlHUD>());
+    platform::Platform& system = platform::current();
+    static AppServices* const instance = new AppServices(system, std::make_unique<SwerlHUD>(*system.clock));
     return *instance;
 }
 

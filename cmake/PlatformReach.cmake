@@ -20,8 +20,6 @@ set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 # window calls), and the clocks of the switch display and of the home screen's floating icon.
 set(quorvane_platform_reach_waiting
   engine/AppCatalog.cpp
-  hud/SwerlHUD.cpp
-  hud/SwerlHUDModel.cpp
   hud/Trail.cpp
   look/WindowForm.cpp
   screens/FloatingAppIcon.cpp)

@@ -3,8 +3,8 @@
 #include "hud/SwerlHUDView.h"
 #include "look/Theme.h"
 #include "look/WindowForm.h"
+#include "platform/Clock.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,7 +39,8 @@ qreal fadeOpacity(platform::Millis elapsed) {
     return qBound(0.0, 1.0 - double(elapsed.count()) / double(m::fadeDuration.count()), 1.0);
 }
 
-SwerlHUD::SwerlHUD(QObject* parent) : QObject(parent) {}
+SwerlHUD::SwerlHUD(platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_model(clock) {}
 
 SwerlHUD::~SwerlHUD() = default;
 
@@ -100,7 +101,7 @@ void SwerlHUD::finish(bool ok, const QString& note) {
 }
 
 QCoro::Task<> SwerlHUD::hideLater(QPointer<SwerlHUD> hud, quint64 generation, bool withNote) {
-    platform::Clock& clock = *platform::current().clock;
+    platform::Clock& clock = hud->m_clock;
     // The waits go with the display, so a hide still pending when the program quits leaves nothing asleep.
     if (!co_await clock.sleepWith(hideDelay(withNote), *hud)) co_return;
     auto cancelled = [&] { return !hud || hud->m_generation != generation || !hud->m_panel; };

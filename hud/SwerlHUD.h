@@ -41,7 +41,8 @@ qreal fadeOpacity(platform::Millis elapsed);
 class SwerlHUD : public QObject, public SwerlDisplay {
     Q_OBJECT
 public:
-    explicit SwerlHUD(QObject* parent = nullptr);
+    // `clock` times the display's pause and fade; it outlives the display.
+    explicit SwerlHUD(platform::Clock& clock, QObject* parent = nullptr);
     ~SwerlHUD() override;
 
     void show(const QString& title, const QString& symbol, const QList<QColor>& tint) override;
@@ -63,6 +64,7 @@ private:
     void createPanel();
     static QCoro::Task<> hideLater(QPointer<SwerlHUD> hud, quint64 generation, bool withNote);
 
+    platform::Clock& m_clock;
     std::unique_ptr<QWidget> m_panel;
     SwerlHUDView* m_view = nullptr;
     WindowForm* m_form = nullptr;

@@ -3,17 +3,10 @@
 #include "engine/Brand.h"
 #include "look/Theme.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
 
-namespace {
-std::chrono::nanoseconds now() {
-    return platform::installed() ? platform::current().clock->now() : std::chrono::nanoseconds{0};
-}
-} // namespace
-
-SwerlHUDModel::SwerlHUDModel(QObject* parent)
-    : QObject(parent), m_symbol(Brand::defaultSymbol), m_tint(Theme::brandPair), m_startedAt(now()),
-      m_size(Metrics::hud::initialWidth, Metrics::hud::height) {}
+SwerlHUDModel::SwerlHUDModel(platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_symbol(Brand::defaultSymbol), m_tint(Theme::brandPair),
+      m_startedAt(clock.now()), m_size(Metrics::hud::initialWidth, Metrics::hud::height) {}
 
 void SwerlHUDModel::setPhase(Phase phase) {
     if (m_phase == phase) return;
@@ -72,7 +65,7 @@ void SwerlHUDModel::begin(const QString& title, const QString& symbol, const QLi
     setTint(tint.isEmpty() ? Theme::brandPair : tint);
     setOk(true);
     setNote(std::nullopt);
-    setStartedAt(now());
+    setStartedAt(m_clock.now());
     setPhase(Phase::swerling);
 }
 

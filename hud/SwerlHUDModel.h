@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/Spring.h"
+#include "platform/Clock.h"
 
 #include <QColor>
 #include <QList>
@@ -57,7 +58,8 @@ public:
     enum class Phase { idle, swerling, done };
     Q_ENUM(Phase)
 
-    explicit SwerlHUDModel(QObject* parent = nullptr);
+    // `clock` times each switch from its start; it outlives the model.
+    explicit SwerlHUDModel(platform::Clock& clock, QObject* parent = nullptr);
 
     Phase phase() const { return m_phase; }
     const QString& title() const { return m_title; }
@@ -98,6 +100,7 @@ signals:
     void sizeChanged();
 
 private:
+    platform::Clock& m_clock;
     Phase m_phase = Phase::idle;
     QString m_title;
     QString m_symbol;

@@ -64,7 +64,7 @@ TEST(SwerlHUDTiming, PausesLongerForANoteAndFadesLinearly) {
 
 TEST(SwerlHUDModelTest, NotifiesOnlyChangesAndBeginStartsAFreshLine) {
     testing_support::FakePlatform fake;
-    SwerlHUDModel model;
+    SwerlHUDModel model{fake.clock()};
     EXPECT_EQ(model.phase(), Phase::idle);
     EXPECT_EQ(model.symbol(), "dock.rectangle");
     EXPECT_EQ(model.tint(), Theme::brandPair);
@@ -118,7 +118,7 @@ protected:
     double alpha() const { return hud.alpha(); }
 
     testing_support::FakePlatform fake;
-    SwerlHUD hud;
+    SwerlHUD hud{fake.clock()};
 };
 
 TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
@@ -240,7 +240,7 @@ TEST(SwerlHUDLifetime, ADisplayGoneDuringItsPauseOrFadeLeavesNoWaitBehind) {
         SCOPED_TRACE(gone.count());
         testing_support::FakePlatform fake;
         {
-            SwerlHUD hud;
+            SwerlHUD hud{fake.clock()};
             hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
                      ModeTints::colors(ModeTint::aurora));
             hud.finish(true, QString());
