@@ -81,17 +81,49 @@ FloatingAppIcon::FloatingAppIcon(QWidget* parent) : QWidget(parent), m_clock(m::
 
 void FloatingAppIcon::advance() {
     const FloatingIconPose now = pose();
-    // The icon bobs a few points a second: a tick that moves it by less than a quarter of a device pixel,
-    // turns it by less than a quarter of a degree and changes its shadow by less than a hundredth would
-    // draw it as it stands, and what lies under it again.
-    const qreal dpr = devicePixelRatioF();
-    if (!m_frame.isNull() && std::abs(now.lift - m_shown.lift) * dpr < m::redrawLift &&
-        std::abs(now.tilt - m_shown.tilt) < m::redrawTilt &&
-        std::abs(now.shadowOpacity - m_shown.shadowOpacity) < m::redrawShadow)
-        return;
+    if (!m_frame.isNull()) {
+        // The icon bobs a few points a second and its tilt hardly moves its edges: a tick that moves no
+        // corner of it by a quarter of a device pixel and changes its shadow by less than a hundredth
+        // would draw it as it stands, and what lies under it again.
+        const QRectF frame = iconRect();
+        const QTransform shown = placing(m_shown), next = placing(now);
+        qreal moved = 0;
+        for (const QPointF& corner :
+             {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()}) {
+            const QPointF d =
+                next.map(corner + QPointF(0, now.lift)) - shown.map(corner + QPointF(0, m_shown.lift));
+            moved = std::max({moved, std::abs(d.x()), std::abs(d.y())});
+        }
+        if (moved * devicePixelRatioF() < m::redrawMove &&
+            std::abs(now.shadowOpacity - m_shown.shadowOpacity) < m::redrawShadow)
+            return;
+    }
+    // Only where the icon and its shadow were and are now changes.
+    const QRect changed =
+        (drawnArea(m_shown) | drawnArea(now)).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
     m_shown = now;
     m_frameStale = true;
-    update();
+    update(changed);
+}
+
+QTransform FloatingAppIcon::placing(const FloatingIconPose& pose) const {
+    const QPointF centre = iconRect().center();
+    QTransform place;
+    place.translate(centre.x(), centre.y());
+    place.scale(m_scale, m_scale);
+    place.rotate(pose.tilt, Qt::YAxis);
+    place.translate(-centre.x(), -centre.y());
+    return place;
+}
+
+QRectF FloatingAppIcon::drawnArea(const FloatingIconPose& pose) const {
+    const QRectF lifted = iconRect().translated(0, pose.lift);
+    // The blurred shadow's margin, and the pixel its image rounds up to.
+    const qreal margin = blurMargin(m::shadowRadius) + 1;
+    const QRectF shadow = lifted.translated(0, m::shadowOffsetY - m::shadowFollow * pose.lift)
+                              .adjusted(-margin, -margin, margin, margin);
+    const QTransform place = placing(pose);
+    return place.mapRect(lifted) | place.mapRect(shadow);
 }
 
 int FloatingAppIcon::shadowRoom() {
@@ -152,13 +184,7 @@ void FloatingAppIcon::draw(qreal dpr) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(m_opacity);
-    const QPointF centre = frame.center();
-    QTransform place;
-    place.translate(centre.x(), centre.y());
-    place.scale(m_scale, m_scale);
-    place.rotate(now.tilt, Qt::YAxis);
-    place.translate(-centre.x(), -centre.y());
-    p.setTransform(place);
+    p.setTransform(placing(now));
 
     // The shadow is the icon's own outline in deep violet; it stays nearer while the icon sinks.
     const QRectF lifted = iconArea.translated(0, now.lift);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 #include <chrono>
 #include <optional>
@@ -19,9 +20,9 @@ inline constexpr qreal shadowRadius = 26;
 inline constexpr qreal shadowOffsetY = 14;
 inline constexpr qreal shadowFollow = 0.5;                    // of the lift, taken off the shadow's offset
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
-// The least change of pose worth a new frame: device pixels of lift, degrees of tilt, shadow opacity.
-inline constexpr qreal redrawLift = 0.25;
-inline constexpr qreal redrawTilt = 0.25;
+// The least change of pose worth a new frame: device pixels any corner of the icon moves, by its lift
+// and its tilt together, and shadow opacity.
+inline constexpr qreal redrawMove = 0.25;
 inline constexpr qreal redrawShadow = 0.01;
 // How often a view held still by reduced motion looks whether the setting has turned off.
 inline constexpr std::chrono::milliseconds motionWatchInterval{1000};
@@ -78,7 +79,8 @@ struct FloatingIconPose {
 // by shadowRoom() on every side so the shadow is not cut, and lets clicks through.
 //
 // What lies under it and over it repaints it whenever anything there changes, so the icon with its shadow
-// is drawn into an image once per tick of its clock (or change of presence), and a paint only copies it.
+// is drawn into an image once per tick of its clock that moves it visibly (or change of presence), a paint
+// only copies it, and a new pose repaints only where the icon and its shadow were and are.
 class FloatingAppIcon : public QWidget {
     Q_OBJECT
 public:
@@ -94,6 +96,8 @@ public:
 
     // Where the icon stands now.
     FloatingIconPose pose() const;
+    // Where the icon and its shadow draw at `pose`, in the widget's coordinates.
+    QRectF drawnArea(const FloatingIconPose& pose) const;
     SceneClock& clock() { return m_clock; }
     // How many times the icon with its shadow has been drawn.
     int framesDrawn() const { return m_framesDrawn; }
@@ -109,6 +113,8 @@ protected:
 private:
     void advance();
     void draw(qreal dpr);
+    // The icon's frame scaled for the entrance and turned by the pose's tilt, about its centre.
+    QTransform placing(const FloatingIconPose& pose) const;
 
     SceneClock m_clock;
     qreal m_scale = 1;

@@ -130,6 +130,30 @@ TEST_F(HomeRepaintTest, EachMovingViewDrawsAnewOnlyOnItsOwnTick) {
     EXPECT_EQ(icon->framesDrawn(), iconFrames + 1) << "the icon over the band is copied, not drawn";
 }
 
+TEST_F(HomeRepaintTest, AnIconFrameRepaintsOnlyWhereTheIconAndItsShadowWereAndAre) {
+    FloatingAppIcon* icon = view->floatingIcon();
+    StatusPill* pill = view->statusPill();
+    const QRect ring = inView(pill, pill->ringBounds());
+    const FloatingIconPose before = icon->pose();
+    const int frames = icon->framesDrawn();
+    log.clear();
+    fake.clock().advance(150ms);
+    emit icon->clock().frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icon->framesDrawn() > frames; }));
+    drain();
+    const QRect reach = inView(
+        icon,
+        (icon->drawnArea(before) | icon->drawnArea(icon->pose())).toAlignedRect().adjusted(-1, -1, 1, 1));
+    EXPECT_LT(reach.width(), icon->width()) << "the shadow's room is not all drawn on";
+    for (const auto& [widget, regions] : log.painted)
+        for (const QRegion& region : regions) {
+            const QRect painted = inView(widget, region.boundingRect());
+            // The pill's ring keeps stepping on its own timer.
+            if (ring.contains(painted)) continue;
+            EXPECT_TRUE(reach.contains(painted)) << widget->metaObject()->className();
+        }
+}
+
 TEST_F(HomeRepaintTest, TheRingRepaintsOnlyItsOwnSquare) {
     StatusPill* pill = view->statusPill();
     ASSERT_TRUE(pill->isPulsing());
