@@ -1,9 +1,11 @@
 #include "look/BrandLockup.h"
 
+#include "look/Layer.h"
 #include "look/Metrics.h"
 #include "look/OlaGlyph.h"
 #include "look/Theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 // Resources of a static library are registered by name from code that is sure to be linked.
@@ -65,15 +67,30 @@ const QImage& BrandLockup::tintedWord(qreal dpr) {
     return m_word;
 }
 
-void BrandLockup::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void BrandLockup::paintLockup(QPainter& p, const QList<qreal>& lifts) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setPen(Qt::NoPen);
-    const QList<qreal> lifts = m_wave ? m_wave->lifts() : QList<qreal>(Metrics::ola::tiles, 0.0);
     p.setBrush(Theme::brandGradient);
     p.drawPath(OlaGlyph{lifts, Metrics::ola::brandRaisedTile}.path(markRect()));
     if (!wordmarkArtwork().isNull()) p.drawImage(wordRect().topLeft(), tintedWord(devicePixelRatioF()));
+}
+
+void BrandLockup::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const qreal dpr = targetPixelRatio(p);
+    const QList<qreal> lifts = m_wave ? m_wave->lifts() : QList<qreal>(Metrics::ola::tiles, 0.0);
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr || lifts != m_pictureLifts) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        paintLockup(picture, lifts);
+        m_pictureLifts = lifts;
+    }
+    const QRect area = event->rect();
+    p.drawImage(area, m_picture, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
 }
 
 void BrandLockup::showEvent(QShowEvent*) {

@@ -29,9 +29,13 @@ protected:
 
 private:
     const QImage& tintedWord(qreal dpr);
+    void paintLockup(QPainter& painter, const QList<qreal>& lifts);
 
     qreal m_height;
     QColor m_wordColor;
     std::unique_ptr<OlaWave> m_wave; // only when living
     QImage m_word;                   // the wordmark in m_wordColor at the last drawn size
+    // The lockup as last drawn, with the mark's lifts it shows: what moves under it repaints it often.
+    QImage m_picture;
+    QList<qreal> m_pictureLifts;
 };
