@@ -60,7 +60,8 @@ void AnimationDriver::replaceClock(Clock& clock) {
     const auto before = now();
     sleep();
     m_clock = &clock;
-    m_offset = before - clock.now();
+    // At rest the driver's time is its clock's; a motion under way goes on without a jump.
+    m_offset = m_animations.empty() ? std::chrono::nanoseconds::zero() : before - clock.now();
     wake();
 }
 

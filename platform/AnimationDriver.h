@@ -54,14 +54,15 @@ public:
 
     static AnimationDriver& instance();
 
-    // Frames from now on run on `clock`, and reduced motion is what `motionReduced` answers. The
-    // driver's time goes on from where it stood, so a motion under way continues without a jump; a
-    // frame awaited on the former clock is given up. The clock must outlive its use (see reset()).
+    // Frames from now on run on `clock`, and reduced motion is what `motionReduced` answers. At rest the
+    // driver's time becomes the clock's; while something moves it goes on from where it stood, so the
+    // motion continues without a jump. A frame awaited on the former clock is given up. The clock must
+    // outlive its use (see reset()).
     void use(Clock& clock, std::function<bool()> motionReduced);
     // Back to the steady clock and full motion, before the clock handed to use() goes.
     void reset();
 
-    // The driver's time: monotonic, continuous across clocks.
+    // The driver's time: monotonic; its clock's time unless a clock was handed over mid-motion.
     std::chrono::nanoseconds now() const { return m_clock->now() + m_offset; }
     // The wall-clock time of the same clock, for motion that keeps time with the wall clock.
     QDateTime wallNow() const { return m_clock->wallNow(); }

@@ -2,6 +2,11 @@
 
 namespace platform {
 
+void FrameTimer::setInterval(Millis interval) {
+    m_interval = interval;
+    if (isActive()) start();
+}
+
 void FrameTimer::start() {
     startTickingAt(AnimationDriver::instance().now() + m_interval);
 }

@@ -15,7 +15,8 @@ class FrameTimer : public QObject, private Animated {
 public:
     explicit FrameTimer(QObject* parent = nullptr) : QObject(parent) {}
 
-    void setInterval(Millis interval) { m_interval = interval; }
+    // A running timer starts anew from now with the new interval.
+    void setInterval(Millis interval);
     Millis interval() const { return m_interval; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
 

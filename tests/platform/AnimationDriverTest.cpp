@@ -49,6 +49,7 @@ protected:
 } // namespace
 
 TEST_F(AnimationDriverTest, FramesComeOnlyWhileSomethingRunsAndAllShareTheFramesTime) {
+    EXPECT_EQ(origin, clock.now());
     // Idle: not a single wait on the clock.
     EXPECT_FALSE(driver.isAwake());
     EXPECT_EQ(clock.sleepers(), 0u);
@@ -159,7 +160,9 @@ TEST_F(AnimationDriverTest, AnotherClockTakesOverTheFramesAndTimeGoesOnWithoutAJ
     other.advance(16ms);
     EXPECT_EQ(sinceOrigin(a), (std::vector<nanoseconds>{16ms, 36ms}));
     a.stop();
+    // Handed over at rest, the driver keeps its clock's time.
     driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
+    EXPECT_EQ(driver.now(), clock.now());
 }
 
 TEST_F(AnimationDriverTest, ReducedMotionIsTheSettingHandedInAndFullMotionWithoutOne) {
