@@ -17,12 +17,11 @@ set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
 # Files that still reach it until what they read is handed to them: the catalogue's icon lookups (drawn
 # from static helpers that every icon view calls), the look's desktop (free functions every see-through
-# window calls), and the clocks of the switch display and of the home screen's floating icon.
+# window calls), and the switch line's clock.
 set(quorvane_platform_reach_waiting
   engine/AppCatalog.cpp
   hud/Trail.cpp
-  look/WindowForm.cpp
-  screens/FloatingAppIcon.cpp)
+  look/WindowForm.cpp)
 
 set(quorvane_platform_reach_pattern "platform::(current|installed)[ \t]*\\(")
 

@@ -9,7 +9,6 @@
 #include "look/SpringAnimation.h"
 #include "look/Squircle.h"
 #include "look/Theme.h"
-#include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -23,12 +22,11 @@ namespace m = Metrics::floatingIcon;
 SceneClock::SceneClock(std::chrono::milliseconds interval, QObject* parent)
     : QObject(parent), m_interval(interval) {
     m_timer.setInterval(interval);
-    connect(&m_timer, &QTimer::timeout, this, &SceneClock::tick);
+    connect(&m_timer, &platform::FrameTimer::timeout, this, &SceneClock::tick);
 }
 
 std::chrono::nanoseconds SceneClock::now() {
-    if (platform::installed() && platform::current().clock) return platform::current().clock->now();
-    return std::chrono::steady_clock::now().time_since_epoch();
+    return platform::AnimationDriver::instance().now();
 }
 
 void SceneClock::start() {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/FrameTimer.h"
+
 #include <QImage>
 #include <QObject>
-#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 #include <chrono>
@@ -34,7 +35,7 @@ inline constexpr qreal fallbackMark = 0.6;     // of the side, the mark's width
 // The clock of a view that moves by itself: seconds since it first appeared, ticking `frame` at most once
 // every `interval` while it runs. It never ticks under reduced motion, when seconds() stays 0 and the view
 // stands still: started, or running when the setting turns on, it only looks at the setting once a second
-// and ticks again when it turns off. Time comes from the platform's monotonic clock, so tests move it in
+// and ticks again when it turns off. Time and ticks come from the animation driver, so tests move them in
 // virtual time.
 class SceneClock : public QObject {
     Q_OBJECT
@@ -58,7 +59,7 @@ private:
 
     void setWatching(bool watching);
 
-    QTimer m_timer;
+    platform::FrameTimer m_timer;
     std::chrono::milliseconds m_interval;
     bool m_watching = false;
     std::optional<std::chrono::nanoseconds> m_origin;

@@ -9,6 +9,7 @@
 #include "look/ModeTitleLines.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "platform/FrameTimer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -34,7 +35,7 @@ QLinearGradient cornerToCorner(const QList<QColor>& colors, const QRectF& rect) 
 // One shown icon's arch: its own spring, started after its stagger.
 struct HomeModeTile::Icon {
     SpringAnimation rise;
-    QTimer delay;
+    platform::FrameTimer delay;
     Icon() : rise(Theme::bouncySpring) { delay.setSingleShot(true); }
 };
 
@@ -79,7 +80,8 @@ void HomeModeTile::rebuildIcons() {
         icon->rise.jumpTo(isHovered() ? 1 : 0);
         connect(&icon->rise, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
         SpringAnimation* rise = &icon->rise;
-        connect(&icon->delay, &QTimer::timeout, this, [this, rise] { rise->animateTo(isHovered() ? 1 : 0); });
+        connect(&icon->delay, &platform::FrameTimer::timeout, this,
+                [this, rise] { rise->animateTo(isHovered() ? 1 : 0); });
         m_icons.push_back(std::move(icon));
     }
 }
@@ -94,7 +96,7 @@ void HomeModeTile::hoverChanged(bool hovered) {
         else if (i == 0)
             icon.rise.animateTo(hovered ? 1 : 0);
         else
-            icon.delay.start(m::archStaggerMs * int(i));
+            icon.delay.start(std::chrono::milliseconds(m::archStaggerMs * int(i)));
     }
     emit shadowChanged();
 }

@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -84,14 +84,12 @@ StatusPill::StatusPill(ScreenServices& services, QWidget* parent)
       m_width(Theme::smoothSpring, this) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_pulse.setStartValue(0.0);
-    m_pulse.setEndValue(1.0);
-    m_pulse.setDuration(m::pulseMs);
+    m_pulse.setDuration(std::chrono::milliseconds(m::pulseMs));
     m_pulse.setEasingCurve(QEasingCurve::OutCubic);
     m_pulse.setLoopCount(-1);
     // Each step of the ring repaints the ring alone: the pill is see-through, so a wider update would
     // repaint everything under it as often.
-    connect(&m_pulse, &QVariantAnimation::valueChanged, this, &StatusPill::ringMoved);
+    connect(&m_pulse, &platform::Timeline::changed, this, &StatusPill::ringMoved);
     connect(&m_change, &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_width, &SpringAnimation::valueChanged, this, [this] {
         updateGeometry();
@@ -168,7 +166,7 @@ QColor StatusPill::color() const {
 }
 
 qreal StatusPill::pulse() const {
-    return isPulsing() ? m_pulse.currentValue().toReal() : 0;
+    return isPulsing() ? m_pulse.progress() : 0;
 }
 
 qreal StatusPill::rowWidth(const QList<StatusPillText::Run>& runs,
@@ -335,7 +333,7 @@ void StatusPill::paintEvent(QPaintEvent* event) {
 }
 
 void StatusPill::showEvent(QShowEvent*) {
-    if (m_pulse.state() != QAbstractAnimation::Running) m_pulse.start();
+    if (!m_pulse.isRunning()) m_pulse.start();
     if (m_suffix) m_suffixTimer.start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/DockMode.h"
 #include "look/SpringAnimation.h"
+#include "platform/Timeline.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -76,7 +76,7 @@ public:
     QColor color() const;
     // The ring's progress through its pulse, 0 to 1.
     qreal pulse() const;
-    bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
+    bool isPulsing() const { return m_pulse.isRunning(); }
     // The area the ring reaches at its largest, in the pill's coordinates.
     QRect ringBounds() const;
 
@@ -131,7 +131,7 @@ private:
     QColor m_previousColor;
     SpringAnimation m_change;
     SpringAnimation m_width;
-    QVariantAnimation m_pulse;
+    platform::Timeline m_pulse;
     QTimer m_suffixTimer{this};
     QImage m_still;
     Still m_stillShown;

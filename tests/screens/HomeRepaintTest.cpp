@@ -6,6 +6,7 @@
 #include "look/Blur.h"
 #include "look/BrandBackdrop.h"
 #include "look/Theme.h"
+#include "platform/AnimationDriver.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/HomeAurora.h"
 #include "screens/HomeView.h"
@@ -160,9 +161,15 @@ TEST_F(HomeRepaintTest, TheRingRepaintsOnlyItsOwnSquare) {
     const int auroraFrames = view->aurora()->framesComposed();
     const int iconFrames = view->floatingIcon()->framesDrawn();
     log.clear();
-    // The ring runs on the animation timer: a few of its steps. The brand mark beside it stands still
-    // while the virtual time does, so nothing else asks for a paint.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted[pill].size() >= 6; }, 2000));
+    // The ring runs on the animation driver: a few of its steps, a frame of virtual time at a time. The
+    // brand mark beside it rests between its waves, and the other moving views tick only when the test
+    // says, so nothing else asks for a paint.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            fake.clock().advance(platform::AnimationDriver::frameInterval);
+            return log.painted[pill].size() >= 6;
+        },
+        2000));
     const QRect ring = inView(pill, pill->ringBounds());
     EXPECT_LT(pill->ringBounds().width() * 3, pill->width());
     for (const auto& [widget, regions] : log.painted)
