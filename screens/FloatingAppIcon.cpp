@@ -186,18 +186,58 @@ void FloatingAppIcon::draw(qreal dpr) {
 
     // The shadow is the icon's own outline in deep violet; it stays nearer while the icon sinks.
     const QRectF lifted = iconArea.translated(0, now.lift);
-    p.save();
-    p.setOpacity(p.opacity() * now.shadowOpacity);
-    p.translate(0, m::shadowOffsetY - m::shadowFollow * now.lift);
+    const QRectF shadow = lifted.translated(0, m::shadowOffsetY - m::shadowFollow * now.lift);
     const QImage icon = m_icon;
-    paintBlurred(p, QStringLiteral("floating-icon-shadow|%1").arg(icon.cacheKey()), lifted, m::shadowRadius,
-                 [&icon, lifted](QPainter& s) {
-                     s.drawImage(lifted, icon);
-                     s.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                     s.fillRect(lifted, Theme::deepViolet);
-                 });
-    p.restore();
+    QPointF at;
+    const QImage* blurred = blurredImage(
+        QStringLiteral("floating-icon-shadow|%1").arg(icon.cacheKey()), shadow, m::shadowRadius, dpr,
+        [&icon, shadow](QPainter& s) {
+            s.drawImage(shadow, icon);
+            s.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            s.fillRect(shadow, Theme::deepViolet);
+        },
+        sharedBlurCache(), &at);
+    if (blurred) {
+        p.save();
+        p.setOpacity(p.opacity() * now.shadowOpacity);
+        if (m_scale == 1) {
+            paintShadowUpright(p, *blurred, at, dpr);
+        } else {
+            p.drawImage(at, *blurred);
+        }
+        p.restore();
+    }
     p.drawImage(lifted, m_icon);
+}
+
+void FloatingAppIcon::paintShadowUpright(QPainter& p, const QImage& blurred, const QPointF& at, qreal dpr) {
+    // A few degrees of tilt move the soft shadow's edges by less than half a pixel, and only its bob
+    // moves it on: it is drawn upright, copied on whole pixels from the nearest of its placings down a
+    // pixel, instead of filtered through the turn at every frame.
+    if (blurred.cacheKey() != m_phasesOf) {
+        // Its pixels as they are, read as device pixels.
+        const QImage pixels(blurred.constBits(), blurred.width(), blurred.height(), blurred.bytesPerLine(),
+                            blurred.format());
+        for (int phase = 0; phase < m::shadowPhases; ++phase) {
+            QImage& placed = m_shadowPhases[std::size_t(phase)];
+            placed = QImage(blurred.width(), blurred.height() + 1, QImage::Format_ARGB32_Premultiplied);
+            placed.fill(Qt::transparent);
+            QPainter s(&placed);
+            s.setRenderHint(QPainter::SmoothPixmapTransform);
+            s.drawImage(QPointF(0, qreal(phase) / m::shadowPhases), pixels);
+        }
+        m_phasesOf = blurred.cacheKey();
+    }
+    const QPointF device = at * dpr;
+    int top = int(std::floor(device.y()));
+    int phase = qRound((device.y() - top) * m::shadowPhases);
+    if (phase == m::shadowPhases) {
+        ++top;
+        phase = 0;
+    }
+    p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QPoint(qRound(device.x()), top), m_shadowPhases[std::size_t(phase)]);
 }
 
 void FloatingAppIcon::paintEvent(QPaintEvent* event) {
@@ -216,4 +256,6 @@ void FloatingAppIcon::showEvent(QShowEvent*) {
 void FloatingAppIcon::hideEvent(QHideEvent*) {
     m_clock.stop();
     m_frame = QImage();
+    m_shadowPhases = {};
+    m_phasesOf = 0;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTransform>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -20,6 +21,7 @@ inline constexpr qreal shadowBreath = 0.1;
 inline constexpr qreal shadowRadius = 26;
 inline constexpr qreal shadowOffsetY = 14;
 inline constexpr qreal shadowFollow = 0.5;                    // of the lift, taken off the shadow's offset
+inline constexpr int shadowPhases = 4;                        // placings of the upright shadow per pixel
 inline constexpr std::chrono::milliseconds frameInterval{33}; // at most 30 frames a second
 // The least change of pose worth a new frame: device pixels any corner of the icon moves, by its lift
 // and its tilt together, and shadow opacity.
@@ -116,6 +118,8 @@ private:
     void draw(qreal dpr);
     // The icon's frame scaled for the entrance and turned by the pose's tilt, about its centre.
     QTransform placing(const FloatingIconPose& pose) const;
+    // The shadow under `bounds` (the lifted icon moved down by the shadow's offset), upright.
+    void paintShadowUpright(QPainter& painter, const QImage& blurred, const QPointF& at, qreal dpr);
 
     SceneClock m_clock;
     qreal m_scale = 1;
@@ -125,5 +129,9 @@ private:
     FloatingIconPose m_shown = FloatingIconPose::at(0, true);
     QImage m_frame;
     bool m_frameStale = true;
+    // The blurred shadow at each of shadowPhases placings down a device pixel, made from the blurred
+    // image m_phasesOf names.
+    std::array<QImage, Metrics::floatingIcon::shadowPhases> m_shadowPhases;
+    qint64 m_phasesOf = 0;
     int m_framesDrawn = 0;
 };

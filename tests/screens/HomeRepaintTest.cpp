@@ -3,6 +3,7 @@
 #include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"
 
+#include "look/AppIconView.h"
 #include "look/Blur.h"
 #include "look/BrandBackdrop.h"
 #include "look/Theme.h"
@@ -314,5 +315,48 @@ TEST_F(HomeRepaintTest, TheAuroraIsWithinALevelOfItsExactDrawing) {
         QImage band(size, QImage::Format_ARGB32_Premultiplied);
         HomeAurora::compose(band, band.rect(), at, size, 1);
         EXPECT_LE(largestDifference(band, exactBand(at, size)), 1) << seconds;
+    }
+}
+
+TEST_F(HomeRepaintTest, TheFloatingIconIsWithinAFewLevelsOfItsExactDrawing) {
+    namespace m = Metrics::floatingIcon;
+    FloatingAppIcon icon;
+    icon.setFrame(QRect(40, 40, 132, 132));
+    icon.show();
+    icon.clock().stop();
+    double last = 0;
+    for (double seconds : {1.3, 3.7, 11.2, 27.9}) {
+        fake.clock().advance(std::chrono::milliseconds(qint64((seconds - last) * 1000)));
+        last = seconds;
+        emit icon.clock().frame();
+        const FloatingIconPose pose = icon.pose();
+        // Each filtered through the turn at its exact place: the shadow, then the icon.
+        QImage exact(icon.size(), QImage::Format_ARGB32_Premultiplied);
+        exact.fill(Qt::transparent);
+        {
+            QPainter p(&exact);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QImage app = FloatingAppIcon::applicationIcon(132);
+            const QRectF lifted =
+                AppIconView::fitted(QSizeF(app.size()), icon.iconRect()).translated(0, pose.lift);
+            const QPointF centre = icon.iconRect().center();
+            QTransform place;
+            place.translate(centre.x(), centre.y());
+            place.rotate(pose.tilt, Qt::YAxis);
+            place.translate(-centre.x(), -centre.y());
+            p.setTransform(place);
+            p.save();
+            p.setOpacity(pose.shadowOpacity);
+            p.translate(0, m::shadowOffsetY - m::shadowFollow * pose.lift);
+            paintBlurred(p, "exact-icon-shadow", lifted, m::shadowRadius, [&](QPainter& s) {
+                s.drawImage(lifted, app);
+                s.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                s.fillRect(lifted, Theme::deepViolet);
+            });
+            p.restore();
+            p.drawImage(lifted, app);
+        }
+        EXPECT_LE(largestDifference(widget_testing::render(icon), exact), 4) << seconds;
     }
 }
