@@ -9,6 +9,7 @@
 #include "menubar/MenuShowcase.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/OnboardingView.h"
+#include "platform/AnimationDriver.h"
 #include "platform/AtomicFile.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
@@ -180,7 +181,7 @@ public:
         setWindowTitle(WindowRules::walkthroughTitle);
         setFixedSize(m::walkthroughSize);
         model = new OnboardingModel(services, this);
-        view = new OnboardingView(*model, platform::current().workspace->reduceMotion(), this);
+        view = new OnboardingView(*model, platform::AnimationDriver::instance().motionReduced(), this);
         edgeToEdge(this)->addWidget(view);
     }
 
@@ -384,7 +385,7 @@ void WindowCoordinator::closeOnboarding(bool openEditor) {
     if (!m_onboarding || m_onboarding->closing) return;
     WalkthroughWindow* window = m_onboarding;
     window->closing = true;
-    const bool reduceMotion = platform::current().workspace->reduceMotion();
+    const bool reduceMotion = platform::AnimationDriver::instance().motionReduced();
     const QRect frame = window->geometry();
     const std::optional<QRect> screen = WindowRules::screenHolding(frame, screenFrames());
     Motion motion{window->opacity(),

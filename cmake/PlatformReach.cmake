@@ -17,10 +17,9 @@ set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
 # Files that still reach it until what they read is handed to them: the catalogue's icon lookups (drawn
 # from static helpers that every icon view calls), the look's desktop (free functions every see-through
-# window calls), and the switch line's clock.
+# window calls).
 set(quorvane_platform_reach_waiting
   engine/AppCatalog.cpp
-  hud/Trail.cpp
   look/WindowForm.cpp)
 
 set(quorvane_platform_reach_pattern "platform::(current|installed)[ \t]*\\(")

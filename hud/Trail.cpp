@@ -4,7 +4,6 @@
 #include "look/Layer.h"
 #include "look/Theme.h"
 #include "look/WindowForm.h"
-#include "platform/Platform.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -82,8 +81,7 @@ void Trail::setOpacity(qreal opacity) {
 }
 
 double Trail::elapsed() const {
-    const auto now = platform::installed() ? platform::current().clock->now() : m_startedAt;
-    return std::chrono::duration<double>(now - m_startedAt).count();
+    return std::chrono::duration<double>(platform::AnimationDriver::instance().now() - m_startedAt).count();
 }
 
 QRect Trail::movingArea() const {

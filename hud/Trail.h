@@ -65,7 +65,7 @@ public:
     // The whole line's opacity, for its entrance.
     void setOpacity(qreal opacity);
 
-    // Seconds since the line started, on the platform's clock.
+    // Seconds since the line started, on the animation driver's time, which is the platform's clock's.
     double elapsed() const;
     bool isAnimating() const { return m_timer.isActive(); }
     // What of the line is drawn at least half opaque now (its core and the light), in its coordinates.
