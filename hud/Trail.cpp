@@ -75,8 +75,11 @@ void Trail::setReduceMotion(bool reduceMotion) {
 }
 
 void Trail::setOpacity(qreal opacity) {
-    if (m_opacity == opacity) return;
-    m_opacity = opacity;
+    // Held in 255ths, as fine as a pixel can show: the long tail of the entrance's spring would otherwise
+    // repaint the whole line at every step for changes no pixel shows.
+    const qreal level = std::round(qBound(0.0, opacity, 1.0) * 255) / 255;
+    if (m_opacity == level) return;
+    m_opacity = level;
     update(drawnArea());
 }
 

@@ -12,6 +12,12 @@
 #include <cmath>
 #include <vector>
 
+namespace m {
+// Rows of the strips a shadow is laid in: a clipped row may split in three, and still the strip's blend
+// stays under the raster engine's 96 spans.
+inline constexpr int shadowStripRows = 30;
+} // namespace m
+
 namespace {
 
 // Widths of three box filters whose succession approximates a Gaussian of `sigma`.
@@ -201,12 +207,24 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
     const qreal px = dpr;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The leading end, the stretched middle column, the trailing end.
-    painter.drawImage(QRectF(origin.x(), origin.y(), endWidth, fullHeight), *image,
-                      QRectF(0, 0, endWidth * px, fullHeight * px));
-    painter.drawImage(QRectF(origin.x() + endWidth, origin.y(), w - 2 * reach, fullHeight), *image,
-                      QRectF(endWidth * px, 0, 2 * px, fullHeight * px));
-    painter.drawImage(QRectF(origin.x() + endWidth + w - 2 * reach, origin.y(), endWidth, fullHeight), *image,
-                      QRectF((endWidth + 2) * px, 0, endWidth * px, fullHeight * px));
+    // Qt's raster engine hands any blend of more than 95 rows to its pool of threads, and waking them
+    // costs more than blending so soft a layer: the shadow is laid in strips of fewer rows, each with the
+    // same mapping from the image, so it comes out the same.
+    const QTransform toDevice = painter.transform();
+    const QRect device = toDevice.mapRect(QRectF(origin, QSizeF(w + 2 * margin, fullHeight))).toAlignedRect();
+    for (int top = device.top(); top <= device.bottom(); top += m::shadowStripRows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(device.left(), top, device.width(), m::shadowStripRows), Qt::IntersectClip);
+        painter.setTransform(toDevice);
+        // The leading end, the stretched middle column, the trailing end.
+        painter.drawImage(QRectF(origin.x(), origin.y(), endWidth, fullHeight), *image,
+                          QRectF(0, 0, endWidth * px, fullHeight * px));
+        painter.drawImage(QRectF(origin.x() + endWidth, origin.y(), w - 2 * reach, fullHeight), *image,
+                          QRectF(endWidth * px, 0, 2 * px, fullHeight * px));
+        painter.drawImage(QRectF(origin.x() + endWidth + w - 2 * reach, origin.y(), endWidth, fullHeight),
+                          *image, QRectF((endWidth + 2) * px, 0, endWidth * px, fullHeight * px));
+        painter.restore();
+    }
     painter.restore();
 }

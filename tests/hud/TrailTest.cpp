@@ -175,3 +175,45 @@ TEST(TrailWidget, NoFrameRepaintsMoreOfTheBandThanTheLineCanDrawOn) {
     EXPECT_TRUE(area.contains(log.painted.boundingRect()))
         << log.painted.boundingRect().x() << " wide " << log.painted.boundingRect().width();
 }
+
+TEST(TrailWidget, AnOpacityStepNoPixelCanShowRepaintsNothingAndTheLastStepIsDrawnAsTheEnd) {
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(800, 90);
+    trail.setStartedAt(fake.clock().now());
+    trail.setDone(true); // grown and still: only opacity changes repaint it
+    fake.clock().advance(1s);
+    struct Log : QObject {
+        QRegion last;
+        int frames = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                last = static_cast<QPaintEvent*>(event)->region();
+                ++frames;
+            }
+            return false;
+        }
+    } log;
+    trail.installEventFilter(&log);
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.frames > 0; }, 2000));
+    // A step repaints what it changes; a one-pixel update alongside marks the frame that follows it.
+    auto frameAfter = [&](qreal opacity) {
+        const int before = log.frames;
+        trail.setOpacity(opacity);
+        trail.update(0, 0, 1, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.frames > before; }, 2000));
+        return log.last;
+    };
+    const QRegion marker(0, 0, 1, 1);
+    EXPECT_NE(frameAfter(0.9), marker);
+    EXPECT_EQ(frameAfter(0.9 + 0.3 / 255), marker) << "less than a level";
+    EXPECT_NE(frameAfter(0.9 + 1.0 / 255), marker);
+    // The spring's last steps fall short of 1 by less than a level: what they leave is the line at 1.
+    frameAfter(0.999);
+    const QImage nearlyWhole = trail.grab().toImage();
+    trail.setOpacity(1.0);
+    EXPECT_EQ(trail.grab().toImage(), nearlyWhole);
+}
