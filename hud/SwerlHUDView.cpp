@@ -17,6 +17,9 @@ using Phase = SwerlHUDModel::Phase;
 
 namespace {
 
+// An antialiased edge splits a row into several spans, a clip into more still.
+constexpr int cardStripRows = 16;
+
 QFont titleFont() {
     return Theme::systemFont(m::titleSize, QFont::DemiBold);
 }
@@ -291,9 +294,13 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
     // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
     paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
                        m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
-    p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
-    paintGlass(p, shape, tint.front(), m::cardTintOpacity);
-    paintGlyph(p, layout.glyph);
+    // The glass and the glyph are antialiased shapes tall enough for the raster engine to wake its threads
+    // at every frame (see paintInStrips).
+    paintInStrips(p, layout.card, cardStripRows, [&] {
+        p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
+        paintGlass(p, shape, tint.front(), m::cardTintOpacity);
+        paintGlyph(p, layout.glyph);
+    });
     // The texts fade before the capsule's edge would cut them; the clip keeps any stray pixel inside.
     p.setClipPath(shape, Qt::IntersectClip);
     paintTexts(p, layout);

@@ -13,8 +13,7 @@
 #include <vector>
 
 namespace m {
-// Rows of the strips a shadow is laid in: a clipped row may split in three, and still the strip's blend
-// stays under the raster engine's 96 spans.
+// A blurred image gives one span a row, which a clip may split in three.
 inline constexpr int shadowStripRows = 30;
 } // namespace m
 
@@ -143,8 +142,22 @@ void paintBlurred(QPainter& painter, const QString& key, const QRectF& bounds, q
     if (!image) return; // larger than the whole cache: nothing sensible to draw
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(at, *image);
+    const QRectF area(at, QSizeF(image->size()) / image->devicePixelRatio());
+    paintInStrips(painter, area, m::shadowStripRows, [&] { painter.drawImage(at, *image); });
     painter.restore();
+}
+
+void paintInStrips(QPainter& painter, const QRectF& area, int rows, const std::function<void()>& paint) {
+    const QTransform toDevice = painter.transform();
+    const QRect device = toDevice.mapRect(area).toAlignedRect();
+    for (int top = device.top(); top <= device.bottom(); top += rows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(device.left(), top, device.width(), rows), Qt::IntersectClip);
+        painter.setTransform(toDevice);
+        paint();
+        painter.restore();
+    }
 }
 
 QString shapeKey(const QPainterPath& shape) {
@@ -207,16 +220,7 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
     const qreal px = dpr;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Qt's raster engine hands any blend of more than 95 rows to its pool of threads, and waking them
-    // costs more than blending so soft a layer: the shadow is laid in strips of fewer rows, each with the
-    // same mapping from the image, so it comes out the same.
-    const QTransform toDevice = painter.transform();
-    const QRect device = toDevice.mapRect(QRectF(origin, QSizeF(w + 2 * margin, fullHeight))).toAlignedRect();
-    for (int top = device.top(); top <= device.bottom(); top += m::shadowStripRows) {
-        painter.save();
-        painter.resetTransform();
-        painter.setClipRect(QRect(device.left(), top, device.width(), m::shadowStripRows), Qt::IntersectClip);
-        painter.setTransform(toDevice);
+    paintInStrips(painter, QRectF(origin, QSizeF(w + 2 * margin, fullHeight)), m::shadowStripRows, [&] {
         // The leading end, the stretched middle column, the trailing end.
         painter.drawImage(QRectF(origin.x(), origin.y(), endWidth, fullHeight), *image,
                           QRectF(0, 0, endWidth * px, fullHeight * px));
@@ -224,7 +228,6 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
                           QRectF(endWidth * px, 0, 2 * px, fullHeight * px));
         painter.drawImage(QRectF(origin.x() + endWidth + w - 2 * reach, origin.y(), endWidth, fullHeight),
                           *image, QRectF((endWidth + 2) * px, 0, endWidth * px, fullHeight * px));
-        painter.restore();
-    }
+    });
     painter.restore();
 }

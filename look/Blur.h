@@ -60,5 +60,12 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
 void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
                         QPointF offset, BlurCache& cache);
 
+// Runs `paint` once for each strip of `rows` device rows across `area` (in the painter's coordinates),
+// clipped to it. Qt's raster engine hands any blend of more than 95 spans (a row of an image is one, an
+// antialiased edge splits a row in several) to its thread pool, and waking those threads costs more than
+// blending a soft layer or a small shape; drawn strip by strip with the same mapping, the pixels are the
+// same.
+void paintInStrips(QPainter& painter, const QRectF& area, int rows, const std::function<void()>& paint);
+
 // A key for a path that ignores where it lies: two paths that differ only by a move share it.
 QString shapeKey(const QPainterPath& shape);

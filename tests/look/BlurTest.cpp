@@ -33,17 +33,28 @@ int largestDifference(const QImage& a, const QImage& b) {
 
 TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
     const QColor color = QColor::fromRgbF(0.5, 0.3, 0.9, 0.35);
+    // Also moved by a fraction and scaled, as the card is while it enters: laid in strips of the device's
+    // rows, it must still cover all of them.
+    QTransform entering;
+    entering.translate(0.3, 0.7);
+    entering.scale(0.93, 0.93);
     for (const qreal dpr : {1.0, 2.0}) {
         BlurCache own(4 * 1024);
         BlurCache reference(16 * 1024);
         for (const qreal width : {140.0, 181.5, 260.0, 400.0}) {
             const QRectF capsule(60, 40, width, 64);
-            const QImage fast = drawn(
-                dpr, [&](QPainter& p) { paintCapsuleShadow(p, capsule, color, 20, QPointF(0, 6), own); });
-            const QImage exact = drawn(dpr, [&](QPainter& p) {
-                paintShadow(p, roundedRect(capsule, 32), color, 20, QPointF(0, 6), reference);
-            });
-            EXPECT_LE(largestDifference(fast, exact), 3) << width << " at " << dpr;
+            for (const QTransform& transform : {QTransform(), entering}) {
+                const QImage fast = drawn(dpr, [&](QPainter& p) {
+                    p.setTransform(transform, true);
+                    paintCapsuleShadow(p, capsule, color, 20, QPointF(0, 6), own);
+                });
+                const QImage exact = drawn(dpr, [&](QPainter& p) {
+                    p.setTransform(transform, true);
+                    paintShadow(p, roundedRect(capsule, 32), color, 20, QPointF(0, 6), reference);
+                });
+                EXPECT_LE(largestDifference(fast, exact), 3)
+                    << width << " at " << dpr << " " << transform.m11();
+            }
         }
         EXPECT_EQ(own.made(), 1) << dpr;
         EXPECT_EQ(reference.made(), 4) << dpr;
