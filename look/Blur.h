@@ -64,7 +64,7 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
 // clipped to it. Qt's raster engine hands any blend of more than 95 spans (a row of an image is one, an
 // antialiased edge splits a row in several) to its thread pool, and waking those threads costs more than
 // blending a soft layer or a small shape; drawn strip by strip with the same mapping, the pixels are the
-// same.
+// same (on a denser screen a rare one rounds a level apart).
 void paintInStrips(QPainter& painter, const QRectF& area, int rows, const std::function<void()>& paint);
 
 // A key for a path that ignores where it lies: two paths that differ only by a move share it.

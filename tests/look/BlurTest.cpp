@@ -73,3 +73,57 @@ TEST(GaussianBlur, AFlatColourStaysExactlyItselfAwayFromTheEdges) {
         }
     }
 }
+
+TEST(PaintInStrips, GivesThePixelsOfOneWholeDrawing) {
+    // An antialiased shape with a gradient and a scaled image, as the card and its shadow draw them.
+    QImage image(40, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(90, 40, 200, 160));
+        p.drawEllipse(QRectF(2, 3, 35, 110));
+    }
+    auto scene = [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(10.5, 5.25, 300, 130), image, QRectF(0, 0, 40, 120));
+        QLinearGradient shading(0, 20, 0, 140);
+        shading.setColorAt(0, QColor(255, 255, 255, 200));
+        shading.setColorAt(1, QColor(30, 200, 120, 90));
+        p.setBrush(shading);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawPath(roundedRect(QRectF(40.3, 20.6, 260, 101.2), 50.6));
+    };
+    QTransform entering;
+    entering.translate(12.3, 0.7);
+    entering.scale(0.93, 0.93);
+    const struct {
+        const char* name;
+        qreal dpr;
+        QTransform transform;
+        bool clipped;
+    } rows[] = {
+        {"as it is", 1, QTransform(), false},
+        {"moved by a fraction and scaled", 1, entering, false},
+        {"at twice the density", 2, entering, false},
+        {"inside a window's outline", 1, entering, true},
+    };
+    for (const auto& row : rows) {
+        auto draw = [&](bool inStrips) {
+            return drawn(row.dpr, [&](QPainter& p) {
+                if (row.clipped) p.setClipRegion(QRegion(0, 0, 200, 70) + QRegion(90, 50, 300, 110));
+                p.setTransform(row.transform, true);
+                if (inStrips)
+                    paintInStrips(p, QRectF(10.5, 5.25, 300, 130), 16, [&] { scene(p); });
+                else
+                    scene(p);
+            });
+        };
+        // Past one device pixel per point, a rare pixel rounds one level apart.
+        if (row.dpr == 1)
+            EXPECT_EQ(draw(true), draw(false)) << row.name;
+        else
+            EXPECT_LE(largestDifference(draw(true), draw(false)), 1) << row.name;
+    }
+}
