@@ -8,13 +8,14 @@
 #include "editor/SidebarItem.h"
 #include "editor/SidebarList.h"
 #include "editor/SidebarRules.h"
+#include "engine/ModeCardList.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/Blur.h"
-#include "look/DefaultGlyph.h"
 #include "look/Glass.h"
 #include "look/KeyboardNavigation.h"
 #include "look/Metrics.h"
+#include "look/ModeTile.h"
 #include "look/PopupLook.h"
 #include "look/Theme.h"
 #include "platform/Platform.h"
@@ -50,33 +51,26 @@ SidebarItem::Content plainContent(EditorSection section, SidebarItem::Glyph glyp
     return content;
 }
 
-SidebarItem::Content defaultContent(const QList<DockItem>& defaultItems, const std::optional<QUuid>& active) {
+// A card of the list as the sidebar's row draws it. The row has room for two of the card's colours, and
+// it counts the Default's applications where the other lists describe it.
+SidebarItem::Content cardContent(const ModeCardRow& card) {
+    const QList<QColor> colors = ModeTile::colors(card);
     SidebarItem::Content content;
-    content.section = EditorSection::defaultDock();
-    content.tint = {Theme::lavender, Theme::deepViolet};
+    content.section = rules::cardSection(card);
+    content.tint = {colors.value(0), colors.value(1)};
     content.glyph = SidebarItem::Glyph::disc;
-    content.disc = DefaultGlyph::disc();
-    content.title = rules::defaultTitle;
-    content.subtitle = rules::appCountText(rules::defaultAppCount(defaultItems));
-    content.active = rules::isDefaultActive(active);
-    content.activeColor = Theme::lavender;
-    content.keycap = QStringLiteral("0");
+    content.disc = ModeTile::glyph(card);
+    content.title = card.title;
+    content.subtitle =
+        card.isDefault() ? ModeCardList::appCountText(rules::defaultAppCount(card.items)) : card.subtitle;
+    content.active = card.active;
+    content.activeColor = colors.value(0);
+    content.keycap = card.shortcut;
     return content;
 }
 
-SidebarItem::Content modeContent(const DockMode& mode, qsizetype index, const std::optional<QUuid>& active) {
-    const QList<QColor> colors = ModeTints::colors(mode.tint);
-    SidebarItem::Content content;
-    content.section = EditorSection::mode(mode.id);
-    content.tint = {colors.value(0), colors.value(1)};
-    content.glyph = SidebarItem::Glyph::disc;
-    content.disc = GlyphDisc::forMode(mode.symbol, mode.tint);
-    content.title = mode.name;
-    content.subtitle = rules::appCountText(mode.appCount());
-    content.active = rules::isModeActive(active, mode.id);
-    content.activeColor = colors.value(0);
-    content.keycap = rules::keycapLabel(index);
-    return content;
+QList<ModeCardRow> cards(ScreenServices& services) {
+    return ModeCardList::read(services.store(), services.swerler()).rows();
 }
 
 } // namespace
@@ -120,8 +114,7 @@ EditorSidebar::EditorSidebar(ScreenServices& services, EditorNavigation& navigat
                         navigation, select, m_list);
     rows->addWidget(m_home);
     header(rules::yourDockHeader);
-    m_default = new SidebarItem(defaultContent(store.defaultItems(), store.activeModeID()), navigation,
-                                select, m_list);
+    m_default = new SidebarItem(cardContent(cards(services).first()), navigation, select, m_list);
     rows->addWidget(m_default);
     header(rules::modesHeader);
     // Mode rows go here, after the header; the new-mode row keeps a little more room above it.
@@ -242,11 +235,10 @@ bool EditorSidebar::isPillMoving() const {
     return m_list->isGliding();
 }
 
-SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
+SidebarItem* EditorSidebar::makeModeRow(const ModeCardRow& card) {
     auto* item = new SidebarItem(
-        modeContent(mode, 0, m_services.store().activeModeID()), m_navigation,
-        [this](const EditorSection& section) { navigate(section); }, m_list);
-    const QUuid id = mode.id;
+        cardContent(card), m_navigation, [this](const EditorSection& section) { navigate(section); }, m_list);
+    const QUuid id = *card.target;
     item->setDragText(rules::dragText(id));
     item->setDrop([this, id](const QStringList& texts) { return dropOnMode(texts, id); });
     // Not exec(): its nested event loop would run a deletion of this very row while the row's own
@@ -260,7 +252,7 @@ SidebarItem* EditorSidebar::makeModeRow(const DockMode& mode) {
 }
 
 void EditorSidebar::refreshModes() {
-    const ModeStore& store = m_services.store();
+    const QList<ModeCardRow> list = cards(m_services);
     auto* rows = static_cast<GlidingColumn*>(m_list->layout());
     const QList<SidebarItem*> before = m_modeRows;
     QList<QWidget*> entering;
@@ -272,17 +264,17 @@ void EditorSidebar::refreshModes() {
     QList<SidebarItem*> ordered;
     // Right after the "Modos" header.
     const int first = int(rows->indexOf(m_headers.at(1))) + 1;
-    qsizetype index = 0;
-    for (const DockMode& mode : store.modes()) {
-        SidebarItem* item = existing.take(mode.id);
+    // The list's first card is the Default's, whose row stays where it is.
+    for (qsizetype index = 1; index < list.size(); ++index) {
+        const ModeCardRow& card = list.at(index);
+        SidebarItem* item = existing.take(*card.target);
         if (!item) {
-            item = makeModeRow(mode);
+            item = makeModeRow(card);
             entering.append(item);
         }
-        item->setContent(modeContent(mode, index, store.activeModeID()));
-        rows->insertWidget(first + int(index), item);
+        item->setContent(cardContent(card));
+        rows->insertWidget(first + int(index) - 1, item);
         ordered.append(item);
-        ++index;
     }
     m_modeRows = ordered;
     setReadingOrder();
@@ -317,11 +309,10 @@ void EditorSidebar::setReadingOrder() {
 }
 
 void EditorSidebar::refreshMarks() {
-    const ModeStore& store = m_services.store();
-    m_default->setContent(defaultContent(store.defaultItems(), store.activeModeID()));
-    const QList<DockMode>& modes = store.modes();
-    for (qsizetype i = 0; i < m_modeRows.size() && i < modes.size(); ++i)
-        m_modeRows[i]->setContent(modeContent(modes[i], i, store.activeModeID()));
+    const QList<ModeCardRow> list = cards(m_services);
+    m_default->setContent(cardContent(list.first()));
+    for (qsizetype i = 0; i < m_modeRows.size() && i + 1 < list.size(); ++i)
+        m_modeRows[i]->setContent(cardContent(list.at(i + 1)));
 }
 
 void EditorSidebar::refreshProblem() {

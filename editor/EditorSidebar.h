@@ -18,6 +18,7 @@
 
 class ScreenServices;
 class EditorNavigation;
+struct ModeCardRow;
 class ModeStore;
 class NewModeRow;
 class NowCard;
@@ -116,7 +117,7 @@ private:
     void refreshSelection();
     // Writes the section; the pill glides to its row.
     void navigate(const EditorSection& section);
-    SidebarItem* makeModeRow(const DockMode& mode);
+    SidebarItem* makeModeRow(const ModeCardRow& card);
 
     ScreenServices& m_services;
     EditorNavigation& m_navigation;

@@ -7,6 +7,7 @@
 #include "editor/TintPicker.h"
 #include "engine/AppCatalog.h"
 #include "engine/DockEngine.h"
+#include "engine/ModeCardList.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/ProblemLine.h"
@@ -176,7 +177,7 @@ QWidget* ModeEditor::makeCountRow() {
     auto* row = new QHBoxLayout(countRow);
     row->setContentsMargins(m::insetHorizontal, m::countTop, m::insetHorizontal, m::countBottom);
     row->setSpacing(m::countSpacing);
-    m_count = new RollingCount(countText(m_draft.appCount()), countRow);
+    m_count = new RollingCount(ModeCardList::appCountText(m_draft.appCount()), countRow);
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
@@ -230,7 +231,7 @@ void ModeEditor::setDraft(DockMode draft) {
     m_dock->setTint(colors);
     m_library->setInMode(bundleIDs(m_draft.items));
     m_library->setTint(colors);
-    m_count->setText(countText(m_draft.appCount()));
+    m_count->setText(ModeCardList::appCountText(m_draft.appCount()));
     m_empty->setEnabled(!m_draft.items.isEmpty());
     if (old.tint != m_draft.tint) {
         for (SwerlButton* button : {m_apply, m_active}) {
@@ -262,10 +263,6 @@ void ModeEditor::refreshDockSize() {
 bool ModeEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_dock && event->type() == QEvent::Resize) refreshDockSize();
     return QWidget::eventFilter(watched, event);
-}
-
-QString ModeEditor::countText(int appCount) {
-    return QString::number(appCount) + QStringLiteral(" apps");
 }
 
 void ModeEditor::addApp(const InstalledApp& app) {

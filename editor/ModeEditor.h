@@ -73,8 +73,6 @@ public:
     void apply();
     void reapply();
 
-    // "<count> apps", the same word for one.
-    static QString countText(int appCount);
     static inline const QString copyProblemText =
         QStringLiteral("No se pudo leer tu Dock, así que el modo sigue como estaba.");
 

@@ -1,28 +1,20 @@
 #include "editor/SidebarRules.h"
 
-#include "engine/ModeTint.h"
+#include "engine/ModeCardList.h"
 #include "engine/StateJson.h"
-#include "look/Theme.h"
+#include "look/ModeTile.h"
 
 #include <algorithm>
 
 namespace SidebarRules {
-
-QString appCountText(int count) {
-    return QString::number(count) + QStringLiteral(" apps");
-}
 
 int defaultAppCount(const QList<DockItem>& defaultItems) {
     return int(std::count_if(defaultItems.begin(), defaultItems.end(),
                              [](const DockItem& item) { return item.kind == DockItem::Kind::app; }));
 }
 
-QString keycapLabel(qsizetype index) {
-    return index >= 0 && index < 9 ? QString::number(index + 1) : QString();
-}
-
-bool isDefaultActive(const std::optional<QUuid>& activeModeID) {
-    return !activeModeID.has_value();
+EditorSection cardSection(const ModeCardRow& card) {
+    return card.target ? EditorSection::mode(*card.target) : EditorSection::defaultDock();
 }
 
 bool isModeActive(const std::optional<QUuid>& activeModeID, const QUuid& modeID) {
@@ -73,14 +65,13 @@ EditorSection sectionAfterDelete(const QList<DockMode>& remaining) {
 }
 
 NowCardContent nowCard(const std::optional<QUuid>& activeModeID, const QList<DockMode>& modes) {
-    if (activeModeID) {
-        for (const DockMode& mode : modes) {
-            if (mode.id != *activeModeID) continue;
-            const QList<QColor> colors = ModeTints::colors(mode.tint);
-            return {mode.name, {colors.value(0), colors.value(1)}, EditorSection::mode(mode.id)};
-        }
-    }
-    return {defaultTitle, {Theme::lavender, Theme::deepViolet}, EditorSection::defaultDock()};
+    const QList<ModeCardRow> cards = ModeCardList{modes, activeModeID, {}, false}.rows();
+    // An id left by a deleted mode marks no card; the card then reads as the Default.
+    const auto active =
+        std::find_if(cards.begin(), cards.end(), [](const ModeCardRow& c) { return c.active; });
+    const ModeCardRow& shown = active != cards.end() ? *active : cards.first();
+    const QList<QColor> colors = ModeTile::colors(shown);
+    return {shown.title, {colors.value(0), colors.value(1)}, cardSection(shown)};
 }
 
 } // namespace SidebarRules

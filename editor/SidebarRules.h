@@ -11,13 +11,14 @@
 #include <QUuid>
 #include <optional>
 
+struct ModeCardRow;
+
 // What the sidebar shows and what its drops and deletions do, worked out from the model alone so that it
 // can be checked without a window.
 namespace SidebarRules {
 
 inline const QString homeTitle = QStringLiteral("Inicio");
 inline const QString yourDockHeader = QStringLiteral("Tu Dock");
-inline const QString defaultTitle = QStringLiteral("Default");
 inline const QString modesHeader = QStringLiteral("Modos");
 inline const QString newModeTitle = QStringLiteral("Nuevo modo");
 inline const QString toolsHeader = QStringLiteral("Herramientas");
@@ -28,15 +29,13 @@ inline const QString deleteTitle = QStringLiteral("Eliminar");
 inline const QString activeText = QStringLiteral("Activo");
 inline const QString nowText = QStringLiteral("Ahora");
 
-// A plain decimal count and " apps", one included.
-QString appCountText(int count);
 // The applications of the captured Default: its items of kind app.
 int defaultAppCount(const QList<DockItem>& defaultItems);
-// The key of the mode at `index` (from 0): "1" to "9" for the first nine, empty from the tenth on.
-QString keycapLabel(qsizetype index);
 
-// No active mode means the Dock is in the Default; an id that names no stored mode marks nothing.
-bool isDefaultActive(const std::optional<QUuid>& activeModeID);
+// The Default's or the mode's section: where a click on the card's row leads.
+EditorSection cardSection(const ModeCardRow& card);
+
+// An id that names no stored mode marks nothing.
 bool isModeActive(const std::optional<QUuid>& activeModeID, const QUuid& modeID);
 
 // The places the sidebar has rows for, top to bottom: home, the Default, each mode, tricks, settings.

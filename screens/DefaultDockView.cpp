@@ -2,6 +2,7 @@
 
 #include "dockview/DragState.h"
 #include "dockview/SimulatedDock.h"
+#include "engine/ModeCardList.h"
 #include "engine/ModeStore.h"
 #include "engine/SwerlController.h"
 #include "look/DefaultGlyph.h"
@@ -187,7 +188,7 @@ QString DefaultDockView::statusLine(const std::optional<QDateTime>& capturedAt,
     const auto apps = std::count_if(items.begin(), items.end(),
                                     [](const DockItem& item) { return item.kind == DockItem::Kind::app; });
     return QStringLiteral("Guardado el ") + formatCaptureDate(*capturedAt) + QStringLiteral(" · ") +
-           QString::number(apps) + QStringLiteral(" apps");
+           ModeCardList::appCountText(int(apps));
 }
 
 SwerlButton* DefaultDockView::returnButton() const {

@@ -1,4 +1,5 @@
 #include "editor/SidebarRules.h"
+#include "engine/ModeCardList.h"
 #include "look/Theme.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ DockItem item(DockItem::Kind kind) {
 } // namespace
 
 TEST(EditorSidebarRulesTest, CountsAndKeys) {
-    EXPECT_EQ(rules::appCountText(0), "0 apps");
-    EXPECT_EQ(rules::appCountText(1), "1 apps") << "no singular form";
-    EXPECT_EQ(rules::appCountText(12), "12 apps");
+    EXPECT_EQ(ModeCardList::appCountText(0), "0 apps");
+    EXPECT_EQ(ModeCardList::appCountText(1), "1 apps") << "no singular form";
+    EXPECT_EQ(ModeCardList::appCountText(12), "12 apps");
 
     const QList<DockItem> defaultItems{item(DockItem::Kind::app), item(DockItem::Kind::spacer),
                                        item(DockItem::Kind::app), item(DockItem::Kind::smallSpacer)};
@@ -39,8 +40,11 @@ TEST(EditorSidebarRulesTest, CountsAndKeys) {
         qsizetype index;
         const char* key;
     } keys[] = {{0, "1"}, {1, "2"}, {8, "9"}, {9, ""}, {10, ""}, {42, ""}};
+    // The Default's card comes before the modes'.
+    const QList<ModeCardRow> cards =
+        ModeCardList{QList<DockMode>(43, mode("M")), std::nullopt, {}, false}.rows();
     for (const auto& k : keys)
-        EXPECT_EQ(rules::keycapLabel(k.index), QString(k.key)) << "mode index " << k.index;
+        EXPECT_EQ(cards.at(k.index + 1).shortcut, QString(k.key)) << "mode index " << k.index;
 }
 
 TEST(EditorSidebarRulesTest, ActiveMarks) {
@@ -57,7 +61,8 @@ TEST(EditorSidebarRulesTest, ActiveMarks) {
         {"an id of no row: nothing marked", other, false, false},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(rules::isDefaultActive(row.active), row.defaultActive) << row.name;
+        const ModeCardList list{{}, row.active, {}, false};
+        EXPECT_EQ(list.rows().first().active, row.defaultActive) << row.name;
         EXPECT_EQ(rules::isModeActive(row.active, id), row.modeActive) << row.name;
     }
 }
