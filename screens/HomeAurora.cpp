@@ -43,13 +43,14 @@ QPointF centreOf(const AuroraCentres& at, int circle) {
     return circle == 0 ? at.first : at.second;
 }
 
-// A premultiplied pixel with each of its channels scaled by `alpha` of 255.
-quint32 scaled(quint32 pixel, quint32 alpha) {
-    quint32 redBlue = (pixel & 0xff00ff) * alpha;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * alpha;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
+// A premultiplied pixel with each of its channels scaled by `alpha` of 255, rounded: the four channels
+// spread over the 16-bit lanes of one word, so that one multiplication scales them all.
+quint32 scaled(quint32 pixel, quint64 alpha) {
+    constexpr quint64 lanes = 0x00ff00ff00ff00ffULL;
+    quint64 x = ((quint64(pixel) << 24) | pixel) & lanes;
+    x *= alpha;
+    x = ((x + ((x >> 8) & lanes) + 0x0080008000800080ULL) >> 8) & lanes;
+    return quint32(x | (x >> 24));
 }
 
 } // namespace
@@ -103,7 +104,7 @@ void HomeAurora::compose(QImage& frame, const QRect& area, const AuroraCentres& 
     const qreal height = size.height() * dpr;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const qreal opacity = 1 - (y + 0.5) / height;
-        const auto alpha = quint32(qBound(0, int(std::lround(255 * opacity)), 255));
+        const auto alpha = quint64(qBound(0, int(std::lround(255 * opacity)), 255));
         auto* row = reinterpret_cast<quint32*>(frame.scanLine(y));
         for (int x = pixels.left(); x <= pixels.right(); ++x)
             row[x] = scaled(row[x], alpha);
