@@ -97,16 +97,12 @@ void FilterChips::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FilterChips::keyPressEvent(QKeyEvent* event) {
-    const int step = KeyboardNavigation::horizontalStep(*event);
-    if (step == 0) {
+    const auto choose = [this](qsizetype next) {
+        if (m_choose) m_choose(AppLibraryFilter::chipValues[size_t(next)]);
+    };
+    if (!KeyboardNavigation::pressNeighbour(*event, selectedIndex(),
+                                            qsizetype(AppLibraryFilter::chipValues.size()), choose))
         QWidget::keyPressEvent(event);
-        return;
-    }
-    // The arrows press the neighbouring chip; at either end they do nothing.
-    event->accept();
-    const int next = selectedIndex() + step;
-    if (next >= 0 && next < int(AppLibraryFilter::chipValues.size()) && m_choose)
-        m_choose(AppLibraryFilter::chipValues[size_t(next)]);
 }
 
 void FilterChips::focusInEvent(QFocusEvent* event) {

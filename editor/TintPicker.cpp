@@ -90,15 +90,10 @@ void TintPicker::pick(ModeTint tint) {
 }
 
 void TintPicker::keyPressEvent(QKeyEvent* event) {
-    const int step = KeyboardNavigation::horizontalStep(*event);
-    if (step == 0) {
+    const auto tap = [this](qsizetype next) { pick(ModeTints::allCases[size_t(next)]); };
+    if (!KeyboardNavigation::pressNeighbour(*event, indexOf(m_tint), qsizetype(ModeTints::allCases.size()),
+                                            tap))
         QWidget::keyPressEvent(event);
-        return;
-    }
-    // The arrows tap the neighbouring swatch; at either end they do nothing.
-    event->accept();
-    const int next = indexOf(m_tint) + step;
-    if (next >= 0 && next < int(ModeTints::allCases.size())) pick(ModeTints::allCases[size_t(next)]);
 }
 
 void TintPicker::focusInEvent(QFocusEvent* event) {

@@ -33,6 +33,16 @@ int horizontalStep(const QKeyEvent& event) {
     return 0;
 }
 
+bool pressNeighbour(QKeyEvent& event, qsizetype current, qsizetype count,
+                    const std::function<void(qsizetype)>& press) {
+    const int step = horizontalStep(event);
+    if (step == 0) return false;
+    event.accept();
+    const qsizetype next = current + step;
+    if (next >= 0 && next < count && press) press(next);
+    return true;
+}
+
 bool buttonKey(QAbstractButton& button, QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (enter && !(event.modifiers() & ~Qt::KeypadModifier)) {

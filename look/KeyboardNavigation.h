@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -19,6 +20,12 @@ std::optional<Direction> direction(const QKeyEvent& event);
 
 // -1 for the left arrow, 1 for the right one, 0 for any other key: a row that steps along itself.
 int horizontalStep(const QKeyEvent& event);
+
+// A row of `count` choices, `current` the chosen one, that the left and right arrows step along: for
+// either arrow the event is accepted and `press` runs with the neighbour's index; at either end nothing is
+// pressed. False for any other key, which the row leaves to its base class.
+bool pressNeighbour(QKeyEvent& event, qsizetype current, qsizetype count,
+                    const std::function<void(qsizetype)>& press);
 
 // What a button in a group does with a key before QAbstractButton sees it: Return and Enter click it, as
 // Space does; the arrows are left to the group, which moves by its layout (QAbstractButton would walk the

@@ -54,3 +54,32 @@ TEST(KeyboardNavigationTest, OnlyBareArrowsAreDirections) {
     EXPECT_EQ(way(Qt::Key_Down, Qt::ShiftModifier), std::nullopt);
     EXPECT_EQ(way(Qt::Key_Tab), std::nullopt);
 }
+
+TEST(KeyboardNavigationTest, TheSideArrowsPressTheNeighbourAndKeepTheKeyAtEitherEnd) {
+    struct Row {
+        const char* name;
+        int key;
+        qsizetype current;
+        bool taken;
+        std::optional<qsizetype> pressed;
+    };
+    // A row of three choices.
+    const Row rows[] = {
+        {"right from the first", Qt::Key_Right, 0, true, 1},
+        {"left from the last", Qt::Key_Left, 2, true, 1},
+        {"right from the last: nothing, yet the key is spent", Qt::Key_Right, 2, true, std::nullopt},
+        {"left from the first: the same", Qt::Key_Left, 0, true, std::nullopt},
+        {"up belongs to the row's container", Qt::Key_Up, 1, false, std::nullopt},
+        {"a letter likewise", Qt::Key_A, 1, false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        QKeyEvent event(QEvent::KeyPress, row.key, Qt::NoModifier);
+        event.ignore();
+        std::optional<qsizetype> pressed;
+        const bool taken = KeyboardNavigation::pressNeighbour(event, row.current, 3,
+                                                              [&](qsizetype next) { pressed = next; });
+        EXPECT_EQ(taken, row.taken) << row.name;
+        EXPECT_EQ(event.isAccepted(), row.taken) << row.name;
+        EXPECT_EQ(pressed, row.pressed) << row.name;
+    }
+}
