@@ -31,8 +31,7 @@ inline constexpr qreal haloHeight = 18;
 inline constexpr qreal haloBlur = 10;
 inline constexpr qreal haloOpacity = 0.9;
 inline constexpr qreal dotSize = 8;
-// Every frame of the animation driver, about 60 a second.
-inline constexpr std::chrono::milliseconds frameInterval = platform::AnimationDriver::frameInterval;
+inline constexpr std::chrono::milliseconds frameInterval{17}; // at most 60 frames a second
 } // namespace Metrics::trail
 
 // Where the glowing line and its light are at one instant, in the canvas's coordinates.

@@ -52,11 +52,15 @@ void OlaWave::tick(std::chrono::nanoseconds now) {
     QList<qreal> lifted = lifts();
     const bool resting = !std::any_of(lifted.cbegin(), lifted.cend(), [](qreal lift) { return lift != 0; });
     // Between two waves the mark rests: no frame until the next one starts.
-    if (resting && isTicking())
-        nextTickAt(now + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::duration<double>(olaUntilNextWave(wallSeconds(), m_every))));
-    else
-        nextTickAt(now + Metrics::ola::frameInterval);
+    if (resting && isTicking()) {
+        m_nextFrame = now + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::duration<double>(olaUntilNextWave(wallSeconds(), m_every)));
+    } else {
+        // Its frames keep their rate on the driver's: each follows from the last one due.
+        m_nextFrame += Metrics::ola::frameInterval;
+        if (m_nextFrame < now) m_nextFrame = now + Metrics::ola::frameInterval;
+    }
+    nextTickAt(m_nextFrame);
     if (lifted == m_shown) return;
     m_shown = std::move(lifted);
     emit frame();

@@ -39,6 +39,7 @@ private:
 
     double m_every;
     QList<qreal> m_shown; // the lifts of the last frame
+    std::chrono::nanoseconds m_nextFrame{0};
 };
 
 // The brand mark with its wave, the third tile raised, filled with `style`.

@@ -124,7 +124,7 @@ void AnimationDriver::tick() {
     const std::size_t count = m_animations.size();
     for (std::size_t i = 0; i < count; ++i) {
         Animated* a = m_animations[i];
-        if (!a || a->m_due > t) continue;
+        if (!a || a->m_due > t + frameInterval / 2) continue;
         a->m_due = {};
         a->tick(t);
     }

@@ -26,11 +26,13 @@ public:
 protected:
     // Joins the frames; the first tick comes with the next frame, never inside this call.
     void startTicking() { startTickingAt({}); }
-    // Joins the frames, with the first tick at the first frame at or after `at` (the driver's time).
+    // Joins the frames, with the first tick at the frame due for `at` (see nextTickAt()).
     void startTickingAt(std::chrono::nanoseconds at);
     void stopTicking();
-    // The next tick comes at the first frame at or after `at` (the driver's time); until then this
-    // animation asks for no frame. Each tick asks for the next frame again unless it says otherwise.
+    // The next tick comes at the first frame from half a frame before `at` (the driver's time) on, so
+    // a motion of a steady rate keeps its rate on the frames; with no frame due sooner, the driver wakes
+    // at `at` itself. Until then this animation asks for no frame. Each tick asks for the next frame
+    // again unless it says otherwise.
     void nextTickAt(std::chrono::nanoseconds at);
 
     virtual void tick(std::chrono::nanoseconds now) = 0;
@@ -42,8 +44,9 @@ private:
 };
 
 // The one frame timer of the program. It holds the running animations and, while any runs, wakes once
-// a frame on its clock, reads the time once and advances each of them to it; with nothing running it
-// sleeps and costs nothing. It also holds the one reading of the reduce-motion setting.
+// a frame on its clock (or later, when none of them needs a frame sooner), reads the time once and
+// advances each of them to it; with nothing running it sleeps and costs nothing. It also holds the one
+// reading of the reduce-motion setting.
 //
 // The clock and the setting's source are handed in by the composition root (a test hands its virtual
 // clock, whose advance() then runs the frames); until then a steady clock and full motion serve.

@@ -8,7 +8,8 @@ void FrameTimer::setInterval(Millis interval) {
 }
 
 void FrameTimer::start() {
-    startTickingAt(AnimationDriver::instance().now() + m_interval);
+    m_due = AnimationDriver::instance().now() + m_interval;
+    startTickingAt(m_due);
 }
 
 void FrameTimer::start(Millis interval) {
@@ -19,8 +20,13 @@ void FrameTimer::start(Millis interval) {
 void FrameTimer::tick(std::chrono::nanoseconds now) {
     if (m_singleShot)
         stopTicking();
-    else
-        nextTickAt(now + m_interval);
+    else {
+        // The next time it is due follows from the last, not from the frame that served it; after a
+        // stall it starts again from now.
+        m_due += m_interval;
+        if (m_due < now) m_due = now + m_interval;
+        nextTickAt(m_due);
+    }
     emit timeout();
 }
 

@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// A timer for motion: it fires on the animation driver's frames, at the first frame once its interval
-// has passed, so what it moves keeps time with every other motion (and with a test's virtual clock).
-// Repeating, it fires no more often than its interval; single-shot, it fires once and stops.
+// A timer for motion: it fires on the animation driver's frames, at the frame nearest each time it is
+// due, so what it moves keeps time with every other motion (and with a test's virtual clock). Repeating,
+// it keeps its rate: on average it fires once an interval, never more often, and a late frame does not
+// make it fire twice to catch up. Single-shot, it fires once and stops.
 class FrameTimer : public QObject, private Animated {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ private:
     void tick(std::chrono::nanoseconds now) override;
 
     Millis m_interval{0};
+    std::chrono::nanoseconds m_due{0};
     bool m_singleShot = false;
 };
 

@@ -115,7 +115,7 @@ TEST_F(AnimationDriverTest, AnAnimationEndedDuringAnothersTickIsNotTickedAgain) 
     EXPECT_EQ(clock.sleepers(), 0u);
 }
 
-TEST_F(AnimationDriverTest, AFrameTimerFiresAtItsIntervalAndNeverSooner) {
+TEST_F(AnimationDriverTest, AFrameTimerKeepsItsRateOnTheFrames) {
     platform::FrameTimer timer;
     std::vector<nanoseconds> fired;
     QObject::connect(&timer, &platform::FrameTimer::timeout, [&] { fired.push_back(driver.now() - origin); });
@@ -126,22 +126,29 @@ TEST_F(AnimationDriverTest, AFrameTimerFiresAtItsIntervalAndNeverSooner) {
     timer.stop();
     EXPECT_EQ(clock.sleepers(), 0u);
 
-    // Beside a motion that takes every frame, it fires at the first frame once its interval has passed.
+    // Beside a motion that takes every frame, it fires at the frame nearest each time it is due: as
+    // often as alone, never a frame more.
     fired.clear();
     Recorder everyFrame;
     everyFrame.start();
     timer.start();
     clock.advance(100ms);
-    EXPECT_EQ(fired, (std::vector<nanoseconds>{148ms, 196ms}));
+    EXPECT_EQ(fired, (std::vector<nanoseconds>{132ms, 164ms, 196ms}));
+    // A stall of the frames makes it fire once, not once for every interval it missed.
     everyFrame.stop();
+    fired.clear();
+    clock.block(200ms);
+    clock.advance(40ms);
+    EXPECT_EQ(fired, (std::vector<nanoseconds>{400ms, 433ms}));
     timer.stop();
 
     // Single-shot: once, and then nothing waits.
     fired.clear();
     timer.setSingleShot(true);
+    const nanoseconds started = driver.now() - origin;
     timer.start(25ms);
     clock.advance(100ms);
-    EXPECT_EQ(fired, (std::vector<nanoseconds>{225ms}));
+    EXPECT_EQ(fired, (std::vector<nanoseconds>{started + 25ms}));
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(clock.sleepers(), 0u);
 }
