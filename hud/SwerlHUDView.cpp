@@ -251,7 +251,10 @@ void SwerlHUDView::paintEvent(QPaintEvent* event) {
     if (!event->region().intersects(cardArea())) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintCard(p, shownCardLayout());
+    const HUDCardLayout layout = shownCardLayout();
+    // Below the capsule lies only the tail of its shadow, which is all that most frames of the line reach.
+    const QRect capsule = cardTransform(layout).mapRect(layout.card).toAlignedRect().adjusted(-1, -1, 1, 1);
+    paintCard(p, layout, event->region().intersects(capsule));
 }
 
 QTransform SwerlHUDView::cardTransform(const HUDCardLayout& layout) const {
@@ -284,7 +287,7 @@ QRegion SwerlHUDView::keptShape() const {
     return shape.united(QRegion(capsule(layout.card).toFillPolygon(cardTransform(layout)).toPolygon()));
 }
 
-void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
+void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout, bool withCapsule) {
     p.save();
     p.setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));
     p.setTransform(cardTransform(layout), true);
@@ -294,6 +297,10 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) {
     // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
     paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
                        m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
+    if (!withCapsule) {
+        p.restore();
+        return;
+    }
     // The glass and the glyph are antialiased shapes tall enough for the raster engine to wake its threads
     // at every frame (see paintInStrips).
     paintInStrips(p, layout.card, cardStripRows, [&] {

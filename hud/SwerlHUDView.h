@@ -93,7 +93,8 @@ private:
     // The card with its shadow as drawn now, and a repaint of it after a step of its springs.
     QRect cardArea() const;
     void cardMoved();
-    void paintCard(QPainter& p, const HUDCardLayout& layout);
+    // The card with its shadow; the shadow alone when nothing repainted reaches the capsule.
+    void paintCard(QPainter& p, const HUDCardLayout& layout, bool withCapsule);
     void paintGlyph(QPainter& p, const QRectF& glyph);
     void paintTexts(QPainter& p, const HUDCardLayout& layout);
     QTransform cardTransform(const HUDCardLayout& layout) const;

@@ -142,6 +142,7 @@ void Trail::hideEvent(QHideEvent*) {
     // The line shows only while a switch runs; its glows are made again for the next one.
     m_blurs.clear();
     m_lineShape.reset();
+    m_lightShapes.reset();
 }
 
 namespace {
@@ -234,10 +235,24 @@ QRegion Trail::keptShape() {
         shape = m_lineShape->region;
     }
     if (g.lightX) {
-        const qreal reach = blurMargin(m::haloBlur) + 1;
-        const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
-        shape += kept(halo.adjusted(-reach, -reach, reach, reach).toAlignedRect(),
-                      [&](QPainter& p) { paintLight(p, g); });
+        // The light's outline only moves with it: it is found once for each eighth of a pixel the light can
+        // sit on, and again when the line's opacity changes.
+        const int level = qRound(qBound(0.0, m_opacity, 1.0) * 255);
+        if (!m_lightShapes || m_lightShapes->size != size() || m_lightShapes->level != level)
+            m_lightShapes = LightShapes{size(), level, {}};
+        const qreal eighths = std::round(*g.lightX * lightPhases);
+        const int whole = int(std::floor(eighths / lightPhases));
+        std::optional<QRegion>& found = m_lightShapes->regions[size_t(eighths - whole * lightPhases)];
+        if (!found) {
+            TrailGeometry at = g;
+            at.lightX = eighths / lightPhases - whole;
+            const qreal reach = blurMargin(m::haloBlur) + 1;
+            const QRectF halo(*at.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth,
+                              m::haloHeight);
+            found = kept(halo.adjusted(-reach, -reach, reach, reach).toAlignedRect(),
+                         [&](QPainter& p) { paintLight(p, at); });
+        }
+        shape += found->translated(whole, 0);
     }
     return shape;
 }

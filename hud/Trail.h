@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -111,4 +112,12 @@ private:
     };
     // What keptShape() last found of the line, without its light; let go of when the line hides.
     std::optional<LineShape> m_lineShape;
+    static constexpr int lightPhases = 8; // of a pixel
+    struct LightShapes {
+        QSize size;
+        int level; // the line's opacity, in 255ths
+        std::array<std::optional<QRegion>, lightPhases>
+            regions; // the light's outline at each phase, from x 0
+    };
+    std::optional<LightShapes> m_lightShapes;
 };
