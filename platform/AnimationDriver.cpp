@@ -1,5 +1,7 @@
 #include "platform/AnimationDriver.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -70,6 +72,8 @@ std::size_t AnimationDriver::running() const {
 }
 
 void AnimationDriver::add(Animated& animation) {
+    // The frames run on the main thread's event loop, and so does everything they move.
+    QUORVANE_ASSERT_MAIN_THREAD();
     m_animations.push_back(&animation);
     wake();
 }
