@@ -6,9 +6,9 @@
 #include <chrono>
 
 // The clock of a time-driven page: seconds since it was started on the animation driver's time (virtual
-// in tests), and frames from the driver that ask the page to redraw while it runs, no more often than
-// its frame interval. Stopping it ends the frames; the seconds keep counting so a page can still read
-// where its scene is.
+// in tests), and frames from the driver that ask the page to redraw while it runs, at the rate of its
+// frame interval. Stopping it ends the frames; the seconds keep counting so a page can still read where
+// its scene is.
 class StepClock : public QObject {
     Q_OBJECT
 public:
