@@ -1,6 +1,6 @@
 #include "editor/AppLibraryGrid.h"
 
-#include "editor/AppLibraryTile.h"
+#include "editor/LibraryTile.h"
 #include "look/KeyboardNavigation.h"
 #include "look/Mix.h"
 #include "look/Theme.h"

@@ -26,7 +26,7 @@ DockItem item(DockItem::Kind kind) {
 
 } // namespace
 
-TEST(EditorSidebarRulesTest, CountsAndKeys) {
+TEST(SidebarRulesTest, CountsAndKeys) {
     EXPECT_EQ(ModeCardList::appCountText(0), "0 apps");
     EXPECT_EQ(ModeCardList::appCountText(1), "1 apps") << "no singular form";
     EXPECT_EQ(ModeCardList::appCountText(12), "12 apps");
@@ -47,7 +47,7 @@ TEST(EditorSidebarRulesTest, CountsAndKeys) {
         EXPECT_EQ(cards.at(k.index + 1).shortcut, QString(k.key)) << "mode index " << k.index;
 }
 
-TEST(EditorSidebarRulesTest, ActiveMarks) {
+TEST(SidebarRulesTest, ActiveMarks) {
     const QUuid id = QUuid::createUuid();
     const QUuid other = QUuid::createUuid();
     const struct {
@@ -67,7 +67,7 @@ TEST(EditorSidebarRulesTest, ActiveMarks) {
     }
 }
 
-TEST(EditorSidebarRulesTest, TheSelectedRowIsTheOneOfTheSection) {
+TEST(SidebarRulesTest, TheSelectedRowIsTheOneOfTheSection) {
     const QList<DockMode> modes{mode("A"), mode("B")};
     const QList<EditorSection> rows = rules::rowSections(modes);
     ASSERT_EQ(rows.size(), 6);
@@ -93,7 +93,7 @@ TEST(EditorSidebarRulesTest, TheSelectedRowIsTheOneOfTheSection) {
                                     EditorSection::tweaks(), EditorSection::settings()}));
 }
 
-TEST(EditorSidebarRulesTest, ADroppedRowTakesThePlaceOfTheRowUnderIt) {
+TEST(SidebarRulesTest, ADroppedRowTakesThePlaceOfTheRowUnderIt) {
     const QList<DockMode> modes{mode("M1"), mode("M2"), mode("M3"), mode("M4")};
     QList<QUuid> ids;
     for (const DockMode& m : modes)
@@ -147,7 +147,7 @@ TEST(EditorSidebarRulesTest, ADroppedRowTakesThePlaceOfTheRowUnderIt) {
     }
 }
 
-TEST(EditorSidebarRulesTest, DragTextIsTheStandardFormOfTheId) {
+TEST(SidebarRulesTest, DragTextIsTheStandardFormOfTheId) {
     const QUuid id = QUuid::createUuid();
     const QString text = rules::dragText(id);
     EXPECT_EQ(text.size(), 36);
@@ -156,13 +156,13 @@ TEST(EditorSidebarRulesTest, DragTextIsTheStandardFormOfTheId) {
     EXPECT_EQ(rules::droppedID({text}), id);
 }
 
-TEST(EditorSidebarRulesTest, AfterADeletionTheFirstModeLeftIsShown) {
+TEST(SidebarRulesTest, AfterADeletionTheFirstModeLeftIsShown) {
     EXPECT_EQ(rules::sectionAfterDelete({}), EditorSection::mode());
     const QList<DockMode> left{mode("B"), mode("C")};
     EXPECT_EQ(rules::sectionAfterDelete(left), EditorSection::mode(left[0].id));
 }
 
-TEST(EditorSidebarRulesTest, TheNowCardNamesWhatTheDockShows) {
+TEST(SidebarRulesTest, TheNowCardNamesWhatTheDockShows) {
     const DockMode work = mode("Trabajo", ModeTint::ember);
     const QList<DockMode> modes{mode("Otro"), work};
     const QList<QColor> ember = ModeTints::colors(ModeTint::ember);

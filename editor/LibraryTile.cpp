@@ -1,4 +1,4 @@
-#include "editor/AppLibraryTile.h"
+#include "editor/LibraryTile.h"
 
 #include "dockview/DragState.h"
 #include "editor/AppLibraryFilter.h"
