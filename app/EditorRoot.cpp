@@ -9,7 +9,8 @@
 #include "look/BrandBackdrop.h"
 #include "look/LivingOla.h"
 #include "look/OlaGlyph.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
+#include "look/SwerlButtonItem.h"
 #include "look/Theme.h"
 #include "services/EditorNavigation.h"
 

@@ -9,7 +9,7 @@
 #include "look/ModeTile.h"
 #include "look/OlaGlyph.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "look/WindowForm.h"

@@ -5,7 +5,7 @@
 #include "look/Blur.h"
 #include "look/BrandLockup.h"
 #include "look/Layer.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "onboarding/IntroScene.h"

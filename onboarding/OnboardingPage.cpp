@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingPage.h"
 
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Theme.h"
 #include "onboarding/OnboardingModel.h"
 #include "onboarding/StepScaffold.h"

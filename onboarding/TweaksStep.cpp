@@ -1,7 +1,8 @@
 #include "onboarding/TweaksStep.h"
 
 #include "look/Glass.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
+#include "look/SwerlButtonItem.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "onboarding/OnboardingModel.h"

@@ -7,7 +7,7 @@
 #include "editor/ModeEditor.h"
 #include "editor/NowCard.h"
 #include "editor/SidebarItem.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "screens/FloatingAppIcon.h"
 #include "screens/HomeAurora.h"
 #include "services/EditorNavigation.h"

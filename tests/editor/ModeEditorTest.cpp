@@ -10,7 +10,7 @@
 #include "look/PressScaleStyle.h"
 #include "look/ProblemLine.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Theme.h"
 #include "support/AccessibleTree.h"
 #include "support/EventLoop.h"

@@ -7,7 +7,7 @@
 #include "look/FocusRing.h"
 #include "look/IconButton.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "menubar/MenuShowcase.h"
 #include "menubar/ModeCard.h"
 

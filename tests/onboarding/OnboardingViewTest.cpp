@@ -3,7 +3,7 @@
 #include "onboarding/OnboardingView.h"
 #include "look/PressScaleStyle.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "onboarding/DockItemImage.h"
 #include "onboarding/GradientLabel.h"
 #include "onboarding/MenuBarStep.h"

@@ -4,7 +4,7 @@
 #include "look/DefaultGlyph.h"
 #include "look/ProblemLine.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Theme.h"
 #include "support/ScreenServicesFixture.h"
 #include "support/WidgetTesting.h"

@@ -12,7 +12,7 @@
 #include "look/ModeGlyph.h"
 #include "look/OlaGlyph.h"
 #include "look/QuietButtonStyle.h"
-#include "look/SwerlButtonStyle.h"
+#include "look/SwerlButton.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "support/FakePlatform.h"
