@@ -70,6 +70,7 @@ runs() {
 }
 figure() { cat "$work/$1".* 2>/dev/null | awk -v k="$2" '$1 == k { print $2 }' | median; }
 paints() { cat "$work/$1".* 2>/dev/null | awk -v c="$2" '$1 == "paints_per_s" && $2 == c { print $3 }' | median; }
+frames() { cat "$work/$1".* 2>/dev/null | awk -v c="$2" '$1 == "frames_per_s" && $2 == c { print $3 }' | median; }
 
 root="$(mac idle)"
 screens=(home modes default tweaks settings panel)
@@ -95,6 +96,13 @@ for screen in "${screens[@]}"; do
     b="$(paints "idle-$screen-rm" "$view")"
     [ "$a$b" = "--" ] && continue
     printf '%-34s %12s %14s\n' "  $view paints/s" "$a" "$b"
+  done
+  # A paint event of these may only copy their picture: how often they draw it anew.
+  for view in HomeAurora FloatingAppIcon; do
+    a="$(frames "idle-$screen" "$view")"
+    b="$(frames "idle-$screen-rm" "$view")"
+    [ "$a$b" = "--" ] && continue
+    printf '%-34s %12s %14s\n' "  $view frames drawn/s" "$a" "$b"
   done
 done
 printf '\n%-34s %12s %14s\n' "20 switches" "motion" "reduced"

@@ -23,6 +23,8 @@
 #include "platform/LinuxShell.h"
 #include "platform/Platform.h"
 #include "platform/PropertyList.h"
+#include "screens/FloatingAppIcon.h"
+#include "screens/HomeAurora.h"
 #include "sim/AppIcon.h"
 
 #include <QApplication>
@@ -187,12 +189,21 @@ int idle(TimedApplication& app, QuorvaneApp& quorvane, AppServices& services, co
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     app.profilePaints = true;
+    // The home screen's moving views count the pictures they draw anew; a paint event may only copy one.
+    auto* aurora = static_cast<HomeAurora*>(findWidget("HomeAurora"));
+    auto* icon = static_cast<FloatingAppIcon*>(findWidget("FloatingAppIcon"));
+    const int auroraFrames = aurora ? aurora->framesComposed() : 0;
+    const int iconFrames = icon ? icon->framesDrawn() : 0;
     const double start = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     wait(10000);
     const double cpu = cpuSeconds() - start;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    if (aurora)
+        std::printf("frames_per_s HomeAurora %.1f\n", (aurora->framesComposed() - auroraFrames) / seconds);
+    if (icon)
+        std::printf("frames_per_s FloatingAppIcon %.1f\n", (icon->framesDrawn() - iconFrames) / seconds);
     qApp->removeEventFilter(&counter);
     app.profilePaints = false;
     print("cpu_percent", 100 * cpu / seconds);
