@@ -143,6 +143,11 @@ QCoro::Task<> AnimationDriver::frames(std::uint64_t generation) {
         const bool waited = co_await m_clock->sleepWith(wait, *m_waits);
         if (!waited || generation != m_generation) co_return;
         tick();
+        // A clock handed over during the tick: the frames go on from here on the new one.
+        if (generation != m_generation) {
+            wake();
+            co_return;
+        }
     }
     if (generation == m_generation) m_awake = false;
 }

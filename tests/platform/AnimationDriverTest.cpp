@@ -172,6 +172,21 @@ TEST_F(AnimationDriverTest, AnotherClockTakesOverTheFramesAndTimeGoesOnWithoutAJ
     EXPECT_EQ(driver.now(), clock.now());
 }
 
+TEST_F(AnimationDriverTest, AClockHandedOverDuringATickKeepsTheFramesComing) {
+    testing_support::VirtualClock other;
+    Recorder a;
+    a.onTick = [&](nanoseconds) {
+        if (a.ticks.size() == 1) driver.use(other, [] { return false; });
+    };
+    a.start();
+    clock.advance(16ms);
+    EXPECT_EQ(clock.sleepers(), 0u);
+    other.advance(32ms);
+    EXPECT_EQ(sinceOrigin(a), (std::vector<nanoseconds>{16ms, 32ms, 48ms}));
+    a.stop();
+    driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
+}
+
 TEST_F(AnimationDriverTest, ReducedMotionIsTheSettingHandedInAndFullMotionWithoutOne) {
     EXPECT_FALSE(driver.motionReduced());
     fake.workspace().reduceMotionOn = true;
