@@ -37,7 +37,7 @@ AppServices::~AppServices() = default;
 MenuPanelServices AppServices::menuPanelServices() {
     WindowCoordinator* windows = m_windows.get();
     return {*m_store, *m_swerler, [windows](const EditorSection& section) { windows->openEditor(section); },
-            [] { QCoreApplication::quit(); }};
+            [] { QCoreApplication::quit(); }, *m_system.workspace};
 }
 
 bool AppServices::opensAtLogin() const {

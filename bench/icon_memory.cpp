@@ -90,8 +90,8 @@ void DrawEveryIcon(benchmark::State& state) {
         for (const InstalledApp& app : apps) {
             tile.fill(Qt::transparent);
             QPainter painter(&tile);
-            AppIconView::paintIcon(painter, QRectF(QPointF(0, 0), QSizeF(tile.size())), app.path, app.id,
-                                   Qt::black);
+            AppIconView::paintIcon(painter, QRectF(QPointF(0, 0), QSizeF(tile.size())),
+                                   *platform::current().workspace, app.path, app.id, Qt::black);
         }
         benchmark::DoNotOptimize(tile.constBits());
         state.counters["apps"] = double(apps.size());

@@ -15,11 +15,9 @@ set(QUORVANE_PLATFORM_REACH_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 # The folders that may reach the installed platform.
 set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
-# Files that still reach it until what they read is handed to them: the catalogue's icon lookups (drawn
-# from static helpers that every icon view calls), the look's desktop (free functions every see-through
-# window calls).
+# Files that still reach it until what they read is handed to them: the look's desktop (free functions
+# every see-through window calls).
 set(quorvane_platform_reach_waiting
-  engine/AppCatalog.cpp
   look/WindowForm.cpp)
 
 set(quorvane_platform_reach_pattern "platform::(current|installed)[ \t]*\\(")

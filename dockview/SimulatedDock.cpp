@@ -561,7 +561,7 @@ void SimulatedDock::startDrag(const DockItem& item) {
     preview.fill(Qt::transparent);
     {
         QPainter p(&preview);
-        AppIconView::paintItem(p, QRectF(QPointF(0, 0), frame), dragged, m_iconSize, palette());
+        AppIconView::paintItem(p, QRectF(QPointF(0, 0), frame), m_workspace, dragged, m_iconSize, palette());
     }
     setDragImage(*drag, preview);
     drag->setHotSpot(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
@@ -758,7 +758,7 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown, qreal scale) c
     switch (e.kind) {
     case Kind::finder: {
         p.setOpacity(shown.opacity * m::endOpacity);
-        AppIconView::paintIcon(p, e.rect, m_finderBundle, finderID, Theme::primary(palette()));
+        AppIconView::paintIcon(p, e.rect, m_workspace, m_finderBundle, finderID, Theme::primary(palette()));
         break;
     }
     case Kind::trash: {
@@ -771,7 +771,7 @@ void SimulatedDock::paintElement(QPainter& p, const Shown& shown, qreal scale) c
         const DockItem* item = itemWithID(e.id);
         if (!item) break;
         if (m_drag.isDraggingDockItem(e.id)) p.setOpacity(shown.opacity * m::draggedOpacity);
-        AppIconView::paintItem(p, e.rect, *item, e.rect.height(), palette());
+        AppIconView::paintItem(p, e.rect, m_workspace, *item, e.rect.height(), palette());
         break;
     }
     case Kind::gap: {

@@ -43,7 +43,7 @@ std::optional<AppIcon> AppLibraryIconLoader::icon(const InstalledApp& app, int p
     QUORVANE_ASSERT_MAIN_THREAD();
     if (std::optional<AppIcon> ready = AppCatalog::cachedIcon(app.path, app.id, pixels)) return ready;
     if (m_stopped) return std::nullopt;
-    const AppCatalog::IconRequest request = AppCatalog::iconRequest(app.path, app.id, pixels);
+    const AppCatalog::IconRequest request = AppCatalog::iconRequest(m_workspace, app.path, app.id, pixels);
     QList<QPointer<QWidget>>& waiting = m_waiting[request.key];
     if (requester && !waiting.contains(requester)) waiting.append(requester);
     // While a larger decode is on its way, a smaller icon already kept draws scaled up (any size serves a

@@ -27,6 +27,7 @@ public:
     // The icon of `app` for a drawing `pixels` device pixels on its longest side, when it is ready; else a
     // smaller one already decoded, or none, and `requester` is repainted once it is ready.
     std::optional<AppIcon> icon(const InstalledApp& app, int pixels, QWidget* requester);
+    const platform::Workspace& workspace() const { return m_workspace; }
     // Decodes asked for and not back yet.
     int pending() const { return int(m_pending.size()); }
 

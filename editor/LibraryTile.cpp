@@ -117,8 +117,8 @@ QPixmap LibraryTile::dragImage(qreal pixelRatio) const {
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize), m_app.path, m_app.id,
-                           Theme::primary(palette()));
+    AppIconView::paintIcon(p, QRectF(0, 0, am::dragImageSize, am::dragImageSize), m_icons.workspace(),
+                           m_app.path, m_app.id, Theme::primary(palette()));
     return image;
 }
 

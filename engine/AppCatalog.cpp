@@ -2,7 +2,7 @@
 
 #include "platform/ApplicationBundles.h"
 #include "platform/MainThread.h"
-#include "platform/Platform.h"
+#include "platform/Workspace.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -222,14 +222,15 @@ std::optional<AppIcon> AppCatalog::cachedIcon(const std::optional<QString>& path
     return std::nullopt;
 }
 
-AppCatalog::IconRequest AppCatalog::iconRequest(const std::optional<QString>& path,
+AppCatalog::IconRequest AppCatalog::iconRequest(const platform::Workspace& workspace,
+                                                const std::optional<QString>& path,
                                                 const std::optional<QString>& bundleID, int pixels) {
     QUORVANE_ASSERT_MAIN_THREAD();
     IconRequest request{iconKey(path, bundleID), std::nullopt, roundedUp(pixels)};
     if (path && QFileInfo::exists(*path))
         request.file = QFileInfo(*path).canonicalFilePath();
     else if (bundleID)
-        request.file = platform::current().workspace->applicationPath(*bundleID);
+        request.file = workspace.applicationPath(*bundleID);
     return request;
 }
 
@@ -258,10 +259,10 @@ AppIcon AppCatalog::keepIcon(const IconRequest& request, AppIcon icon) {
     return icon;
 }
 
-AppIcon AppCatalog::icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
-                         int pixels) {
+AppIcon AppCatalog::icon(const platform::Workspace& workspace, const std::optional<QString>& path,
+                         const std::optional<QString>& bundleID, int pixels) {
     QUORVANE_ASSERT_MAIN_THREAD();
     if (std::optional<AppIcon> cached = cachedIcon(path, bundleID, pixels)) return *cached;
-    const IconRequest request = iconRequest(path, bundleID, pixels);
-    return keepIcon(request, decodeIcon(*platform::current().workspace, request));
+    const IconRequest request = iconRequest(workspace, path, bundleID, pixels);
+    return keepIcon(request, decodeIcon(workspace, request));
 }

@@ -78,9 +78,9 @@ public:
     // `pixels` device pixels on its longest side (0: as large as the bundle has it), cached under the
     // path, else the identifier, else "?". One image per key, decoded at the largest size drawn so far
     // (in steps of iconPixelStep); a larger drawing decodes it again, a smaller one scales it down as
-    // it draws. Main thread only.
-    static AppIcon icon(const std::optional<QString>& path, const std::optional<QString>& bundleID,
-                        int pixels = 0);
+    // it draws. `workspace` finds an application by its identifier and decodes its icon. Main thread only.
+    static AppIcon icon(const platform::Workspace& workspace, const std::optional<QString>& path,
+                        const std::optional<QString>& bundleID, int pixels = 0);
     // The same in three steps, for a view that decodes off the main thread. The cached icon when the cache
     // serves the drawing, else none. Main thread only.
     static std::optional<AppIcon> cachedIcon(const std::optional<QString>& path,
@@ -92,8 +92,8 @@ public:
         std::optional<QString> file;
         int pixels = 0;
     };
-    static IconRequest iconRequest(const std::optional<QString>& path, const std::optional<QString>& bundleID,
-                                   int pixels = 0);
+    static IconRequest iconRequest(const platform::Workspace& workspace, const std::optional<QString>& path,
+                                   const std::optional<QString>& bundleID, int pixels = 0);
     // The decoded icon, from `workspace` (whose icon() runs on any thread). Runs on any thread.
     static AppIcon decodeIcon(const platform::Workspace& workspace, const IconRequest& request);
     // Takes a decoded icon into the cache and gives what to draw. Main thread only.

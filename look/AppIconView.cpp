@@ -11,8 +11,8 @@
 
 namespace m = Metrics::appIcon;
 
-AppIconView::AppIconView(DockItem item, qreal size, QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_size(size) {
+AppIconView::AppIconView(const platform::Workspace& workspace, DockItem item, qreal size, QWidget* parent)
+    : QWidget(parent), m_workspace(workspace), m_item(std::move(item)), m_size(size) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -65,9 +65,11 @@ void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const AppIc
     painter.restore();
 }
 
-void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const std::optional<QString>& path,
-                            const std::optional<QString>& bundleID, const QColor& symbolColor) {
-    paintIcon(painter, square, AppCatalog::icon(path, bundleID, devicePixels(painter, square)), symbolColor);
+void AppIconView::paintIcon(QPainter& painter, const QRectF& square, const platform::Workspace& workspace,
+                            const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                            const QColor& symbolColor) {
+    paintIcon(painter, square, AppCatalog::icon(workspace, path, bundleID, devicePixels(painter, square)),
+              symbolColor);
 }
 
 int AppIconView::devicePixels(const QPainter& painter, const QRectF& square) {
@@ -83,16 +85,16 @@ QSize AppIconView::sizeHint() const {
 
 void AppIconView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintItem(p, rect(), m_item, m_size, palette());
+    paintItem(p, rect(), m_workspace, m_item, m_size, palette());
 }
 
-void AppIconView::paintItem(QPainter& p, const QRectF& frame, const DockItem& item, qreal size,
-                            const QPalette& palette) {
+void AppIconView::paintItem(QPainter& p, const QRectF& frame, const platform::Workspace& workspace,
+                            const DockItem& item, qreal size, const QPalette& palette) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (item.kind == DockItem::Kind::app) {
         const QRectF square(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size);
-        paintIcon(p, square, item.path, item.bundleID, Theme::primary(palette));
+        paintIcon(p, square, workspace, item.path, item.bundleID, Theme::primary(palette));
         p.restore();
         return;
     }

@@ -2,17 +2,18 @@
 
 #include "engine/AppCatalog.h"
 #include "engine/DockItem.h"
+#include "platform/Workspace.h"
 
 #include <QColor>
 #include <QWidget>
 
 // One Dock item at `size`: an application's icon from the catalogue fitted into a `size` square, or the
 // dashed placeholder of a spacer (`size` wide) or small spacer (half as wide), 0.82 of `size` high,
-// centred in a frame `size` high.
+// centred in a frame `size` high. `workspace` looks the icons up and decodes them; it outlives the view.
 class AppIconView : public QWidget {
     Q_OBJECT
 public:
-    AppIconView(DockItem item, qreal size, QWidget* parent = nullptr);
+    AppIconView(const platform::Workspace& workspace, DockItem item, qreal size, QWidget* parent = nullptr);
 
     const DockItem& item() const { return m_item; }
     void setItem(const DockItem& item);
@@ -30,15 +31,16 @@ public:
                           const QColor& symbolColor);
     // The same for the application at `path` or with `bundleID`, its icon looked up at the size it is
     // drawn at.
-    static void paintIcon(QPainter& painter, const QRectF& square, const std::optional<QString>& path,
-                          const std::optional<QString>& bundleID, const QColor& symbolColor);
+    static void paintIcon(QPainter& painter, const QRectF& square, const platform::Workspace& workspace,
+                          const std::optional<QString>& path, const std::optional<QString>& bundleID,
+                          const QColor& symbolColor);
     // The longest side of `square` in the device pixels `painter` draws, its transform and the device's
     // pixel ratio taken in: what an icon drawn there needs.
     static int devicePixels(const QPainter& painter, const QRectF& square);
 
     // What the view draws, for an item at `size` in `frame`; a row that paints its tiles itself uses it.
-    static void paintItem(QPainter& painter, const QRectF& frame, const DockItem& item, qreal size,
-                          const QPalette& palette);
+    static void paintItem(QPainter& painter, const QRectF& frame, const platform::Workspace& workspace,
+                          const DockItem& item, qreal size, const QPalette& palette);
 
     QSize sizeHint() const override;
 
@@ -46,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    const platform::Workspace& m_workspace;
     DockItem m_item;
     qreal m_size;
 };

@@ -184,8 +184,8 @@ void MenuPanel::refresh() {
         } else {
             const std::optional<QUuid> target = value.target;
             card = new ModeCard(
-                ModeTile::content(value), m_forceHover, [this, target] { startSwitch(target); },
-                m_listContent);
+                m_services.workspace, ModeTile::content(value), m_forceHover,
+                [this, target] { startSwitch(target); }, m_listContent);
             connect(card, &ModeCard::shadowChanged, m_listContent, qOverload<>(&QWidget::update));
             card->installEventFilter(this);
             card->show();

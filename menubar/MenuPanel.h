@@ -3,6 +3,7 @@
 #include "look/Metrics.h"
 #include "look/SpringAnimation.h"
 #include "menubar/MenuPanelModel.h"
+#include "platform/Workspace.h"
 #include "services/EditorSection.h"
 
 #include <QHash>
@@ -64,6 +65,8 @@ struct MenuPanelServices {
     SwerlController& swerler;
     std::function<void(const EditorSection&)> openEditor;
     std::function<void()> quit;
+    // Looks the cards' icons up.
+    const platform::Workspace& workspace;
 };
 
 // The menu-bar panel: a header with the brand glyph, the state line and two ways into the editor; one

@@ -19,7 +19,8 @@ struct MiniDock::Icon {
     Icon() : rise(Theme::bouncySpring) { delay.setSingleShot(true); }
 };
 
-MiniDock::MiniDock(QObject* parent) : QObject(parent) {}
+MiniDock::MiniDock(const platform::Workspace& workspace, QObject* parent)
+    : QObject(parent), m_workspace(workspace) {}
 
 MiniDock::~MiniDock() = default;
 
@@ -95,7 +96,7 @@ void MiniDock::paint(QPainter& painter, const QRectF& frame, const QPalette& pal
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < m_layout.icons.size(); ++i) {
         const DockItem& item = m_layout.icons.at(i);
-        AppIconView::paintIcon(painter, iconRect(i, frame), item.path, item.bundleID,
+        AppIconView::paintIcon(painter, iconRect(i, frame), m_workspace, item.path, item.bundleID,
                                Theme::primary(palette));
     }
     if (m_layout.hasBadge()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menubar/MenuPanelModel.h"
+#include "platform/Workspace.h"
 
 #include <QList>
 #include <QObject>
@@ -36,7 +37,8 @@ inline constexpr qreal badgeTextSize = 9;
 class MiniDock : public QObject {
     Q_OBJECT
 public:
-    explicit MiniDock(QObject* parent = nullptr);
+    // `workspace` looks the icons up; it outlives the strip.
+    explicit MiniDock(const platform::Workspace& workspace, QObject* parent = nullptr);
     ~MiniDock() override;
 
     static QSizeF size() { return {Metrics::miniDock::width, Metrics::miniDock::height}; }
@@ -68,6 +70,7 @@ private:
     struct Icon;
     void rebuildIcons();
 
+    const platform::Workspace& m_workspace;
     MenuPanelModel::MiniDockLayout m_layout;
     bool m_hover = false;
     std::vector<std::unique_ptr<Icon>> m_icons;

@@ -28,10 +28,11 @@ ModeCardLook ModeCardLook::at(qreal hover, qreal activeProgress, bool active, bo
     };
 }
 
-ModeCard::ModeCard(Content content, bool forceHover, std::function<void()> action, QWidget* parent)
+ModeCard::ModeCard(const platform::Workspace& workspace, Content content, bool forceHover,
+                   std::function<void()> action, QWidget* parent)
     : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_content(std::move(content)),
       m_forceHover(forceHover), m_action(std::move(action)),
-      m_activeProgress(Theme::bouncySpring, this, m_content.active ? 1 : 0), m_miniDock(this) {
+      m_activeProgress(Theme::bouncySpring, this, m_content.active ? 1 : 0), m_miniDock(workspace, this) {
     Q_ASSERT_X(!m_content.tint.isEmpty(), "ModeCard", "a card needs at least one tint colour");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setEnabled(!m_content.busy);

@@ -68,7 +68,9 @@ public:
     using Content = ModeTile::Content;
 
     // `forceHover` draws the card hovered whatever the pointer does. `action` is what a press does.
-    ModeCard(Content content, bool forceHover, std::function<void()> action, QWidget* parent = nullptr);
+    // `workspace` looks the mini Dock's icons up; it outlives the card.
+    ModeCard(const platform::Workspace& workspace, Content content, bool forceHover,
+             std::function<void()> action, QWidget* parent = nullptr);
 
     // The active flag's change animates unless `animated` is false.
     void setContent(const Content& content, bool animated = true);

@@ -16,7 +16,7 @@ const QImage& DockItemImages::image(const DockItem& item, qreal size, qreal dpr)
             .arg(dpr);
     auto found = m_images.find(key);
     if (found != m_images.end()) return *found;
-    AppIconView view(item, size);
+    AppIconView view(m_workspace, item, size);
     view.setPalette(Theme::darkPalette());
     view.resize(view.sizeHint());
     QImage image((QSizeF(view.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);

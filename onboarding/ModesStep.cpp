@@ -245,7 +245,7 @@ private:
     }
 
     ModesStep& m_page;
-    DockItemImages m_images;
+    DockItemImages m_images{m_page.model().services().workspace()};
     int m_outset = 0;
 };
 

@@ -50,6 +50,7 @@ const QList<std::pair<QString, QString>>& OnboardingIntro::capabilityLines() {
 
 OnboardingIntro::OnboardingIntro(OnboardingModel& model, bool reduceMotion, QWidget* parent)
     : OnboardingPage(model, parent), m_reduceMotion(reduceMotion), m_clock(m::frameInterval, this),
+      m_images(model.services().workspace()),
       m_lockup(new BrandLockup(m::lockupHeight, true, m::wordColor, this)),
       m_start(new SwerlButton(
           QStringLiteral("Empezar"),

@@ -106,8 +106,8 @@ private:
         const QRectF finder(x, bottom - m::iconSize, m::iconSize, m::iconSize);
         const platform::MacPaths& paths = m_page.model().services().paths();
         p.setOpacity(m::finderOpacity);
-        AppIconView::paintIcon(p, finder, paths.finderBundle(), QStringLiteral("com.apple.finder"),
-                               Qt::white);
+        AppIconView::paintIcon(p, finder, m_page.model().services().workspace(), paths.finderBundle(),
+                               QStringLiteral("com.apple.finder"), Qt::white);
         p.setOpacity(1);
         x += m::iconSize;
         for (int i = 0; i < m_page.m_items.size(); ++i) {
@@ -156,7 +156,7 @@ private:
     }
 
     YourDockStep& m_page;
-    DockItemImages m_images;
+    DockItemImages m_images{m_page.model().services().workspace()};
 };
 
 QWidget* YourDockStep::shelfWidget() const {

@@ -39,9 +39,11 @@ struct HomeModeTile::Icon {
     Icon() : rise(Theme::bouncySpring) { delay.setSingleShot(true); }
 };
 
-HomeModeTile::HomeModeTile(Content content, std::function<void()> action, QWidget* parent)
-    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_content(std::move(content)),
-      m_action(std::move(action)), m_strip(HomeModeTileLook::strip(m_content.items)),
+HomeModeTile::HomeModeTile(const platform::Workspace& workspace, Content content,
+                           std::function<void()> action, QWidget* parent)
+    : PressScaleButton(PressScaleStyle{m::pressedScale}, parent), m_workspace(workspace),
+      m_content(std::move(content)), m_action(std::move(action)),
+      m_strip(HomeModeTileLook::strip(m_content.items)),
       m_activeProgress(Theme::bouncySpring, this, m_content.active ? 1 : 0) {
     Q_ASSERT_X(!m_content.tint.isEmpty(), "HomeModeTile", "a tile needs at least one tint colour");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -281,7 +283,8 @@ void HomeModeTile::paintStrip(QPainter& painter) const {
     const int count = int(m_strip.icons.size());
     for (int i = 0; i < count; ++i) {
         const DockItem& item = m_strip.icons.at(i);
-        AppIconView::paintIcon(painter, iconRect(i), item.path, item.bundleID, Theme::primary(palette()));
+        AppIconView::paintIcon(painter, iconRect(i), m_workspace, item.path, item.bundleID,
+                               Theme::primary(palette()));
     }
     if (m_strip.overflow) {
         const QRectF badge(strip.left() + m::stripInsetHorizontal + count * (m::iconSize + m::iconSpacing),

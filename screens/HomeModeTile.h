@@ -5,6 +5,7 @@
 #include "look/ModeTile.h"
 #include "look/PressScaleStyle.h"
 #include "look/SpringAnimation.h"
+#include "platform/Workspace.h"
 #include "screens/HomeModeTileLook.h"
 
 #include <QColor>
@@ -81,7 +82,9 @@ class HomeModeTile : public PressScaleButton {
 public:
     using Content = ModeTile::Content;
 
-    HomeModeTile(Content content, std::function<void()> action, QWidget* parent = nullptr);
+    // `workspace` looks the strip's icons up; it outlives the tile.
+    HomeModeTile(const platform::Workspace& workspace, Content content, std::function<void()> action,
+                 QWidget* parent = nullptr);
     ~HomeModeTile() override;
 
     // A change of the active flag animates unless `animated` is false.
@@ -135,6 +138,7 @@ private:
     void paintKeyCap(QPainter& painter) const;
     void paintStrip(QPainter& painter) const;
 
+    const platform::Workspace& m_workspace;
     Content m_content;
     std::function<void()> m_action;
     HomeModeTileLook::Strip m_strip;

@@ -213,7 +213,7 @@ QWidget* HomeView::buildModes(QWidget* column) {
 
     m_grid = new HomeModeTileGrid(section);
     m_defaultTile = new HomeModeTile(
-        HomeScreen::tiles(HomeScreen::Inputs::read(m_services)).first(),
+        m_services.workspace(), HomeScreen::tiles(HomeScreen::Inputs::read(m_services)).first(),
         [this] { startSwitch(std::nullopt); }, m_grid);
     m_newTile = new NewModeTile([this] { createMode(); }, m_grid);
     stack->addWidget(m_grid);
@@ -300,7 +300,7 @@ void HomeView::refresh() {
             tile->setContent(t);
         else
             tile = new HomeModeTile(
-                t, [this, id] { startSwitch(id); }, m_grid);
+                m_services.workspace(), t, [this, id] { startSwitch(id); }, m_grid);
         kept.insert(id, tile);
         cells.append(tile);
     }

@@ -534,7 +534,7 @@ TEST(AppCatalog, IconsComeFromTheBundleOrItsIdentifierElseTheDashedSymbol) {
     };
     for (const Row& row : rows) {
         AppCatalog::iconCache().clear();
-        const AppIcon icon = AppCatalog::icon(row.path, row.bundleID);
+        const AppIcon icon = AppCatalog::icon(*platform::current().workspace, row.path, row.bundleID);
         if (row.want) {
             EXPECT_FALSE(icon.isFallback()) << row.name;
             EXPECT_EQ(icon.image.pixel(0, 0), *row.want) << row.name;
@@ -584,7 +584,7 @@ TEST(AppCatalog, AFoundApplicationWithoutAnIconOfItsOwnGetsTheGenericIcon) {
     };
     for (const Row& row : rows) {
         AppCatalog::iconCache().clear();
-        const AppIcon icon = AppCatalog::icon(row.path, row.bundleID);
+        const AppIcon icon = AppCatalog::icon(*platform::current().workspace, row.path, row.bundleID);
         if (row.found) {
             EXPECT_FALSE(icon.isFallback()) << row.name;
             EXPECT_EQ(icon.image.cacheKey(), generic.cacheKey()) << row.name;
@@ -617,17 +617,18 @@ TEST(AppCatalog, AnIconStaysCachedForTheRun) {
     const QString notas = mac.app(mac.mac("/Applications/Notas.app"), "com.example.notas");
     AppCatalog::iconCache().clear();
 
-    EXPECT_TRUE(AppCatalog::icon(notas, std::nullopt).isFallback());
+    EXPECT_TRUE(AppCatalog::icon(*platform::current().workspace, notas, std::nullopt).isFallback());
     workspace.icons.insert(notas, image(qRgb(255, 0, 0)));
     // First drawn with the fallback, it keeps it.
-    EXPECT_TRUE(AppCatalog::icon(notas, std::nullopt).isFallback());
+    EXPECT_TRUE(AppCatalog::icon(*platform::current().workspace, notas, std::nullopt).isFallback());
 
     workspace.icons.insert(notas + "-other", image(qRgb(0, 0, 255)));
     workspace.applications.insert("com.example.notas", notas);
     AppCatalog::iconCache().clear();
-    const AppIcon first = AppCatalog::icon(std::nullopt, "com.example.notas");
+    const AppIcon first = AppCatalog::icon(*platform::current().workspace, std::nullopt, "com.example.notas");
     workspace.icons.insert(notas, image(qRgb(0, 0, 255)));
-    EXPECT_EQ(AppCatalog::icon(std::nullopt, "com.example.notas").image, first.image);
+    EXPECT_EQ(AppCatalog::icon(*platform::current().workspace, std::nullopt, "com.example.notas").image,
+              first.image);
     AppCatalog::iconCache().clear();
 }
 
@@ -648,11 +649,13 @@ TEST(AppCatalog, TheIconCacheIsBoundedTheLeastRecentlyDrawnGoingFirst) {
     }
 
     for (int i = 0; i < fit; ++i)
-        EXPECT_FALSE(AppCatalog::icon(paths.at(i), std::nullopt, 1024).isFallback());
+        EXPECT_FALSE(
+            AppCatalog::icon(*platform::current().workspace, paths.at(i), std::nullopt, 1024).isFallback());
     ASSERT_EQ(AppCatalog::iconCache().size(), fit) << "as many as the bound holds";
-    AppCatalog::icon(paths.first(), std::nullopt, 1024); // drawn again: now the most recent
+    AppCatalog::icon(*platform::current().workspace, paths.first(), std::nullopt,
+                     1024); // drawn again: now the most recent
     for (int i = fit; i < fit + 4; ++i)
-        AppCatalog::icon(paths.at(i), std::nullopt, 1024);
+        AppCatalog::icon(*platform::current().workspace, paths.at(i), std::nullopt, 1024);
 
     EXPECT_LE(AppCatalog::iconCache().totalCost(), AppCatalog::iconCacheBytes);
     EXPECT_TRUE(AppCatalog::iconCache().contains(paths.first()));
@@ -660,14 +663,15 @@ TEST(AppCatalog, TheIconCacheIsBoundedTheLeastRecentlyDrawnGoingFirst) {
         EXPECT_FALSE(AppCatalog::iconCache().contains(paths.at(i))) << i;
     EXPECT_TRUE(AppCatalog::iconCache().contains(paths.last()));
     const int reads = int(workspace.iconRequests.size());
-    AppCatalog::icon(paths.at(1), std::nullopt, 1024);
+    AppCatalog::icon(*platform::current().workspace, paths.at(1), std::nullopt, 1024);
     EXPECT_EQ(workspace.iconRequests.size(), reads + 1) << "what went is read again when drawn";
 
     const QString huge = mac.app(mac.mac("/Applications/Huge.app"), "com.example.huge");
     QImage hugeImage(4096, 4096, QImage::Format_ARGB32); // 64 MiB, beyond the bound
     hugeImage.fill(qRgb(0, 0, 255));
     workspace.icons.insert(huge, hugeImage);
-    EXPECT_EQ(AppCatalog::icon(huge, std::nullopt, 4096).image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(AppCatalog::icon(*platform::current().workspace, huge, std::nullopt, 4096).image.pixel(0, 0),
+              qRgb(0, 0, 255));
     EXPECT_FALSE(AppCatalog::iconCache().contains(huge));
     EXPECT_LE(AppCatalog::iconCache().totalCost(), AppCatalog::iconCacheBytes);
     AppCatalog::iconCache().clear();

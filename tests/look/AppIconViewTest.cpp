@@ -41,7 +41,7 @@ protected:
     ~AppIconViewIcons() override { AppCatalog::iconCache().clear(); }
 
     QImage draw(const DockItem& item, qreal size = 48) {
-        AppIconView view(item, size);
+        AppIconView view(fake.workspace(), item, size);
         view.setPalette(Qt::black);
         view.resize(view.sizeHint());
         return render(view);
@@ -184,7 +184,8 @@ TEST_F(AppIconViewIcons, AnIconIsAskedForAtTheSizeItIsDrawnAt) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         painter.scale(row.scale, row.scale);
-        AppIconView::paintIcon(painter, QRectF(0, 0, row.side, row.side), mail, "com.apple.mail", Qt::black);
+        AppIconView::paintIcon(painter, QRectF(0, 0, row.side, row.side), fake.workspace(), mail,
+                               "com.apple.mail", Qt::black);
         painter.end();
 
         ASSERT_EQ(fake.workspace().iconRequests.size(), 1) << row.name;
@@ -198,7 +199,7 @@ TEST_F(AppIconViewIcons, AnIconIsAskedForAtTheSizeItIsDrawnAt) {
     // A view rendered for a dense screen asks for its pixels as well.
     AppCatalog::iconCache().clear();
     fake.workspace().iconRequests.clear();
-    AppIconView view(app("com.apple.mail", mail), 48);
+    AppIconView view(fake.workspace(), app("com.apple.mail", mail), 48);
     view.resize(view.sizeHint());
     render(view, 2);
     ASSERT_EQ(fake.workspace().iconRequests.size(), 1);
@@ -236,8 +237,8 @@ TEST_F(AppIconViewIcons, AnIconIsReadAgainOnlyForALargerDrawing) {
     for (const Step& step : steps) {
         QImage canvas(256, 256, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&canvas);
-        AppIconView::paintIcon(painter, QRectF(0, 0, step.side, step.side), step.path, std::nullopt,
-                               Qt::black);
+        AppIconView::paintIcon(painter, QRectF(0, 0, step.side, step.side), fake.workspace(), step.path,
+                               std::nullopt, Qt::black);
         EXPECT_EQ(fake.workspace().iconRequests.size(), step.reads) << step.name;
         const AppCatalog::CachedIcon* kept = AppCatalog::iconCache().object(step.path);
         ASSERT_NE(kept, nullptr) << step.name;

@@ -65,7 +65,7 @@ protected:
 
     MenuPanelServices services() {
         return {*store, *swerler, [this](const EditorSection& section) { opened.append(section); },
-                [this] { ++quits; }};
+                [this] { ++quits; }, fake.workspace()};
     }
 
     DockItem app(const QString& bundleID, const QString& name, const QString& path) const {

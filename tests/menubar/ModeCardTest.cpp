@@ -33,7 +33,7 @@ ModeCard::Content content(bool active = false, bool busy = false, QString shortc
 class ModeCardTest : public ::testing::Test {
 protected:
     std::unique_ptr<ModeCard> card(ModeCard::Content c, bool forceHover = false) {
-        auto made = std::make_unique<ModeCard>(std::move(c), forceHover, [this] {
+        auto made = std::make_unique<ModeCard>(fake.workspace(), std::move(c), forceHover, [this] {
             ++actions;
             hapticsAtAction = fake.haptics().patterns.size();
         });
@@ -227,7 +227,7 @@ TEST_F(ModeCardTest, TheLayoutFitsTheRow) {
 }
 
 TEST_F(ModeCardTest, MiniDockWaveLiftsAndGrowsAboutTheBottomCentre) {
-    MiniDock dock;
+    MiniDock dock(fake.workspace());
     dock.setItems({exampleApp("Mail")});
     const QRectF frame(0, 0, 135, 30);
     const QRectF rest = dock.iconRect(0, frame);
@@ -247,7 +247,7 @@ TEST_F(ModeCardTest, MiniDockWaveLiftsAndGrowsAboutTheBottomCentre) {
 }
 
 TEST_F(ModeCardTest, MiniDockBadgeTakesTheSixthPlace) {
-    MiniDock dock;
+    MiniDock dock(fake.workspace());
     QList<DockItem> items;
     for (int i = 0; i < 8; ++i)
         items.append(exampleApp(QString::number(i)));

@@ -608,7 +608,7 @@ TEST_F(Walkthrough, PagesComeInFromBelowOrOnlyCrossFadeUnderReducedMotion) {
 }
 
 TEST_F(Walkthrough, ItemImagesAreKeptByWhatTheyShowNotByIdentity) {
-    DockItemImages images;
+    DockItemImages images(fake.workspace());
     const DockItem first = app("com.apple.Safari", "Safari", safariPath);
     const DockItem again = app("com.apple.Safari", "Safari", safariPath); // a fresh id
     ASSERT_NE(first.id, again.id);

@@ -52,7 +52,7 @@ TEST_F(HomeModeTileTest, AClickTicksThenActsOnlyOnAnInactiveTileWhileNoSwitchRun
         fake.haptics().patterns.clear();
         int actions = 0;
         QList<int> hapticsAtAction;
-        HomeModeTile tile(content(row.active, row.busy), [&] {
+        HomeModeTile tile(fake.workspace(), content(row.active, row.busy), [&] {
             ++actions;
             hapticsAtAction.append(int(fake.haptics().patterns.size()));
         });
@@ -70,7 +70,7 @@ TEST_F(HomeModeTileTest, AClickTicksThenActsOnlyOnAnInactiveTileWhileNoSwitchRun
 }
 
 TEST_F(HomeModeTileTest, AccessibleTextSaysActiveOrTheSubtitle) {
-    HomeModeTile tile(content(true, false), [] {});
+    HomeModeTile tile(fake.workspace(), content(true, false), [] {});
     EXPECT_EQ(tile.accessibleName(), "Default, activo");
     tile.setContent(content(false, false), false);
     EXPECT_EQ(tile.accessibleName(), "Default, Tu Dock de siempre");
@@ -78,7 +78,7 @@ TEST_F(HomeModeTileTest, AccessibleTextSaysActiveOrTheSubtitle) {
 
 TEST_F(HomeModeTileTest, ThePointerLiftsAnInactiveTileAndRaisesTheArchOnEveryTile) {
     for (bool active : {false, true}) {
-        HomeModeTile tile(content(active, false), [] {});
+        HomeModeTile tile(fake.workspace(), content(active, false), [] {});
         tile.resize(320, tile.sizeHint().height());
         const QRectF restIcon = tile.iconRect(1);
         enter(tile);

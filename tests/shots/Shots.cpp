@@ -274,7 +274,7 @@ void appIconSheet(testing_support::FakePlatform& fake) {
     DockItem small;
     small.kind = DockItem::Kind::smallSpacer;
     for (const DockItem& item : {withIcon, without, spacer, small})
-        row->addWidget(new AppIconView(item, 48, &sheet));
+        row->addWidget(new AppIconView(fake.workspace(), item, 48, &sheet));
     save(sheet.shoot(), "app-icons");
     AppCatalog::iconCache().clear();
 }
