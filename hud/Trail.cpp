@@ -219,9 +219,11 @@ QRegion Trail::keptShape() {
                 paintLine(p, g, 1, which);
                 return drawn;
             };
+            // At full opacity, the line as it is painted: that outline stays while the line rests.
             m_lineShape = LineShape{key,
                                     keptFromOpacity({layer(outerGlow), layer(innerGlow), layer(core)}),
                                     bounds.topLeft(),
+                                    kept(bounds, [&](QPainter& p) { paintLine(p, g, 1); }),
                                     -1,
                                     {}};
         }
@@ -229,8 +231,9 @@ QRegion Trail::keptShape() {
         if (m_lineShape->level != level) {
             m_lineShape->level = level;
             m_lineShape->region =
-                level == 0 ? QRegion()
-                           : keptRegion(m_lineShape->keptFrom, 256 - level).translated(m_lineShape->origin);
+                level == 255 ? m_lineShape->whole
+                : level == 0 ? QRegion()
+                             : keptRegion(m_lineShape->keptFrom, 256 - level).translated(m_lineShape->origin);
         }
         shape = m_lineShape->region;
     }

@@ -107,7 +107,8 @@ private:
         Key key;
         QImage keptFrom; // over the strip the whole line draws on, from `origin`
         QPoint origin;
-        int level; // the opacity, in 255ths, `region` was found at
+        QRegion whole; // the outline at full opacity, found from the line as painted
+        int level;     // the opacity, in 255ths, `region` was found at
         QRegion region;
     };
     // What keptShape() last found of the line, without its light; let go of when the line hides.

@@ -205,6 +205,11 @@ TEST_F(SwerlHUDTest, WithoutACompositorTheOutlineTheDisplaySaysIsWhatItDrawsOpaq
         const int tolerance = std::max(40, pixelCount(said.united(opaque)) / 20);
         if (!row.cardGoes) {
             EXPECT_LE(pixelCount(said.xored(opaque)), tolerance) << row.moment;
+            // Done, the line rests whole for a while: where it lies, the outline is exactly what it draws.
+            if (row.finish) {
+                const QRegion line(hud.view()->trail()->geometry());
+                EXPECT_EQ(said.intersected(line), opaque.intersected(line)) << row.moment;
+            }
             continue;
         }
         // Past half its opacity the card goes whole, rather than leave its glyph and texts cut out on
