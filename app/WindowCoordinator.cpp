@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/EditorRoot.h"
+#include "app/FrameCentring.h"
 #include "app/ResizeEdges.h"
 #include "engine/ModeStore.h"
 #include "look/Mix.h"
@@ -24,8 +25,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -88,28 +89,7 @@ QList<QRect> screenFrames() {
     return frames;
 }
 
-// Where a frame of `frame` stands centred in `area`. Halving the free room, not QRect::center(), which
-// rounds an even width a pixel short.
-QPoint centredIn(const QRect& area, QSize frame) {
-    return area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
-}
-
 } // namespace
-
-std::optional<QPoint> WindowRules::FrameCentring::look(const QRect& frame, const QRect& client,
-                                                       const std::optional<QRect>& area) {
-    if (m_done) return std::nullopt;
-    if (frame.size() == client.size()) {
-        // Not framed, or not yet: a few looks, then the window is taken as it is.
-        m_done = ++m_looks >= 3;
-        return std::nullopt;
-    }
-    m_done = true;
-    // The manager puts either the frame or the client where the window was asked to stand.
-    const bool unmoved = frame.topLeft() == m_placed || client.topLeft() == m_placed;
-    if (!unmoved || !area) return std::nullopt;
-    return centredIn(*area, frame.size());
-}
 
 namespace {
 
@@ -141,7 +121,7 @@ void centre(QWidget& window) {
     if (!screen) return;
     // The frame is what has to sit in the middle, title bar included, so its margins must be known.
     window.winId();
-    window.move(centredIn(screen->availableGeometry(), window.frameGeometry().size()));
+    window.move(WindowRules::centredIn(screen->availableGeometry(), window.frameGeometry().size()));
     if (!(window.windowFlags() & Qt::FramelessWindowHint) && window.windowHandle())
         new CentringOnceFramed(window);
 }

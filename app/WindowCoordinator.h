@@ -83,26 +83,6 @@ EditorSection sectionAfterWalkthrough(const QList<DockMode>& modes);
 // Of `screens`, the one that holds most of `frame`; none when the frame lies on none of them.
 std::optional<QRect> screenHolding(const QRect& frame, const QList<QRect>& screens);
 
-// A window manager frames a window only once it is on screen; until then the frame is the bare window,
-// and centring centres the client area with the title bar standing out above it. This centres the
-// window once more at the first exposure that shows its frame, unless the window was moved meanwhile.
-class FrameCentring {
-public:
-    // `placed`: where the window was centred before it was framed.
-    explicit FrameCentring(QPoint placed) : m_placed(placed) {}
-
-    // One exposure: the window's frame and client area as it is now, and the available area of its
-    // screen (none when it is on none). Where to move the window's frame, if anywhere.
-    std::optional<QPoint> look(const QRect& frame, const QRect& client, const std::optional<QRect>& area);
-    // Whether there is nothing more to look for: the frame was seen, or a few exposures showed none.
-    bool isDone() const { return m_done; }
-
-private:
-    QPoint m_placed;
-    int m_looks = 0;
-    bool m_done = false;
-};
-
 } // namespace WindowRules
 
 // Opens the program's three windows: the editor (made once and kept for the run; closing it hides it),
