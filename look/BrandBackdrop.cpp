@@ -1,8 +1,10 @@
 #include "look/BrandBackdrop.h"
 
+#include "look/Layer.h"
 #include "look/Metrics.h"
 #include "look/Theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -25,7 +27,7 @@ BrandBackdrop::BrandBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BrandBackdrop::paintEvent(QPaintEvent*) {
+void BrandBackdrop::paintEvent(QPaintEvent* event) {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_cache.size() != pixels || m_cache.devicePixelRatio() != dpr) {
@@ -35,5 +37,5 @@ void BrandBackdrop::paintEvent(QPaintEvent*) {
         paintBrandBackdrop(cache, QRectF(QPointF(0, 0), QSizeF(size())));
     }
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), m_cache);
+    copyExposed(p, event->region(), m_cache, dpr);
 }

@@ -89,8 +89,7 @@ void BrandLockup::paintEvent(QPaintEvent* event) {
         paintLockup(picture, lifts);
         m_pictureLifts = lifts;
     }
-    const QRect area = event->rect();
-    p.drawImage(area, m_picture, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    copyExposed(p, event->region(), m_picture, dpr);
 }
 
 void BrandLockup::showEvent(QShowEvent*) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 qreal targetPixelRatio(QPainter& painter) {
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -48,6 +49,15 @@ void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, co
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     painter.drawImage(bounds.topLeft(), layer);
+    painter.restore();
+}
+
+void copyExposed(QPainter& painter, const QRegion& region, const QImage& picture, qreal dpr) {
+    painter.save();
+    for (const QRect& area : region) {
+        painter.setClipRect(area);
+        painter.drawImage(area, picture, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    }
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 class QBrush;
 class QImage;
 class QPainter;
+class QRegion;
 
 // Paints what `paint` draws as one layer at `opacity`: parts that overlap fade together, as a whole view
 // does, instead of each letting the others show through. The layer covers `size` (the widget's) at the
@@ -22,6 +23,11 @@ void paintAsMaskedLayer(QPainter& painter, const QRectF& area, qreal opacity, co
 // The pixel ratio of what `painter` really draws on. When a widget is rendered into an image,
 // `painter.device()` still names the widget; the engine's device is the one pixels land on.
 qreal targetPixelRatio(QPainter& painter);
+
+// Copies what `region` (in the painter's coordinates) exposes of `picture`, a view's own picture of
+// itself at `dpr`, one rect at a time: under a clip of several rects the raster engine would blend it
+// span by span, spread over worker threads, where a single rect's clip copies it whole.
+void copyExposed(QPainter& painter, const QRegion& region, const QImage& picture, qreal dpr);
 
 // Gives `frame`, a view's own picture of itself, the pixels of `size` at `dpr`, cleared to transparent.
 // False, and the frame left as it is, when it already has them and `stale` is false: nothing to draw.

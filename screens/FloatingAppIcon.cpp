@@ -244,8 +244,7 @@ void FloatingAppIcon::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const qreal dpr = targetPixelRatio(p);
     draw(dpr);
-    const QRect area = event->rect();
-    p.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    copyExposed(p, event->region(), m_frame, dpr);
 }
 
 void FloatingAppIcon::showEvent(QShowEvent*) {

@@ -166,8 +166,7 @@ void HomeAurora::paintEvent(QPaintEvent* event) {
                     m_shown, size(), dpr);
         m_stale -= due;
     }
-    const QRect area = event->rect();
-    p.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    copyExposed(p, event->region(), m_frame, dpr);
 }
 
 void HomeAurora::showEvent(QShowEvent*) {

@@ -324,10 +324,9 @@ void StatusPill::paintEvent(QPaintEvent* event) {
     const qreal dpr = targetPixelRatio(p);
     // The glass, the dot and the text stand still while the ring pulses: they are drawn once and
     // copied, and the ring is a copy of its picture at its step.
-    const QRect area = event->rect();
-    p.drawImage(area, still(dpr), QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    copyExposed(p, event->region(), still(dpr), dpr);
     const QRect bounds = ringBounds();
-    if (!area.intersects(bounds)) return;
+    if (!event->region().intersects(bounds)) return;
     const qreal pulse = isPulsing() ? m_ringShown : 0;
     p.drawImage(bounds.topLeft(), ring(qRound(pulse * ringSteps(dpr)), dpr));
 }
