@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +22,13 @@ QList<qreal> olaWaveLifts(double seconds, double every) {
 double olaUntilNextWave(double seconds, double every) {
     if (every <= 0) return 0;
     return every - std::fmod(seconds, every);
+}
+
+bool olaWaveUnderWay(double seconds, double every) {
+    namespace m = Metrics::ola;
+    if (every <= 0) return false;
+    // From the first tile's start to the last tile's fall: at its very start every lift is still 0.
+    return std::fmod(seconds, every) < 1 / m::waveSpeed + m::waveStagger * (m::tiles - 1);
 }
 
 OlaWave::OlaWave(double every, QObject* parent) : QObject(parent), m_every(every) {}
@@ -50,9 +56,8 @@ void OlaWave::tick(std::chrono::nanoseconds now) {
     // The setting can change while the mark is on screen; it then stops at rest.
     if (motionReduced()) stopTicking();
     QList<qreal> lifted = lifts();
-    const bool resting = !std::any_of(lifted.cbegin(), lifted.cend(), [](qreal lift) { return lift != 0; });
     // Between two waves the mark rests: no frame until the next one starts.
-    if (resting && isTicking()) {
+    if (!olaWaveUnderWay(wallSeconds(), m_every) && isTicking()) {
         m_nextFrame = now + std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::duration<double>(olaUntilNextWave(wallSeconds(), m_every)));
     } else {

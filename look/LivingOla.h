@@ -15,6 +15,8 @@
 QList<qreal> olaWaveLifts(double seconds, double every);
 // Seconds from `seconds` until the next wave starts.
 double olaUntilNextWave(double seconds, double every);
+// Whether a wave moves the tiles at `seconds`, from the instant it starts until its last tile is down.
+bool olaWaveUnderWay(double seconds, double every);
 
 // The frame clock of a living mark: while a wave moves the tiles it takes the animation driver's frames,
 // at most 30 a second; between waves it asks for none until the next wave is due. Under reduced motion

@@ -5,12 +5,14 @@
 #include "look/Squircle.h"
 #include "look/Theme.h"
 #include "support/FakePlatform.h"
+#include "support/VirtualClock.h"
 #include "support/WidgetTesting.h"
 
 #include <QPainterPath>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -168,6 +170,42 @@ TEST_F(BrandWidgets, LivingOlaRunsOnlyOnScreenAndHoldsStillUnderReducedMotion) {
     const QImage first = widget_testing::render(ola);
     fake.clock().advance(300ms);
     EXPECT_EQ(widget_testing::render(ola), first);
+}
+
+TEST_F(BrandWidgets, TheMarkWavesEveryPeriodAndAsksForNoFrameBetweenWaves) {
+    using std::chrono::milliseconds;
+    testing_support::VirtualClock& clock = fake.clock();
+    const auto at = [&] { return std::chrono::duration_cast<milliseconds>(clock.now()); };
+    // A second after a wave started: that wave is over, the next one comes 3.5 s later.
+    const qint64 phase = clock.wallNow().toMSecsSinceEpoch() % 4500;
+    clock.advance(milliseconds((4500 - phase) % 4500));
+    const milliseconds firstStart = at();
+    clock.advance(1s);
+    OlaWave wave(Metrics::ola::wavePeriod);
+    std::vector<milliseconds> frames;
+    QObject::connect(&wave, &OlaWave::frame, [&] { frames.push_back(at()); });
+    wave.setRunning(true);
+    // Its first frame finds the mark at rest.
+    clock.advance(20ms);
+    EXPECT_TRUE(frames.empty());
+
+    for (int k = 1; k <= 4; ++k) {
+        const milliseconds start = firstStart + k * 4500ms;
+        // Nothing is due before the wave: resuming every wait until just before it moves no time.
+        const milliseconds rested = at();
+        clock.runAll(start - 10ms - rested);
+        EXPECT_EQ(at(), rested) << "wave " << k;
+
+        frames.clear();
+        clock.advance(start + 1s - at());
+        // The whole wave runs, at most 30 frames a second, and ends at rest.
+        ASSERT_GE(frames.size(), 20u) << "wave " << k;
+        EXPECT_GE(frames.front(), start);
+        EXPECT_LE(frames.back(), start + 900ms);
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_GE(frames[i] - frames[i - 1], Metrics::ola::frameInterval) << "wave " << k;
+        EXPECT_EQ(wave.lifts(), QList<qreal>(4, 0.0));
+    }
 }
 
 TEST_F(BrandWidgets, LockupIsOneAccessibleElementSizedByItsHeight) {
