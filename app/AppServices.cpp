@@ -15,7 +15,8 @@
 AppServices& AppServices::shared() {
     // Never released: the event loop's last callbacks may still reach it while the process ends.
     platform::Platform& system = platform::current();
-    static AppServices* const instance = new AppServices(system, std::make_unique<SwerlHUD>(*system.clock));
+    static AppServices* const instance =
+        new AppServices(system, std::make_unique<SwerlHUD>(*system.clock, system.desktop.get()));
     return *instance;
 }
 
@@ -36,8 +37,12 @@ AppServices::~AppServices() = default;
 
 MenuPanelServices AppServices::menuPanelServices() {
     WindowCoordinator* windows = m_windows.get();
-    return {*m_store, *m_swerler, [windows](const EditorSection& section) { windows->openEditor(section); },
-            [] { QCoreApplication::quit(); }, *m_system.workspace};
+    return {*m_store,
+            *m_swerler,
+            [windows](const EditorSection& section) { windows->openEditor(section); },
+            [] { QCoreApplication::quit(); },
+            *m_system.workspace,
+            m_system.desktop.get()};
 }
 
 bool AppServices::opensAtLogin() const {

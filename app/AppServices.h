@@ -44,6 +44,7 @@ public:
     platform::Clock& clock() const override { return *m_system.clock; }
     const platform::Workspace& workspace() const override { return *m_system.workspace; }
     const platform::MacPaths& paths() const override { return m_system.paths; }
+    platform::Desktop* desktop() const override { return m_system.desktop.get(); }
 
     bool opensAtLogin() const override;
     void setOpensAtLogin(bool enabled) override;

@@ -190,7 +190,8 @@ void QuorvaneApp::followTray() {
     // An icon left behind would come back by itself in the next tray, beside the strip.
     m_tray.reset();
     if (!m_standIn) {
-        m_standIn = std::make_unique<MenuBarStandIn>(*m_label);
+        m_standIn = std::make_unique<MenuBarStandIn>(
+            *m_label, platform::installed() ? platform::current().desktop.get() : nullptr);
         connect(m_standIn.get(), &MenuBarStandIn::activated, this, &QuorvaneApp::showPanel);
     }
     m_standIn->place();

@@ -15,10 +15,8 @@ set(QUORVANE_PLATFORM_REACH_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 # The folders that may reach the installed platform.
 set(quorvane_platform_reach_allowed app platform tests sim bench fuzz)
 
-# Files that still reach it until what they read is handed to them: the look's desktop (free functions
-# every see-through window calls).
-set(quorvane_platform_reach_waiting
-  look/WindowForm.cpp)
+# Files that still reach it until what they read is handed to them; none left.
+set(quorvane_platform_reach_waiting "")
 
 set(quorvane_platform_reach_pattern "platform::(current|installed)[ \t]*\\(")
 

@@ -116,10 +116,10 @@ const SimulatedDockLayout::Element* SimulatedDockLayout::find(Kind kind, const Q
 
 // The view
 
-SimulatedDock::SimulatedDock(const platform::Workspace& workspace, QString finderBundle,
-                             QList<DockItem> items, DragState& drag, qreal iconSize, bool editable,
-                             QList<QColor> tint, qreal spacing, QWidget* parent)
-    : QWidget(parent), m_workspace(workspace), m_finderBundle(std::move(finderBundle)),
+SimulatedDock::SimulatedDock(const platform::Workspace& workspace, platform::Desktop* desktop,
+                             QString finderBundle, QList<DockItem> items, DragState& drag, qreal iconSize,
+                             bool editable, QList<QColor> tint, qreal spacing, QWidget* parent)
+    : QWidget(parent), m_workspace(workspace), m_desktop(desktop), m_finderBundle(std::move(finderBundle)),
       m_items(std::move(items)), m_drag(drag), m_iconSize(iconSize), m_editable(editable),
       m_tint(std::move(tint)), m_spacing(spacing), m_rowProgress(Theme::quickSpring, this, 1),
       m_hoverPosition(Theme::dragSpring, this), m_hoverPresence(Theme::dragSpring, this),
@@ -563,7 +563,7 @@ void SimulatedDock::startDrag(const DockItem& item) {
         QPainter p(&preview);
         AppIconView::paintItem(p, QRectF(QPointF(0, 0), frame), m_workspace, dragged, m_iconSize, palette());
     }
-    setDragImage(*drag, preview);
+    setDragImage(m_desktop, *drag, preview);
     drag->setHotSpot(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
     // The Dock and its drag state may go while the drag runs.
     QPointer<DragState> state(&m_drag);

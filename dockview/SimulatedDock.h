@@ -2,6 +2,7 @@
 
 #include "engine/DockItem.h"
 #include "look/SpringAnimation.h"
+#include "platform/Desktop.h"
 #include "platform/Workspace.h"
 
 #include <QColor>
@@ -112,13 +113,14 @@ struct SimulatedDockLayout {
 //
 // The list is the owner's: the owner sets it, and every change the Dock makes is announced with
 // `itemsEdited`, after which items() holds the new list. The drag state is not owned; it outlives the Dock.
-// So does `workspace`, which names the bundles dropped from outside; `finderBundle` is where the Mac keeps
-// the Finder, whose icon the row starts with.
+// So do `workspace`, which names the bundles dropped from outside and draws the icons, and `desktop` (none:
+// no X desktop), which shows the drag images; `finderBundle` is where the Mac keeps the Finder, whose icon
+// the row starts with.
 class SimulatedDock : public QWidget {
     Q_OBJECT
 public:
-    SimulatedDock(const platform::Workspace& workspace, QString finderBundle, QList<DockItem> items,
-                  DragState& drag, qreal iconSize, bool editable, QList<QColor> tint,
+    SimulatedDock(const platform::Workspace& workspace, platform::Desktop* desktop, QString finderBundle,
+                  QList<DockItem> items, DragState& drag, qreal iconSize, bool editable, QList<QColor> tint,
                   qreal spacing = Metrics::simulatedDock::spacing, QWidget* parent = nullptr);
     ~SimulatedDock() override;
 
@@ -241,6 +243,7 @@ private:
     void keyboardHover(const QUuid& id);
 
     const platform::Workspace& m_workspace;
+    platform::Desktop* m_desktop;
     QString m_finderBundle;
     QList<DockItem> m_items;
     DragState& m_drag;

@@ -77,9 +77,9 @@ protected:
 } // namespace
 
 AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint,
-                       Add add, Remove remove, QWidget* parent)
-    : QWidget(parent), m_catalog(catalog), m_drag(drag), m_inMode(std::move(inMode)), m_tint(std::move(tint)),
-      m_add(std::move(add)), m_remove(std::move(remove)) {
+                       Add add, Remove remove, platform::Desktop* desktop, QWidget* parent)
+    : QWidget(parent), m_catalog(catalog), m_desktop(desktop), m_drag(drag), m_inMode(std::move(inMode)),
+      m_tint(std::move(tint)), m_add(std::move(add)), m_remove(std::move(remove)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
 
@@ -101,7 +101,7 @@ AppLibrary::AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMod
     m_waiting = new AppLibraryWaitingIndicator(content);
     stack->addWidget(m_waiting);
     m_grid = new AppLibraryGrid(
-        m_catalog.workspace(), m_drag,
+        m_catalog.workspace(), m_desktop, m_drag,
         [this](const InstalledApp& app) {
             if (m_add) m_add(app);
         },

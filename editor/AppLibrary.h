@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+class Desktop;
+}
+
 class AppCatalog;
 class AppLibraryCount;
 class AppLibraryGrid;
@@ -38,8 +42,9 @@ public:
     using Add = std::function<void(const InstalledApp&)>;
     using Remove = std::function<void(const QUuid& id)>;
 
+    // `desktop` (none: no X desktop) shows the tiles' drag images; it outlives the library.
     AppLibrary(AppCatalog& catalog, DragState& drag, QSet<QString> inMode, QList<QColor> tint, Add add,
-               Remove remove, QWidget* parent = nullptr);
+               Remove remove, platform::Desktop* desktop, QWidget* parent = nullptr);
     ~AppLibrary() override;
 
     // Bundle identifiers of the applications already in the edited mode; their tiles carry the badge.
@@ -103,6 +108,7 @@ private:
     RemoveDropDelegate removeDelegate();
 
     AppCatalog& m_catalog;
+    platform::Desktop* m_desktop;
     DragState& m_drag;
     QSet<QString> m_inMode;
     QList<QColor> m_tint;

@@ -11,10 +11,10 @@
 
 namespace am = Metrics::appLibrary;
 
-AppLibraryGrid::AppLibraryGrid(const platform::Workspace& workspace, DragState& drag, Add add,
-                               QWidget* parent)
-    : QWidget(parent), m_drag(drag), m_add(std::move(add)), m_arrange(Theme::smoothSpring, this, 1),
-      m_icons(workspace) {
+AppLibraryGrid::AppLibraryGrid(const platform::Workspace& workspace, platform::Desktop* desktop,
+                               DragState& drag, Add add, QWidget* parent)
+    : QWidget(parent), m_desktop(desktop), m_drag(drag), m_add(std::move(add)),
+      m_arrange(Theme::smoothSpring, this, 1), m_icons(workspace) {
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -88,7 +88,7 @@ void AppLibraryGrid::resizeEvent(QResizeEvent* event) {
 LibraryTile* AppLibraryGrid::makeTile(const InstalledApp& app) {
     const InstalledApp copy = app;
     auto* tile = new LibraryTile(
-        app, m_inMode.contains(app.id), m_tint, m_drag, m_icons,
+        app, m_inMode.contains(app.id), m_tint, m_desktop, m_drag, m_icons,
         [this, copy] {
             if (m_add) m_add(copy);
         },

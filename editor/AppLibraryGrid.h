@@ -13,6 +13,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace platform {
+class Desktop;
+}
+
 class DragState;
 class LibraryTile;
 
@@ -25,7 +29,9 @@ public:
     using Add = std::function<void(const InstalledApp&)>;
 
     // `workspace` decodes the icons; it outlives the grid.
-    AppLibraryGrid(const platform::Workspace& workspace, DragState& drag, Add add, QWidget* parent = nullptr);
+    // `desktop` (none: no X desktop) shows the tiles' drag images.
+    AppLibraryGrid(const platform::Workspace& workspace, platform::Desktop* desktop, DragState& drag, Add add,
+                   QWidget* parent = nullptr);
 
     const QList<InstalledApp>& apps() const { return m_apps; }
     void setApps(QList<InstalledApp> apps, bool animated);
@@ -55,6 +61,7 @@ private:
     void place();
     LibraryTile* makeTile(const InstalledApp& app);
 
+    platform::Desktop* m_desktop;
     DragState& m_drag;
     Add m_add;
     QList<InstalledApp> m_apps;

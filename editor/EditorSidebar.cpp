@@ -239,7 +239,7 @@ SidebarItem* EditorSidebar::makeModeRow(const ModeCardRow& card) {
     auto* item = new SidebarItem(
         cardContent(card), m_navigation, [this](const EditorSection& section) { navigate(section); }, m_list);
     const QUuid id = *card.target;
-    item->setDragText(rules::dragText(id));
+    item->setDragText(rules::dragText(id), m_services.desktop());
     item->setDrop([this, id](const QStringList& texts) { return dropOnMode(texts, id); });
     // Not exec(): its nested event loop would run a deletion of this very row while the row's own
     // event handler is still on the stack.

@@ -53,10 +53,11 @@ constexpr qreal iconPlaceholderOpacity = 0.06;
 
 } // namespace
 
-LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
-                         AppLibraryIconLoader& icons, std::function<void()> add, QWidget* parent)
-    : QWidget(parent), m_app(std::move(app)), m_added(added), m_tint(std::move(tint)), m_drag(drag),
-      m_icons(icons), m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
+LibraryTile::LibraryTile(InstalledApp app, bool added, QList<QColor> tint, platform::Desktop* desktop,
+                         DragState& drag, AppLibraryIconLoader& icons, std::function<void()> add,
+                         QWidget* parent)
+    : QWidget(parent), m_app(std::move(app)), m_added(added), m_tint(std::move(tint)), m_desktop(desktop),
+      m_drag(drag), m_icons(icons), m_add(std::move(add)), m_hoverMotion(Theme::quickSpring, this),
       m_addedMotion(Theme::bouncySpring, this, added ? 1 : 0) {
     static const bool accessible = [] {
         QAccessible::installFactory(accessibleFor);
@@ -176,7 +177,7 @@ void LibraryTile::mouseMoveEvent(QMouseEvent* event) {
     auto* drag = new QDrag(this);
     drag->setMimeData(beginDrag());
     const QPixmap image = dragImage(devicePixelRatioF());
-    setDragImage(*drag, image);
+    setDragImage(m_desktop, *drag, image);
     drag->setHotSpot(QPoint(int(am::dragImageSize / 2), int(am::dragImageSize / 2)));
     m_dragging = true;
     // The drag state may go with its screen while the drag runs.

@@ -9,6 +9,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace platform {
+class Desktop;
+}
+
 class AppLibraryIconLoader;
 class DragState;
 class QMimeData;
@@ -21,7 +25,7 @@ class QMimeData;
 class LibraryTile : public QWidget {
     Q_OBJECT
 public:
-    LibraryTile(InstalledApp app, bool added, QList<QColor> tint, DragState& drag,
+    LibraryTile(InstalledApp app, bool added, QList<QColor> tint, platform::Desktop* desktop, DragState& drag,
                 AppLibraryIconLoader& icons, std::function<void()> add, QWidget* parent = nullptr);
 
     const InstalledApp& app() const { return m_app; }
@@ -74,6 +78,7 @@ private:
     InstalledApp m_app;
     bool m_added;
     QList<QColor> m_tint;
+    platform::Desktop* m_desktop;
     DragState& m_drag;
     AppLibraryIconLoader& m_icons;
     std::function<void()> m_add;

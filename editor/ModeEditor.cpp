@@ -85,7 +85,8 @@ ModeEditor::ModeEditor(ScreenServices& services, QUuid modeID, QWidget* parent)
 
     m_library = new AppLibrary(
         services.catalog(), m_drag, bundleIDs(m_draft.items), ModeTints::colors(m_draft.tint),
-        [this](const InstalledApp& app) { addApp(app); }, [this](const QUuid& id) { removeItem(id); }, this);
+        [this](const InstalledApp& app) { addApp(app); }, [this](const QUuid& id) { removeItem(id); },
+        services.desktop(), this);
     column->addWidget(m_library, 1);
 
     updatePalettes();
@@ -102,7 +103,7 @@ QWidget* ModeEditor::makeHeader() {
     row->setContentsMargins(m::insetHorizontal, m::headerTop, m::insetHorizontal, m::headerShadowOverhang);
     row->setSpacing(m::headerSpacing);
 
-    m_symbolPicker = new SymbolPicker(m_draft.symbol, m_draft.tint, header);
+    m_symbolPicker = new SymbolPicker(m_draft.symbol, m_draft.tint, m_services.desktop(), header);
     connect(m_symbolPicker, &SymbolPicker::symbolPicked, this, [this](const QString& symbol) {
         DockMode draft = m_draft;
         draft.symbol = symbol;
@@ -160,9 +161,10 @@ QWidget* ModeEditor::makeDockArea() {
     m_dockArea = new QWidget(this);
     auto* box = new QHBoxLayout(m_dockArea);
     box->setContentsMargins(m::insetHorizontal, m::dockTop - m::headerShadowOverhang, m::insetHorizontal, 0);
-    m_dock = new SimulatedDock(m_services.workspace(), m_services.paths().finderBundle(), m_draft.items,
-                               m_drag, Metrics::simulatedDock::maxIconSize, true,
-                               ModeTints::colors(m_draft.tint), Metrics::simulatedDock::spacing, m_dockArea);
+    m_dock =
+        new SimulatedDock(m_services.workspace(), m_services.desktop(), m_services.paths().finderBundle(),
+                          m_draft.items, m_drag, Metrics::simulatedDock::maxIconSize, true,
+                          ModeTints::colors(m_draft.tint), Metrics::simulatedDock::spacing, m_dockArea);
     box->addWidget(m_dock);
     m_dock->installEventFilter(this);
     connect(m_dock, &SimulatedDock::itemsEdited, this, [this](const QList<DockItem>& items) {

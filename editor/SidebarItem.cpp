@@ -46,8 +46,9 @@ bool SidebarItem::isSelected() const {
     return m_navigation.section() == m_content.section;
 }
 
-void SidebarItem::setDragText(const QString& text) {
+void SidebarItem::setDragText(const QString& text, platform::Desktop* desktop) {
     m_dragText = text;
+    m_desktop = desktop;
 }
 
 void SidebarItem::setDrop(std::function<bool(const QStringList&)> drop) {
@@ -157,7 +158,7 @@ void SidebarItem::mouseMoveEvent(QMouseEvent* event) {
     auto* data = new QMimeData;
     data->setText(m_dragText);
     drag->setMimeData(data);
-    setDragImage(*drag, grab());
+    setDragImage(m_desktop, *drag, grab());
     drag->setHotSpot(m_pressAt);
     // A drop may take the row away while the drag runs.
     const QPointer<SidebarItem> self(this);

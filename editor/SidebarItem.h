@@ -3,6 +3,7 @@
 #include "editor/SidebarRowButton.h"
 #include "look/ModeGlyph.h"
 #include "look/SpringAnimation.h"
+#include "platform/Desktop.h"
 #include "services/EditorSection.h"
 
 #include <QColor>
@@ -52,9 +53,10 @@ public:
     bool isSelected() const;
     qreal activeProgress() const { return m_active.value(); }
 
-    // A mode's row: dragging it carries `dragText`, a text dropped on it goes to `drop` (true: taken),
-    // and a right click asks for `menu` at the global point.
-    void setDragText(const QString& text);
+    // A mode's row: dragging it carries `dragText`, its image shown as `desktop` (none: no X desktop) can
+    // show it; a text dropped on it goes to `drop` (true: taken), and a right click asks for `menu` at the
+    // global point.
+    void setDragText(const QString& text, platform::Desktop* desktop);
     void setDrop(std::function<bool(const QStringList&)> drop);
     void setMenu(std::function<void(const QPoint&)> menu);
     const QString& dragText() const { return m_dragText; }
@@ -85,6 +87,7 @@ private:
     std::function<void(EditorSection)> m_select;
     SpringAnimation m_active;
     QString m_dragText;
+    platform::Desktop* m_desktop = nullptr;
     std::function<bool(const QStringList&)> m_drop;
     std::function<void(const QPoint&)> m_menu;
     QPoint m_pressAt;

@@ -26,12 +26,12 @@ const QString helpText = QStringLiteral("Cambiar el símbolo");
 // The popover's window: it tells its picker when the system closes it (a click outside).
 class Popover : public QWidget {
 public:
-    Popover(QWidget* owner, std::function<void()> closed)
+    Popover(QWidget* owner, platform::Desktop* desktop, std::function<void()> closed)
         : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_closed(std::move(closed)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         // Without a compositor the corners outside the rounded shape would show black.
-        new WindowForm(*this, Theme::backdropBase);
+        new WindowForm(*this, Theme::backdropBase, desktop);
     }
 
 protected:
@@ -132,8 +132,9 @@ const QStringList& SymbolPicker::symbols() {
     return list;
 }
 
-SymbolPicker::SymbolPicker(QString symbol, ModeTint tint, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_tint(tint), m_button(new GlyphButton(this)) {
+SymbolPicker::SymbolPicker(QString symbol, ModeTint tint, platform::Desktop* desktop, QWidget* parent)
+    : QWidget(parent), m_symbol(std::move(symbol)), m_tint(tint), m_desktop(desktop),
+      m_button(new GlyphButton(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     static const bool accessible = [] {
@@ -211,7 +212,7 @@ void SymbolPicker::setOpen(bool open) {
 
 QWidget* SymbolPicker::makePopover() {
     QPointer<SymbolPicker> self(this);
-    auto* popover = new Popover(this, [self] {
+    auto* popover = new Popover(this, m_desktop, [self] {
         if (self) self->m_open = false;
     });
     const QStringList& list = symbols();

@@ -8,6 +8,10 @@
 
 class PressScaleButton;
 
+namespace platform {
+class Desktop;
+}
+
 namespace Metrics::symbolPicker {
 inline constexpr qreal glyphSize = 54;
 inline constexpr qreal pressedScale = 0.94;
@@ -29,7 +33,8 @@ inline constexpr qreal focusRingGap = 3; // between the glyph and its focus ring
 class SymbolPicker : public QWidget {
     Q_OBJECT
 public:
-    SymbolPicker(QString symbol, ModeTint tint, QWidget* parent = nullptr);
+    // `desktop` (none: no X desktop) is the one the grid's popover shows on; it outlives the picker.
+    SymbolPicker(QString symbol, ModeTint tint, platform::Desktop* desktop, QWidget* parent = nullptr);
     ~SymbolPicker() override;
 
     // The grid's symbols, row by row, six to a row.
@@ -64,6 +69,7 @@ private:
 
     QString m_symbol;
     ModeTint m_tint;
+    platform::Desktop* m_desktop;
     bool m_open = false;
     PressScaleButton* m_button;
     QPointer<QWidget> m_popover;

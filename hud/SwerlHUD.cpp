@@ -39,8 +39,8 @@ qreal fadeOpacity(platform::Millis elapsed) {
     return qBound(0.0, 1.0 - double(elapsed.count()) / double(m::fadeDuration.count()), 1.0);
 }
 
-SwerlHUD::SwerlHUD(platform::Clock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_model(clock) {}
+SwerlHUD::SwerlHUD(platform::Clock& clock, platform::Desktop* desktop, QObject* parent)
+    : QObject(parent), m_clock(clock), m_desktop(desktop), m_model(clock) {}
 
 SwerlHUD::~SwerlHUD() = default;
 
@@ -66,7 +66,7 @@ void SwerlHUD::createPanel() {
                                             Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     m_panel->setAttribute(Qt::WA_TranslucentBackground);
     // Without a compositor the band would show black around the card.
-    m_form = new WindowForm(*m_panel, Theme::backdropBase);
+    m_form = new WindowForm(*m_panel, Theme::backdropBase, m_desktop);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_panel->setFocusPolicy(Qt::NoFocus);

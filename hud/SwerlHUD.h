@@ -12,6 +12,10 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+namespace platform {
+class Desktop;
+}
+
 class QScreen;
 class QWidget;
 class SwerlHUDView;
@@ -41,8 +45,9 @@ qreal fadeOpacity(platform::Millis elapsed);
 class SwerlHUD : public QObject, public SwerlDisplay {
     Q_OBJECT
 public:
-    // `clock` times the display's pause and fade; it outlives the display.
-    explicit SwerlHUD(platform::Clock& clock, QObject* parent = nullptr);
+    // `clock` times the display's pause and fade; `desktop` (none: no X desktop) is the one its window shows
+    // on. Both outlive the display.
+    SwerlHUD(platform::Clock& clock, platform::Desktop* desktop, QObject* parent = nullptr);
     ~SwerlHUD() override;
 
     void show(const QString& title, const QString& symbol, const QList<QColor>& tint) override;
@@ -65,6 +70,7 @@ private:
     static QCoro::Task<> hideLater(QPointer<SwerlHUD> hud, quint64 generation, bool withNote);
 
     platform::Clock& m_clock;
+    platform::Desktop* m_desktop;
     std::unique_ptr<QWidget> m_panel;
     SwerlHUDView* m_view = nullptr;
     WindowForm* m_form = nullptr;

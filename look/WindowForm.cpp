@@ -1,7 +1,7 @@
 #include "look/WindowForm.h"
 
 #include "look/Theme.h"
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
 
 #include <QBitmap>
 #include <QDrag>
@@ -13,16 +13,7 @@
 
 namespace m = Metrics::windowForm;
 
-namespace {
-
-platform::Desktop* installedDesktop() {
-    return platform::installed() ? platform::current().desktop.get() : nullptr;
-}
-
-} // namespace
-
-bool desktopBlends() {
-    const platform::Desktop* desktop = installedDesktop();
+bool desktopBlends(const platform::Desktop* desktop) {
     return !desktop || desktop->compositing();
 }
 
@@ -69,8 +60,8 @@ QRegion keptRegion(const QImage& drawn, int kept) {
     return QRegion(QBitmap::fromImage(shape));
 }
 
-void setDragImage(QDrag& drag, const QPixmap& image) {
-    if (desktopBlends() || image.isNull()) {
+void setDragImage(platform::Desktop* desktop, QDrag& drag, const QPixmap& image) {
+    if (desktopBlends(desktop) || image.isNull()) {
         drag.setPixmap(image);
         return;
     }
@@ -79,12 +70,12 @@ void setDragImage(QDrag& drag, const QPixmap& image) {
     const QRegion shape = keptRegion(form);
     const QSize size = form.deviceIndependentSize().toSize();
     // The drag window shows once the drag runs, inside the drag's own event loop.
-    QTimer::singleShot(0, &drag, [shape, size] {
+    QTimer::singleShot(0, &drag, [shape, size, desktop] {
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (window->isVisible() && window->type() == Qt::ToolTip &&
                 window->flags().testFlag(Qt::WindowTransparentForInput) && window->size() == size)
                 window->setMask(shape);
-        if (platform::Desktop* desktop = installedDesktop()) desktop->sendQueuedRequests();
+        if (desktop) desktop->sendQueuedRequests();
     });
 }
 
@@ -94,35 +85,39 @@ namespace {
 // window is withdrawn.
 class TaskListExclusion : public QObject {
 public:
-    explicit TaskListExclusion(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    TaskListExclusion(platform::Desktop& desktop, QWidget& window) : QObject(&window), m_desktop(desktop) {
+        window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWidget*>(watched);
         if (event->type() != QEvent::Show || !window || !window->isWindow()) return false;
-        if (platform::Desktop* desktop = installedDesktop()) {
-            window->winId();
-            if (QWindow* handle = window->windowHandle()) desktop->keepOutOfTaskList(*handle);
-        }
+        window->winId();
+        if (QWindow* handle = window->windowHandle()) m_desktop.keepOutOfTaskList(*handle);
         return false;
     }
+
+private:
+    platform::Desktop& m_desktop;
 };
 
 } // namespace
 
-void keepOutOfTaskList(QWidget& window) {
-    new TaskListExclusion(window);
+void keepOutOfTaskList(platform::Desktop* desktop, QWidget& window) {
+    // Without a desktop to ask there is no task list to keep out of.
+    if (desktop) new TaskListExclusion(*desktop, window);
 }
 
-WindowForm::WindowForm(QWidget& window, QColor backdrop)
-    : QObject(&window), m_window(window), m_backdrop(std::move(backdrop)) {
+WindowForm::WindowForm(QWidget& window, QColor backdrop, platform::Desktop* desktop)
+    : QObject(&window), m_window(window), m_backdrop(std::move(backdrop)), m_desktop(desktop) {
     Q_ASSERT_X(window.isWindow() && window.testAttribute(Qt::WA_TranslucentBackground), "WindowForm",
                "a see-through top-level window takes a form");
     window.installEventFilter(this);
-    if (platform::Desktop* desktop = installedDesktop())
-        connect(desktop, &platform::Desktop::compositingChanged, this,
+    if (m_desktop)
+        connect(m_desktop, &platform::Desktop::compositingChanged, this,
                 [this](bool compositing) { follow(compositing); });
-    follow(desktopBlends());
+    follow(desktopBlends(m_desktop));
 }
 
 void WindowForm::follow(bool blends) {
@@ -153,7 +148,7 @@ void WindowForm::reshape() {
     if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
     if (shape == m_window.mask()) return;
     m_window.setMask(shape);
-    if (platform::Desktop* desktop = installedDesktop()) desktop->sendQueuedRequests();
+    if (m_desktop) m_desktop->sendQueuedRequests();
 }
 
 bool WindowForm::eventFilter(QObject* watched, QEvent* event) {

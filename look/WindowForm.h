@@ -12,6 +12,10 @@
 
 class QDrag;
 
+namespace platform {
+class Desktop;
+}
+
 namespace Metrics::windowForm {
 // On a desktop that cannot blend, a pixel at least this opaque is kept and laid on the backdrop; a
 // fainter one is cut away, so soft shadows and glows go rather than show as dark or light boxes.
@@ -21,9 +25,9 @@ inline constexpr int keptAlpha = 128;
 inline constexpr int dragKeptAlpha = 24;
 } // namespace Metrics::windowForm
 
-// Whether the desktop blends see-through windows over what lies beneath them now: true unless the
-// platform's desktop says no compositing manager runs.
-bool desktopBlends();
+// Whether the desktop blends see-through windows over what lies beneath them now: true unless `desktop`
+// says no compositing manager runs (none: the program runs on no X desktop, which is taken to blend).
+bool desktopBlends(const platform::Desktop* desktop);
 
 // `drawn` as it must be shown where nothing blends: each pixel either fully transparent (fainter than
 // `kept`) or fully opaque, laid on `backdrop`. Keeps the device pixel ratio.
@@ -34,11 +38,11 @@ QRegion keptRegion(const QImage& drawn, int kept = Metrics::windowForm::keptAlph
 // the image takes its opaque form on the windows' backdrop, and the system's drag window, which lays a
 // light ground under the image and loses its shape on the way to the X server, is shaped to the image
 // as soon as it shows.
-void setDragImage(QDrag& drag, const QPixmap& image);
+void setDragImage(platform::Desktop* desktop, QDrag& drag, const QPixmap& image);
 
 // Keeps a helper window (the menu-bar panel, the stand-in strip) out of the task list and the window
 // switcher each time it shows, as the desktop allows.
-void keepOutOfTaskList(QWidget& window);
+void keepOutOfTaskList(platform::Desktop* desktop, QWidget& window);
 
 // Keeps a see-through top-level window legible on every desktop. Where a compositing manager blends, the
 // window stays as drawn. Where none does, the X server would show its transparent pixels black, so the
@@ -46,11 +50,11 @@ void keepOutOfTaskList(QWidget& window);
 // `backdrop` inside that shape. It follows the desktop when a compositor starts or stops. The window
 // must have Qt::WA_TranslucentBackground (a window with an alpha channel also shows its pixels as painted
 // where a plain one above another of the program's windows may not) and outlives nothing: the form is
-// its child.
+// its child. `desktop` (none: no X desktop) outlives the form.
 class WindowForm : public QObject {
     Q_OBJECT
 public:
-    WindowForm(QWidget& window, QColor backdrop);
+    WindowForm(QWidget& window, QColor backdrop, platform::Desktop* desktop);
 
     // True while the window is shaped to what it draws.
     bool isShaped() const { return m_shaped; }
@@ -69,6 +73,7 @@ private:
 
     QWidget& m_window;
     QColor m_backdrop;
+    platform::Desktop* m_desktop;
     std::function<QRegion()> m_shape;
     bool m_shaped = false;
     bool m_rendering = false;

@@ -24,7 +24,7 @@ QFont textFont() {
 }
 } // namespace
 
-MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent)
+MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, platform::Desktop* desktop, QWidget* parent)
     : QAbstractButton(parent), m_label(label) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
@@ -33,8 +33,8 @@ MenuBarStandIn::MenuBarStandIn(MenuBarLabel& label, QWidget* parent)
     setWindowTitle(QStringLiteral("Quorvane"));
     setPalette(Theme::darkPalette());
     // Its rounded corner would show black where nothing blends.
-    new WindowForm(*this, Theme::backdropBase);
-    keepOutOfTaskList(*this);
+    new WindowForm(*this, Theme::backdropBase, desktop);
+    keepOutOfTaskList(desktop, *this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         emit activated(m_placed.isValid() ? m_placed : QRect(mapToGlobal(QPoint(0, 0)), size()));
     });

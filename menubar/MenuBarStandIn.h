@@ -4,6 +4,10 @@
 #include <QRect>
 #include <QSize>
 
+namespace platform {
+class Desktop;
+}
+
 class MenuBarLabel;
 class QScreen;
 
@@ -27,7 +31,8 @@ QRect menuBarStandInGeometry(const QRect& area, const QSize& size);
 class MenuBarStandIn : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit MenuBarStandIn(MenuBarLabel& label, QWidget* parent = nullptr);
+    // `desktop` (none: no X desktop) is the one the strip shows on; it outlives the strip.
+    MenuBarStandIn(MenuBarLabel& label, platform::Desktop* desktop, QWidget* parent = nullptr);
 
     // Puts the strip in the top-right corner of the primary screen's available area; it stays there as
     // that area changes.

@@ -74,8 +74,8 @@ MenuPanel::MenuPanel(MenuPanelServices services, bool forceHover, QWidget* paren
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::NoDropShadowWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);
-        new WindowForm(*this, Theme::backdropBase);
-        keepOutOfTaskList(*this);
+        new WindowForm(*this, Theme::backdropBase, m_services.desktop);
+        keepOutOfTaskList(m_services.desktop, *this);
     }
     setPalette(Theme::darkPalette());
     // It takes the keyboard when it opens, for the digits, but Tab passes it by for its controls.

@@ -15,6 +15,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+class Desktop;
+}
+
 class IconButton;
 class ModeCard;
 class ModeStore;
@@ -67,6 +71,8 @@ struct MenuPanelServices {
     std::function<void()> quit;
     // Looks the cards' icons up.
     const platform::Workspace& workspace;
+    // The desktop the panel's window shows on; none where the program runs on no X desktop.
+    platform::Desktop* desktop = nullptr;
 };
 
 // The menu-bar panel: a header with the brand glyph, the state line and two ways into the editor; one

@@ -131,9 +131,9 @@ DefaultDockView::DefaultDockView(ScreenServices& services, QWidget* parent)
 
     auto* region = new PreviewRegion(m_preview, content);
     m_previewRegion = region;
-    m_preview =
-        new SimulatedDock(m_services.workspace(), m_services.paths().finderBundle(), {}, *m_drag,
-                          dock::maxIconSize, false, {Theme::lilac, Theme::deepViolet}, dock::spacing, region);
+    m_preview = new SimulatedDock(m_services.workspace(), m_services.desktop(),
+                                  m_services.paths().finderBundle(), {}, *m_drag, dock::maxIconSize, false,
+                                  {Theme::lilac, Theme::deepViolet}, dock::spacing, region);
     column->addWidget(region);
 
     auto* explanations = new QVBoxLayout;

@@ -8,6 +8,7 @@ class WindowOpener;
 
 namespace platform {
 class Clock;
+class Desktop;
 class MacPaths;
 class Workspace;
 } // namespace platform
@@ -30,6 +31,8 @@ public:
     virtual const platform::Workspace& workspace() const = 0;
     // Where the Mac keeps what a screen names by its macOS path.
     virtual const platform::MacPaths& paths() const = 0;
+    // The desktop the windows show on; none where the program runs on no X desktop.
+    virtual platform::Desktop* desktop() const = 0;
 
     // Whether the program is registered to open at login; false where it cannot be.
     virtual bool opensAtLogin() const = 0;

@@ -174,9 +174,9 @@ protected:
     }
 
     std::unique_ptr<SimulatedDock> makeDock(QList<DockItem> items, bool editable = true) {
-        auto dock = std::make_unique<SimulatedDock>(fake.workspace(), fake.paths().finderBundle(),
-                                                    std::move(items), drag, 54, editable,
-                                                    QList<QColor>{Theme::lilac, Theme::deepViolet});
+        auto dock = std::make_unique<SimulatedDock>(fake.workspace(), fake.platform().desktop.get(),
+                                                    fake.paths().finderBundle(), std::move(items), drag, 54,
+                                                    editable, QList<QColor>{Theme::lilac, Theme::deepViolet});
         // Room beside the row for its shadow, an open gap and magnification, so it is drawn at full size.
         dock->resize(int(restingLayout(dock->items()).width + 2 * Metrics::simulatedDock::shadowRoom + 200),
                      112);
@@ -281,9 +281,9 @@ TEST_F(SimulatedDockTest, RemovalTakesEveryItemWithTheIDAndOnlyTheButtonTicks) {
 TEST_F(SimulatedDockTest, OnlyAnEditableTileOffersItsIDAndMarksTheDrag) {
     for (const bool editable : {true, false}) {
         DragState fresh;
-        auto dock = std::make_unique<SimulatedDock>(fake.workspace(), fake.paths().finderBundle(),
-                                                    QList<DockItem>{a}, fresh, 54, editable,
-                                                    QList<QColor>{Theme::lilac, Theme::deepViolet});
+        auto dock = std::make_unique<SimulatedDock>(
+            fake.workspace(), fake.platform().desktop.get(), fake.paths().finderBundle(), QList<DockItem>{a},
+            fresh, 54, editable, QList<QColor>{Theme::lilac, Theme::deepViolet});
         const auto content = dock->dragProvider(a);
         if (editable) {
             EXPECT_EQ(content->text(), a.id.toString(QUuid::WithoutBraces));
@@ -562,9 +562,9 @@ TEST_F(SimulatedDockTest, TheRowAndItsShadowStayInsideTheViewAtEveryWidthAndCoun
     };
     for (const auto& row : rows) {
         DragState state;
-        SimulatedDock dock(fake.workspace(), fake.paths().finderBundle(), manyApps(row.count), state,
-                           SimulatedDockLayout::iconSize(row.width, row.count), true,
-                           {Theme::lilac, Theme::deepViolet});
+        SimulatedDock dock(fake.workspace(), fake.platform().desktop.get(), fake.paths().finderBundle(),
+                           manyApps(row.count), state, SimulatedDockLayout::iconSize(row.width, row.count),
+                           true, {Theme::lilac, Theme::deepViolet});
         dock.resize(row.width, 112);
         if (row.gap) {
             state.setPayload(Payload::library(
@@ -759,9 +759,9 @@ TEST_F(SimulatedDockTest, TheKeyboardPicksATileAndRemovesItWithItsButton) {
 }
 
 TEST_F(SimulatedDockTest, AReadOnlyDockTakesNoFocusAndNoKey) {
-    auto dock =
-        std::make_unique<SimulatedDock>(fake.workspace(), fake.paths().finderBundle(), QList<DockItem>{a, b},
-                                        drag, 54, false, QList<QColor>{Theme::lilac, Theme::deepViolet});
+    auto dock = std::make_unique<SimulatedDock>(fake.workspace(), fake.platform().desktop.get(),
+                                                fake.paths().finderBundle(), QList<DockItem>{a, b}, drag, 54,
+                                                false, QList<QColor>{Theme::lilac, Theme::deepViolet});
     EXPECT_EQ(dock->focusPolicy(), Qt::NoFocus);
     QTest::keyClick(dock.get(), Qt::Key_Delete);
     EXPECT_EQ(dock->items().size(), 2);

@@ -165,7 +165,7 @@ protected:
         library = std::make_unique<AppLibrary>(
             catalog, drag, std::move(inMode), QList<QColor>{QColor(255, 140, 60), QColor(230, 60, 90)},
             [this](const InstalledApp& app) { added.append(app); },
-            [this](const QUuid& id) { removed.append(id); });
+            [this](const QUuid& id) { removed.append(id); }, fake.platform().desktop.get());
         library->setPalette(Theme::darkPalette());
         library->resize(size);
         library->show();
@@ -808,7 +808,7 @@ TEST_F(AppLibraryWidget, DragScenarios) {
         fake.haptics().patterns.clear();
         makeLibrary();
         const DockItem safari = testing_support::appEntry("com.apple.Safari", "Safari");
-        SimulatedDock dock(fake.workspace(), fake.paths().finderBundle(),
+        SimulatedDock dock(fake.workspace(), fake.platform().desktop.get(), fake.paths().finderBundle(),
                            {safari, testing_support::appEntry("com.apple.Notes", "Notas")}, drag, 54, true,
                            {Theme::lilac, Theme::deepViolet});
         dock.resize(700, 112);

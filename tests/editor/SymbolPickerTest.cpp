@@ -20,7 +20,7 @@ TEST(SymbolPickerTest, OffersEighteenSymbolsTheFirstRowBeingThoseOfNewModes) {
 
 TEST(SymbolPickerTest, TheGlyphTogglesThePopoverAndACellPicksAndCloses) {
     testing_support::FakePlatform fake;
-    SymbolPicker picker("square.grid.2x2", ModeTint::orchid);
+    SymbolPicker picker("square.grid.2x2", ModeTint::orchid, nullptr);
     picker.resize(picker.sizeHint());
     picker.show();
     QStringList picked;
@@ -46,7 +46,7 @@ TEST(SymbolPickerTest, TheGlyphTogglesThePopoverAndACellPicksAndCloses) {
 
 TEST(SymbolPickerTest, ClosingThePopoverFromOutsideLeavesItClosed) {
     testing_support::FakePlatform fake;
-    SymbolPicker picker("star.fill", ModeTint::aurora);
+    SymbolPicker picker("star.fill", ModeTint::aurora, nullptr);
     picker.show();
     picker.toggle();
     ASSERT_TRUE(picker.popover());
@@ -58,7 +58,7 @@ TEST(SymbolPickerTest, ClosingThePopoverFromOutsideLeavesItClosed) {
 
 TEST(SymbolPickerTest, ScreenReadersReachThePopoverAndItsSymbols) {
     testing_support::FakePlatform fake;
-    SymbolPicker picker("star.fill", ModeTint::aurora);
+    SymbolPicker picker("star.fill", ModeTint::aurora, nullptr);
     picker.resize(picker.sizeHint());
     picker.show();
     const auto tree = [&] { return widget_testing::accessibleTree(&picker); };
@@ -83,7 +83,7 @@ TEST(SymbolPickerTest, ScreenReadersReachThePopoverAndItsSymbols) {
 
 TEST(SymbolPickerTest, TheKeyboardOpensMovesPicksAndEscapeCloses) {
     testing_support::FakePlatform fake;
-    SymbolPicker picker("star.fill", ModeTint::aurora);
+    SymbolPicker picker("star.fill", ModeTint::aurora, nullptr);
     picker.resize(picker.sizeHint());
     picker.show();
     picker.activateWindow();

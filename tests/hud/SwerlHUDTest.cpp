@@ -103,6 +103,9 @@ TEST(SwerlHUDModelTest, PhasesAnimateWithTheirSprings) {
 
 class SwerlHUDTest : public ::testing::Test {
 protected:
+    // `desktop`, when given, is the one the display shows on.
+    explicit SwerlHUDTest(std::unique_ptr<testing_support::FakeDesktop> desktop = nullptr)
+        : hud{fake.clock(), install(std::move(desktop))} {}
     ~SwerlHUDTest() override {
         // Pending hides run out before the clock goes, so no coroutine is left asleep on it. A line still
         // running would take frames for as long as the clock runs: it goes first.
@@ -117,8 +120,19 @@ protected:
     bool visible() const { return hud.panel() && hud.panel()->isVisible(); }
     double alpha() const { return hud.alpha(); }
 
+    platform::Desktop* install(std::unique_ptr<testing_support::FakeDesktop> desktop) {
+        if (desktop) fake.platform().desktop = std::move(desktop);
+        return fake.platform().desktop.get();
+    }
+
     testing_support::FakePlatform fake;
-    SwerlHUD hud{fake.clock()};
+    SwerlHUD hud;
+};
+
+// The display on a desktop where no compositing manager runs.
+class SwerlHUDWithoutCompositorTest : public SwerlHUDTest {
+protected:
+    SwerlHUDWithoutCompositorTest() : SwerlHUDTest(std::make_unique<testing_support::FakeDesktop>(false)) {}
 };
 
 TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
@@ -151,8 +165,7 @@ TEST_F(SwerlHUDTest, ShowMakesOneClickThroughPanelOverTheDocksBand) {
     EXPECT_EQ(hud.panel(), panel);
 }
 
-TEST_F(SwerlHUDTest, WithoutACompositorTheBandShowsOnlyTheCardAndTheLine) {
-    fake.platform().desktop = std::make_unique<testing_support::FakeDesktop>(false);
+TEST_F(SwerlHUDWithoutCompositorTest, WithoutACompositorTheBandShowsOnlyTheCardAndTheLine) {
     show();
     widget_testing::settle(*hud.view());
     QApplication::processEvents();
@@ -177,8 +190,7 @@ int pixelCount(const QRegion& region) {
 
 // Where nothing blends, the display says its outline instead of being drawn twice a frame to find it: what
 // it says must stay what it draws opaque through a whole switch.
-TEST_F(SwerlHUDTest, WithoutACompositorTheOutlineTheDisplaySaysIsWhatItDrawsOpaque) {
-    fake.platform().desktop = std::make_unique<testing_support::FakeDesktop>(false);
+TEST_F(SwerlHUDWithoutCompositorTest, WithoutACompositorTheOutlineTheDisplaySaysIsWhatItDrawsOpaque) {
     show();
     struct Row {
         const char* moment;
@@ -245,7 +257,7 @@ TEST(SwerlHUDLifetime, ADisplayGoneDuringItsPauseOrFadeLeavesNoWaitBehind) {
         SCOPED_TRACE(gone.count());
         testing_support::FakePlatform fake;
         {
-            SwerlHUD hud{fake.clock()};
+            SwerlHUD hud{fake.clock(), fake.platform().desktop.get()};
             hud.show(QStringLiteral("Trabajo"), QStringLiteral("briefcase.fill"),
                      ModeTints::colors(ModeTint::aurora));
             hud.finish(true, QString());

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(WindowFormTest, WithoutACompositorTheWindowTakesTheShapeOfWhatItDrawsOnAnOpaqueBackdrop) {
     CardWindow window;
-    WindowForm form(window, Theme::backdropBase);
+    WindowForm form(window, Theme::backdropBase, desktop);
     EXPECT_EQ(window.paints, 0) << "a hidden window, maybe still being built, is not drawn for its shape";
     window.show();
     QApplication::processEvents();
@@ -88,7 +88,7 @@ TEST_F(WindowFormTest, WithoutACompositorTheWindowTakesTheShapeOfWhatItDrawsOnAn
 
 TEST_F(WindowFormTest, AWindowThatSaysItsOutlineIsShapedToItAndDrawnOnceAFrame) {
     CardWindow window;
-    WindowForm form(window, Theme::backdropBase);
+    WindowForm form(window, Theme::backdropBase, desktop);
     const QRegion card(20, 20, 80, 60);
     form.setShape([&] { return window.wide ? card + QRegion(120, 20, 60, 60) : card; });
     window.show();
@@ -106,7 +106,7 @@ TEST_F(WindowFormTest, AWindowThatSaysItsOutlineIsShapedToItAndDrawnOnceAFrame) 
 
 TEST_F(WindowFormTest, TheWindowFollowsACompositorAsItStartsAndStops) {
     CardWindow window;
-    WindowForm form(window, Theme::backdropBase);
+    WindowForm form(window, Theme::backdropBase, desktop);
     window.show();
     QApplication::processEvents();
     ASSERT_TRUE(form.isShaped());
@@ -163,7 +163,7 @@ TEST_F(WindowFormTest, ADragImageIsOpaqueOrCutWhereNothingBlendsAndUntouchedWher
         desktop->setCompositing(blends);
         QObject owner;
         QDrag drag(&owner);
-        setDragImage(drag, tile);
+        setDragImage(desktop, drag, tile);
         const QImage shown = drag.pixmap().toImage();
         ASSERT_EQ(shown.size(), tile.size());
         // The system lays a light ground under what is see-through; bare, nothing is left for it.

@@ -64,8 +64,12 @@ protected:
     }
 
     MenuPanelServices services() {
-        return {*store, *swerler, [this](const EditorSection& section) { opened.append(section); },
-                [this] { ++quits; }, fake.workspace()};
+        return {*store,
+                *swerler,
+                [this](const EditorSection& section) { opened.append(section); },
+                [this] { ++quits; },
+                fake.workspace(),
+                fake.platform().desktop.get()};
     }
 
     DockItem app(const QString& bundleID, const QString& name, const QString& path) const {

@@ -280,7 +280,7 @@ void appIconSheet(testing_support::FakePlatform& fake) {
 }
 
 void switchDisplaySheets(testing_support::FakePlatform& fake) {
-    SwerlHUD hud(fake.clock());
+    SwerlHUD hud(fake.clock(), fake.platform().desktop.get());
     auto shoot = [&](const QString& name) {
         QWidget& panel = *hud.panel();
         QImage image(QSizeF(panel.size() * shotScale).toSize(), QImage::Format_ARGB32_Premultiplied);

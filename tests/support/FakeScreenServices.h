@@ -37,6 +37,7 @@ public:
     platform::Clock& clock() const override { return *m_system.clock; }
     const platform::Workspace& workspace() const override { return *m_system.workspace; }
     const platform::MacPaths& paths() const override { return m_system.paths; }
+    platform::Desktop* desktop() const override { return m_system.desktop.get(); }
 
     // What the system reports: off until a test sets it, then as the last request left it.
     bool opensAtLogin() const override { return loginEnabled; }
