@@ -1,7 +1,7 @@
 #include "editor/SidebarItem.h"
 
 #include "editor/SidebarRowParts.h"
-#include "editor/SidebarRules.h"
+#include "look/ModeTile.h"
 #include "look/Theme.h"
 #include "look/WindowForm.h"
 #include "services/EditorNavigation.h"
@@ -62,8 +62,7 @@ void SidebarItem::setMenu(std::function<void(const QPoint&)> menu) {
 
 void SidebarItem::updateAccessibleName() {
     QString name = m_content.title;
-    if (m_content.subtitle)
-        name += ", " + (m_content.active ? SidebarRules::activeText : *m_content.subtitle);
+    if (m_content.subtitle) name += ", " + (m_content.active ? ModeTile::activeText : *m_content.subtitle);
     setAccessibleName(name);
 }
 

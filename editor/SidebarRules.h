@@ -26,7 +26,6 @@ inline const QString tweaksTitle = QStringLiteral("Trucos del Dock");
 inline const QString settingsTitle = QStringLiteral("Ajustes");
 inline const QString duplicateTitle = QStringLiteral("Duplicar");
 inline const QString deleteTitle = QStringLiteral("Eliminar");
-inline const QString activeText = QStringLiteral("Activo");
 inline const QString nowText = QStringLiteral("Ahora");
 
 // The applications of the captured Default: its items of kind app.
