@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace m = Metrics::windowForm;
 
@@ -41,6 +42,44 @@ QImage opaqueForm(const QImage& drawn, const QColor& backdrop, int kept) {
 
 QRegion keptRegion(const QImage& drawn, int kept) {
     const QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (drawn.devicePixelRatio() == 1) {
+        // The runs of each line, a band of lines with the same runs made one: the region's own form, built
+        // in one pass rather than through a bitmap, which took longer than the scan.
+        QList<QRect> rects;
+        QList<QRect> line;
+        qsizetype band = 0; // where the rectangles of the band being grown start
+        const int width = source.width();
+        for (int y = 0; y < source.height(); ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            line.clear();
+            for (int x = 0; x < width;) {
+                if (qAlpha(pixels[x]) < kept) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && qAlpha(pixels[x]) >= kept)
+                    ++x;
+                line.append(QRect(start, y, x - start, 1));
+            }
+            const bool sameRuns = !line.isEmpty() && rects.size() - band == line.size() &&
+                                  rects.back().bottom() == y - 1 &&
+                                  std::equal(line.begin(), line.end(), rects.begin() + band,
+                                             [](const QRect& a, const QRect& b) {
+                                                 return a.left() == b.left() && a.right() == b.right();
+                                             });
+            if (sameRuns) {
+                for (qsizetype i = band; i < rects.size(); ++i)
+                    rects[i].setBottom(y);
+            } else if (!line.isEmpty()) {
+                band = rects.size();
+                rects.append(line);
+            }
+        }
+        QRegion region;
+        region.setRects(rects.constData(), int(rects.size()));
+        return region;
+    }
     QImage shape(source.size(), QImage::Format_Mono);
     shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     shape.fill(0);

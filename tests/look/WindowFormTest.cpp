@@ -8,6 +8,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QDrag>
 #include <QPainter>
 #include <QPainterPath>
@@ -147,6 +148,28 @@ TEST(WindowFormRulesTest, TheOpaqueFormKeepsWhatIsMostlyDrawnOnTheBackdropAndCut
     QPainter(&doubled).fillRect(QRect(4, 0, 4, 8), Qt::white);
     doubled.setDevicePixelRatio(2);
     EXPECT_EQ(keptRegion(doubled), QRegion(2, 0, 2, 4));
+}
+
+TEST(WindowFormRulesTest, TheKeptRegionIsThePixelsAtLeastHalfOpaqueInBandsOfLines) {
+    // Runs that repeat down several lines, change, stop and come back, as a glowing line and a card do.
+    QImage drawn(37, 23, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QImage bits(drawn.size(), QImage::Format_Mono);
+    bits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    bits.fill(0);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = (y / 4) % 2 == 0 ? (x < 30 ? 255 : 0) : (x * 29 + (y / 3) * 71) % 256;
+            drawn.setPixel(x, y, qRgba(0, 0, 0, alpha));
+            if (y != 11 && alpha >= 128) bits.setPixel(x, y, 1);
+            if (y == 11) drawn.setPixel(x, y, 0);
+        }
+    const QRegion expected(QBitmap::fromImage(bits));
+    const QRegion kept = keptRegion(drawn);
+    EXPECT_TRUE(kept.xored(expected).isEmpty());
+    // Lines with the same runs make one band, as the region's own operations leave them.
+    EXPECT_EQ(kept, kept.united(QRect(0, 0, 1, 1)));
+    EXPECT_LT(kept.rectCount(), expected.rectCount());
 }
 
 TEST_F(WindowFormTest, ADragImageIsOpaqueOrCutWhereNothingBlendsAndUntouchedWhereItDoes) {
