@@ -3,6 +3,7 @@
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
@@ -56,6 +57,9 @@ void AnimationDriver::use(Clock& clock, std::function<bool()> motionReduced) {
 void AnimationDriver::reset() {
     replaceClock(m_steady);
     m_motionReduced = nullptr;
+    // The frame timer goes while the event loop that runs it is still there (reset() also runs as the
+    // application ends); one is made again when frames are needed.
+    if (!m_inTimedFrame && !m_awake) m_frameTimer.reset();
 }
 
 void AnimationDriver::replaceClock(Clock& clock) {
@@ -93,6 +97,7 @@ void AnimationDriver::sleep() {
     // The loop's wait ends here; the loop sees a newer generation and stops.
     ++m_generation;
     m_waits.reset();
+    if (m_frameTimer) m_frameTimer->stop();
     m_awake = false;
 }
 
@@ -115,9 +120,47 @@ void AnimationDriver::wake() {
     if (!m_awake || t - m_lastFrame > frameInterval) m_lastFrame = t;
     if (m_awake && nextFrame() >= m_wakeAt) return;
     sleep();
-    m_waits = std::make_unique<QObject>();
     m_awake = true;
+    if (dynamic_cast<const SteadyClock*>(m_clock)) {
+        // On the steady clock one timer serves every frame: a sleep a frame would make and drop a
+        // timer and a coroutine sixty times a second.
+        if (!m_frameTimer) {
+            m_frameTimer = std::make_unique<QTimer>();
+            m_frameTimer->setSingleShot(true);
+            m_frameTimer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m_frameTimer.get(), &QTimer::timeout, [this] { timedFrame(); });
+        }
+        scheduleFrame();
+        return;
+    }
+    m_waits = std::make_unique<QObject>();
     frames(m_generation);
+}
+
+Millis AnimationDriver::untilNextFrame() {
+    m_wakeAt = nextFrame();
+    return std::max(Millis(1), std::chrono::ceil<Millis>(m_wakeAt - now()));
+}
+
+void AnimationDriver::scheduleFrame() {
+    m_frameTimer->start(untilNextFrame());
+}
+
+void AnimationDriver::timedFrame() {
+    const std::uint64_t generation = m_generation;
+    m_inTimedFrame = true;
+    tick();
+    m_inTimedFrame = false;
+    // A clock handed over during the tick has started its own frames.
+    if (generation != m_generation) {
+        wake();
+        return;
+    }
+    if (m_animations.empty()) {
+        sleep();
+        return;
+    }
+    scheduleFrame();
 }
 
 void AnimationDriver::tick() {
@@ -138,9 +181,7 @@ void AnimationDriver::tick() {
 
 QCoro::Task<> AnimationDriver::frames(std::uint64_t generation) {
     while (generation == m_generation && !m_animations.empty()) {
-        m_wakeAt = nextFrame();
-        const Millis wait = std::max(Millis(1), std::chrono::ceil<Millis>(m_wakeAt - now()));
-        const bool waited = co_await m_clock->sleepWith(wait, *m_waits);
+        const bool waited = co_await m_clock->sleepWith(untilNextFrame(), *m_waits);
         if (!waited || generation != m_generation) co_return;
         tick();
         // A clock handed over during the tick: the frames go on from here on the new one.

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,10 @@ private:
     void sleep();
     // When the next frame is due: a frame after the last, or later when nothing asks for it sooner.
     std::chrono::nanoseconds nextFrame() const;
+    // Notes when the next frame is due, and gives the wait until then.
+    Millis untilNextFrame();
+    void scheduleFrame();
+    void timedFrame();
     void tick();
     QCoro::Task<> frames(std::uint64_t generation);
     void replaceClock(Clock& clock);
@@ -103,7 +108,11 @@ private:
     std::chrono::nanoseconds m_lastFrame{0};
     std::chrono::nanoseconds m_wakeAt{0};
     bool m_endsWithApplication = false;
-    // The frame loop's waits are tied to this object: replacing it ends a wait on the former clock.
+    bool m_inTimedFrame = false;
+    // On the steady clock, the timer of the next frame.
+    std::unique_ptr<QTimer> m_frameTimer;
+    // On any other clock the frame loop waits on it, tied to this object: replacing it ends a wait on the
+    // former clock.
     std::unique_ptr<QObject> m_waits;
     std::uint64_t m_generation = 0;
 };

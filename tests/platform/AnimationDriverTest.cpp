@@ -3,6 +3,8 @@
 #include "support/FakePlatform.h"
 #include "support/VirtualClock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -184,6 +186,23 @@ TEST_F(AnimationDriverTest, AClockHandedOverDuringATickKeepsTheFramesComing) {
     other.advance(32ms);
     EXPECT_EQ(sinceOrigin(a), (std::vector<nanoseconds>{16ms, 32ms, 48ms}));
     a.stop();
+    driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
+}
+
+// The program's own path: frames on the steady clock, a few of them in real time.
+TEST_F(AnimationDriverTest, OnTheSteadyClockTheFramesComeAtTheirRateAndStopWithTheLastMotion) {
+    driver.reset();
+    Recorder a;
+    a.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (a.ticks.size() < 4 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_GE(a.ticks.size(), 4u);
+    for (std::size_t i = 1; i < a.ticks.size(); ++i)
+        EXPECT_GE(a.ticks[i] - a.ticks[i - 1], 15ms) << "frame " << i;
+    a.stop();
+    EXPECT_FALSE(driver.isAwake());
     driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
 }
 
