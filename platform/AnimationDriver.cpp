@@ -52,9 +52,12 @@ AnimationDriver::AnimationDriver() = default;
 void AnimationDriver::use(Clock& clock, std::function<bool()> motionReduced) {
     replaceClock(clock);
     m_motionReduced = std::move(motionReduced);
+    wake();
 }
 
 void AnimationDriver::reset() {
+    // No frame is awaited after it: a test's motion left running must not go on in real time, and what
+    // still runs waits for its next start.
     replaceClock(m_steady);
     m_motionReduced = nullptr;
     // The frame timer goes while the event loop that runs it is still there (reset() also runs as the
@@ -68,7 +71,6 @@ void AnimationDriver::replaceClock(Clock& clock) {
     m_clock = &clock;
     // At rest the driver's time is its clock's; a motion under way goes on without a jump.
     m_offset = m_animations.empty() ? std::chrono::nanoseconds::zero() : before - clock.now();
-    wake();
 }
 
 std::size_t AnimationDriver::running() const {
@@ -151,9 +153,9 @@ void AnimationDriver::timedFrame() {
     m_inTimedFrame = true;
     tick();
     m_inTimedFrame = false;
-    // A clock handed over during the tick has started its own frames.
+    // A clock handed over during the tick: its frames go on from here; after a reset they end.
     if (generation != m_generation) {
-        wake();
+        if (m_clock != &m_steady) wake();
         return;
     }
     if (m_animations.empty()) {
@@ -184,9 +186,10 @@ QCoro::Task<> AnimationDriver::frames(std::uint64_t generation) {
         const bool waited = co_await m_clock->sleepWith(untilNextFrame(), *m_waits);
         if (!waited || generation != m_generation) co_return;
         tick();
-        // A clock handed over during the tick: the frames go on from here on the new one.
+        // A clock handed over during the tick: the frames go on from here on the new one; after a
+        // reset they end.
         if (generation != m_generation) {
-            wake();
+            if (m_clock != &m_steady) wake();
             co_return;
         }
     }

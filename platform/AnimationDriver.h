@@ -63,7 +63,9 @@ public:
     // motion continues without a jump. A frame awaited on the former clock is given up. The clock must
     // outlive its use (see reset()).
     void use(Clock& clock, std::function<bool()> motionReduced);
-    // Back to the steady clock and full motion, before the clock handed to use() goes.
+    // Back to the steady clock and full motion, before the clock handed to use() goes. The frame wait
+    // ends; motion still registered gets its next frame only once it is started or asks for a time,
+    // or once a clock is handed in again.
     void reset();
 
     // The driver's time: monotonic; its clock's time unless a clock was handed over mid-motion.

@@ -206,6 +206,37 @@ TEST_F(AnimationDriverTest, OnTheSteadyClockTheFramesComeAtTheirRateAndStopWithT
     driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
 }
 
+TEST_F(AnimationDriverTest, ResetEndsTheFrameWaitAndAClockHandedInLaterTakesUpWhatStillRuns) {
+    platform::FrameTimer timer;
+    int fired = 0;
+    QObject::connect(&timer, &platform::FrameTimer::timeout, [&] { ++fired; });
+    timer.start(16ms);
+    clock.advance(16ms);
+    ASSERT_EQ(fired, 1);
+    // As at the application's end: no wait is left behind, on this clock or on a timer of its own.
+    driver.reset();
+    EXPECT_FALSE(driver.isAwake());
+    EXPECT_EQ(clock.sleepers(), 0u);
+    EXPECT_TRUE(timer.isActive());
+
+    driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
+    EXPECT_TRUE(driver.isAwake());
+    clock.advance(16ms);
+    EXPECT_EQ(fired, 2);
+    timer.stop();
+
+    // Nor when it comes during a tick.
+    Recorder a;
+    a.onTick = [&](nanoseconds) { driver.reset(); };
+    a.start();
+    clock.advance(16ms);
+    EXPECT_EQ(a.ticks.size(), 1u);
+    EXPECT_FALSE(driver.isAwake());
+    EXPECT_EQ(clock.sleepers(), 0u);
+    a.stop();
+    driver.use(clock, [this] { return fake.workspace().reduceMotion(); });
+}
+
 TEST_F(AnimationDriverTest, ReducedMotionIsTheSettingHandedInAndFullMotionWithoutOne) {
     EXPECT_FALSE(driver.motionReduced());
     fake.workspace().reduceMotionOn = true;
