@@ -1,5 +1,7 @@
 #include "platform/Timeline.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void Timeline::start() {
@@ -17,7 +19,9 @@ Millis Timeline::currentTime() const {
 }
 
 void Timeline::setCurrentTime(Millis time) {
-    const auto run = m_duration > Millis::zero() ? m_elapsed / m_duration : 0;
+    auto run = m_duration > Millis::zero() ? m_elapsed / m_duration : 0;
+    // An ended timeline stands at the end of its last run, which is the run it is placed in.
+    if (m_loops > 0) run = std::min<decltype(run)>(run, m_loops - 1);
     m_elapsed = m_duration * run + time;
     m_start = AnimationDriver::instance().now() - m_elapsed;
     if (isRunning() && endIfOver()) return;

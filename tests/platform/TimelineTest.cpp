@@ -71,4 +71,12 @@ TEST_F(TimelineTest, PlacedByHandItGoesOnFromThereAndPastItsEndItEnds) {
     EXPECT_FALSE(timeline.isRunning());
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(timeline.progress(), 1.0);
+
+    // Ended, it goes back to where it is placed and holds there.
+    timeline.setCurrentTime(100ms);
+    EXPECT_EQ(timeline.currentTime(), 100ms);
+    EXPECT_DOUBLE_EQ(timeline.progress(), 0.5);
+    fake.clock().advance(100ms);
+    EXPECT_EQ(timeline.currentTime(), 100ms);
+    EXPECT_EQ(finishes, 1);
 }
