@@ -176,8 +176,12 @@ QCoro::Task<> SwerlController::applyTweak(std::function<bool()> write, QString t
     const bool wrote = write ? write() : true;
     // Whatever the write left pending (another process may hold the lock) is stored now, or dropped with
     // the failure.
-    const bool written = wrote && co_await m_dock.synchronizeAwaitingLock();
-    if (!self) co_return;
+    bool written = false;
+    if (wrote) {
+        const bool stored = co_await m_dock.synchronizeAwaitingLock();
+        if (!self) co_return;
+        written = stored;
+    }
     // A preference that was not stored leaves the Dock as it is: no restart.
     bool restarted = false;
     if (written) {
