@@ -13,10 +13,12 @@
 #include <QCoreApplication>
 
 AppServices& AppServices::shared() {
-    // Never released: the event loop's last callbacks may still reach it while the process ends.
-    platform::Platform& system = platform::current();
-    static AppServices* const instance =
-        new AppServices(system, std::make_unique<SwerlHUD>(*system.clock, system.desktop.get()));
+    // Never released: the event loop's last callbacks may still reach it while the process ends, after
+    // the platform is gone, so the platform is read only when it is made.
+    static AppServices* const instance = [] {
+        platform::Platform& system = platform::current();
+        return new AppServices(system, std::make_unique<SwerlHUD>(*system.clock, system.desktop.get()));
+    }();
     return *instance;
 }
 

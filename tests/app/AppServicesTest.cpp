@@ -3,6 +3,10 @@
 #include "support/AppServicesFixture.h"
 
 #include "services/EditorNavigation.h"
+#include "support/FakePlatform.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,4 +81,20 @@ TEST_F(AppServicesTest, ThePanelsServicesOpenTheEditorThroughTheWindows) {
     ASSERT_NE(s.windows().editorWindow(), nullptr);
     EXPECT_TRUE(s.windows().editorWindow()->isVisible());
     EXPECT_EQ(s.windows().navigation().section(), EditorSection::settings());
+}
+
+TEST(AppServicesShared, OutlivesThePlatform) {
+    // The one instance is never released, so it is made in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const AppServices* made = nullptr;
+            {
+                testing_support::FakePlatform fake;
+                made = &AppServices::shared();
+            }
+            // As when the event loop's last callbacks run after the program put its platform away.
+            std::_Exit(&AppServices::shared() == made ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
