@@ -4,6 +4,7 @@
 #   cmake -DSCRIPT=<IncludeWall.cmake> -DFIXTURES=<folder> -P IncludeWallTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReports.cmake)
 
 set(expected
   "editor/Planted.cpp:2 climbs"
@@ -54,19 +55,7 @@ endfunction()
 
 set(failures "")
 run_wall(planted result found)
-if(result EQUAL 0)
-  list(APPEND failures "the planted tree passed")
-endif()
-foreach(entry ${expected})
-  if(NOT entry IN_LIST found)
-    list(APPEND failures "not reported: ${entry}")
-  endif()
-endforeach()
-foreach(entry ${found})
-  if(NOT entry IN_LIST expected)
-    list(APPEND failures "reported wrongly: ${entry}")
-  endif()
-endforeach()
+quorvane_compare_reports("${result}" "${expected}" "${found}" failures)
 
 run_wall(clean result found)
 if(NOT result EQUAL 0)

@@ -3,6 +3,7 @@
 #   cmake -DSCRIPT=<PlatformReach.cmake> -DFIXTURES=<folder> -P PlatformReachTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckReports.cmake)
 
 set(expected
   "look/Reach.cpp:4"
@@ -28,19 +29,7 @@ foreach(line ${raw})
 endforeach()
 
 set(failures "")
-if(result EQUAL 0)
-  list(APPEND failures "the planted tree passed")
-endif()
-foreach(entry ${expected})
-  if(NOT entry IN_LIST found)
-    list(APPEND failures "not reported: ${entry}")
-  endif()
-endforeach()
-foreach(entry ${found})
-  if(NOT entry IN_LIST expected)
-    list(APPEND failures "reported wrongly: ${entry}")
-  endif()
-endforeach()
+quorvane_compare_reports("${result}" "${expected}" "${found}" failures)
 if(failures)
   string(REPLACE ";" "\n  " failures "${failures}")
   message(FATAL_ERROR "the platform-reach check misjudged its fixtures:\n  ${failures}")
