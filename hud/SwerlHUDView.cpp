@@ -6,6 +6,7 @@
 #include "look/Mix.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/WindowForm.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -19,6 +20,8 @@ namespace {
 
 // An antialiased edge splits a row into several spans, a clip into more still.
 constexpr int cardStripRows = 16;
+// A row of an image is one span.
+constexpr int pictureStripRows = 30;
 
 QFont titleFont() {
     return Theme::systemFont(m::titleSize, QFont::DemiBold);
@@ -243,18 +246,67 @@ void SwerlHUDView::cardMoved() {
 
 void SwerlHUDView::hideEvent(QHideEvent*) {
     m_blurs.clear();
+    m_picture.reset();
 }
 
 void SwerlHUDView::paintEvent(QPaintEvent* event) {
     if (m_model.phase() == Phase::idle || m_alpha <= 0) return;
     // The line's frames repaint what lies beneath them here too, and most of them never reach the card.
     if (!event->region().intersects(cardArea())) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const HUDCardLayout layout = shownCardLayout();
-    // Below the capsule lies only the tail of its shadow, which is all that most frames of the line reach.
-    const QRect capsule = cardTransform(layout).mapRect(layout.card).toAlignedRect().adjusted(-1, -1, 1, 1);
-    paintCard(p, layout, event->region().intersects(capsule));
+    const CardPicture& picture = cardPicture(layout);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));
+    p.setTransform(cardTransform(layout), true);
+    const QRectF area(picture.at, QSizeF(picture.image.size()) / picture.image.devicePixelRatio());
+    paintInStrips(p, area, pictureStripRows, [&] { p.drawImage(picture.at, picture.image); });
+}
+
+const SwerlHUDView::CardPicture& SwerlHUDView::cardPicture(const HUDCardLayout& layout) const {
+    // The entrance scales and fades the card as it is, and the fade takes its opacity down: ~60 frames of
+    // a switch show one picture of it, moved and faded as a whole.
+    const qreal dpr = devicePixelRatioF();
+    CardContent content{layout,
+                        m_glyphScale.value(),
+                        qBound(0.0, m_swap.value(), 1.0),
+                        dpr,
+                        m_previousSymbol,
+                        hudGlyphSymbol(m_model),
+                        m_previousStatus,
+                        hudStatusText(m_model),
+                        m_model.tint()};
+    if (m_picture && m_picture->content == content) return *m_picture;
+
+    const qreal reach = blurMargin(m::cardShadowRadius) + m::cardShadowOffsetY + 2;
+    const QRectF bounds = layout.card.adjusted(-reach, -reach, reach, reach);
+    // On a device pixel, so that at rest the picture lies exactly where the card was drawn.
+    const QRect pixels = QTransform::fromScale(dpr, dpr).mapRect(bounds).toAlignedRect();
+    if (!m_picture || m_picture->image.size() != pixels.size() ||
+        m_picture->image.devicePixelRatio() != dpr) {
+        m_picture = CardPicture{content, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied), {}};
+        m_picture->image.setDevicePixelRatio(dpr);
+    }
+    m_picture->content = std::move(content);
+    m_picture->at = QPointF(pixels.topLeft()) / dpr;
+    m_picture->image.fill(Qt::transparent);
+    QPainter p(&m_picture->image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-m_picture->at);
+    paintCard(p, layout);
+    p.end();
+    ++m_cardDrawings;
+    // The least alpha along the capsule's middle row, away from its rounded ends.
+    const QImage& image = m_picture->image;
+    const int row = qBound(0, int((layout.card.center().y() - m_picture->at.y()) * dpr), image.height() - 1);
+    const qreal r = layout.card.height() / 2;
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    int least = 255;
+    for (int x = qMax(0, int((layout.card.left() + r - m_picture->at.x()) * dpr));
+         x < qMin(image.width(), int((layout.card.right() - r - m_picture->at.x()) * dpr)); ++x)
+        least = qMin(least, qAlpha(line[x]));
+    m_picture->cover = least / 255.0;
+    return *m_picture;
 }
 
 QTransform SwerlHUDView::cardTransform(const HUDCardLayout& layout) const {
@@ -280,29 +332,34 @@ QRegion SwerlHUDView::keptShape() const {
     QRegion shape;
     if (m_trail->isVisible()) shape = m_trail->keptShape().translated(m_trail->pos());
     if (m_model.phase() == Phase::idle) return shape;
-    // The glass on its dark layer covers nearly all of what lies beneath: the card goes as its opacity
-    // passes half.
-    if (m_alpha * qBound(0.0, m_appear.value(), 1.0) < 0.5) return shape;
+    const qreal opacity = m_alpha * qBound(0.0, m_appear.value(), 1.0);
+    if (opacity <= 0) return shape;
     const HUDCardLayout layout = shownCardLayout();
-    return shape.united(QRegion(capsule(layout.card).toFillPolygon(cardTransform(layout)).toPolygon()));
+    const CardPicture& picture = cardPicture(layout);
+    // Faded as a whole, a pixel of the card is drawn at least half opaque while its own alpha reaches half
+    // over the opacity.
+    const int kept = Metrics::windowForm::keptAlpha;
+    const int needed = int(std::ceil(kept / opacity - 1e-9));
+    if (needed > 255) return shape;
+    const QTransform t = cardTransform(layout);
+    const QPointF moved(std::round(t.dx()), std::round(t.dy()));
+    if (t.type() <= QTransform::TxTranslate && qAbs(t.dx() - moved.x()) < 1e-6 &&
+        qAbs(t.dy() - moved.y()) < 1e-6)
+        return shape.united(keptRegion(picture.image, needed).translated((picture.at + moved).toPoint()));
+    // Scaled on its way in: the glass on its dark layer, the least opaque part of the capsule, decides.
+    if (opacity * picture.cover < qreal(kept) / 255) return shape;
+    return shape.united(QRegion(capsule(layout.card).toFillPolygon(t).toPolygon()));
 }
 
-void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout, bool withCapsule) {
+void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) const {
     p.save();
-    p.setOpacity(m_alpha * qBound(0.0, m_appear.value(), 1.0));
-    p.setTransform(cardTransform(layout), true);
-
     const QList<QColor>& tint = m_model.tint();
     const QPainterPath shape = capsule(layout.card);
     // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
     paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
                        m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
-    if (!withCapsule) {
-        p.restore();
-        return;
-    }
     // The glass and the glyph are antialiased shapes tall enough for the raster engine to wake its threads
-    // at every frame (see paintInStrips).
+    // (see paintInStrips).
     paintInStrips(p, layout.card, cardStripRows, [&] {
         p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
         paintGlass(p, shape, tint.front(), m::cardTintOpacity);
@@ -314,7 +371,7 @@ void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout, bool with
     p.restore();
 }
 
-void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) {
+void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) const {
     p.save();
     const QPointF c = glyph.center();
     p.translate(c);
@@ -368,7 +425,7 @@ QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout)
     return {text(layout.statusLines, 1)};
 }
 
-void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) {
+void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) const {
     const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
     p.setPen(Theme::primary(palette()));
     p.setFont(titleFont());

@@ -12,6 +12,7 @@ class Trail;
 
 // Where the card's parts lie inside a view of a given size, for a title and a status line.
 struct HUDCardLayout {
+    bool operator==(const HUDCardLayout&) const = default;
     QRectF card;
     QRectF glyph;
     QRectF text;   // the text column
@@ -80,6 +81,9 @@ public:
     QSize sizeHint() const override { return m_model.size(); }
     // The card's blurred shadow, kept while the display shows.
     const BlurCache& blurs() const { return m_blurs; }
+    // How many times the card's content has been drawn: its springs and the fade move and fade one
+    // picture of it, drawn again only when what it shows changes.
+    int cardDrawings() const { return m_cardDrawings; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -93,10 +97,25 @@ private:
     // The card with its shadow as drawn now, and a repaint of it after a step of its springs.
     QRect cardArea() const;
     void cardMoved();
-    // The card with its shadow; the shadow alone when nothing repainted reaches the capsule.
-    void paintCard(QPainter& p, const HUDCardLayout& layout, bool withCapsule);
-    void paintGlyph(QPainter& p, const QRectF& glyph);
-    void paintTexts(QPainter& p, const HUDCardLayout& layout);
+    // What the card shows now, which its picture is drawn from.
+    struct CardContent {
+        HUDCardLayout layout;
+        qreal glyphScale, swap, pixelRatio;
+        QString previousSymbol, symbol, previousStatus, status;
+        QList<QColor> tint;
+        bool operator==(const CardContent&) const = default;
+    };
+    struct CardPicture {
+        CardContent content;
+        QImage image;
+        QPointF at;      // its top-left corner in the view, on a device pixel
+        qreal cover = 1; // the least alpha of the capsule's glass
+    };
+    const CardPicture& cardPicture(const HUDCardLayout& layout) const;
+    // The card with its shadow, unmoved and opaque.
+    void paintCard(QPainter& p, const HUDCardLayout& layout) const;
+    void paintGlyph(QPainter& p, const QRectF& glyph) const;
+    void paintTexts(QPainter& p, const HUDCardLayout& layout) const;
     QTransform cardTransform(const HUDCardLayout& layout) const;
     const HUDCardLayout& previousLayout() const;
     struct KeptLayout {
@@ -121,6 +140,8 @@ private:
     // What the last phase change brought in, the previous ones of the next change.
     QString m_shownSymbol;
     QString m_shownStatus;
-    BlurCache m_blurs{4 * 1024};
+    mutable BlurCache m_blurs{4 * 1024};
     QRect m_cardArea; // repainted at the last step of the springs
+    mutable std::optional<CardPicture> m_picture;
+    mutable int m_cardDrawings = 0;
 };

@@ -581,3 +581,34 @@ TEST_F(SwerlHUDTest, NoFrameOfASwitchRepaintsTheWholeBand) {
     EXPECT_FALSE(painted.isEmpty());
     EXPECT_LT(painted.width(), view.width()) << "from " << painted.x() << ", " << painted.width() << " wide";
 }
+
+// The entrance only scales, lifts and fades the card, the fade only takes its opacity down: each frame of
+// them lays the same picture of it, which is drawn again only when what the card shows changes.
+TEST_F(SwerlHUDTest, TheEntranceAndTheFadeDrawTheCardsContentOnce) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    auto frame = [&](std::chrono::milliseconds at) {
+        fake.clock().advance(17ms);
+        for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+            spring->seek(at);
+        return widget_testing::render(view);
+    };
+    const int before = view.cardDrawings();
+    QImage first = frame(17ms), last;
+    for (auto at = 34ms; at < 600ms; at += 17ms)
+        last = frame(at);
+    EXPECT_NE(first, last) << "the card moved in";
+    EXPECT_EQ(view.cardDrawings() - before, 1) << "the entrance";
+
+    // Done, the glyph and the status change: those frames draw it anew, until the card rests.
+    hud.finish(true, QString());
+    auto at = 0ms;
+    for (; alpha() == 1.0; at += 17ms)
+        frame(at);
+    const int resting = view.cardDrawings();
+    int fading = 0;
+    for (; alpha() > 0; at += 17ms, ++fading)
+        frame(at);
+    EXPECT_GE(fading, 10);
+    EXPECT_EQ(view.cardDrawings(), resting) << "the fade";
+}
