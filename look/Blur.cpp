@@ -12,6 +12,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace m {
 // A blurred image gives one span a row, which a clip may split in three.
 inline constexpr int shadowStripRows = 30;
@@ -71,6 +75,123 @@ void boxPass(const quint32* in, quint32* out, int count, int stride, int radius)
     }
 }
 
+void rowPasses(const quint32* in, quint32* out, int w, int h, int radius) {
+    for (int y = 0; y < h; ++y)
+        boxPass(in + size_t(y) * size_t(w), out + size_t(y) * size_t(w), w, 1, radius);
+}
+
+void columnPasses(const quint32* in, quint32* out, int w, int h, int radius) {
+    for (int x = 0; x < w; ++x)
+        boxPass(in + x, out + x, h, w, radius);
+}
+
+#if defined(__SSE2__)
+// The same rounded means with the four channels of a pixel side by side in 16-bit lanes: a sum fits
+// one while the box is at most 257 wide, and the quotient is ((sum + half) × multiplier) >> (16 + shift),
+// exact for every sum a pass can meet when the multiplier's excess over 2^(16 + shift) / width, times
+// the largest sum, stays under 2^(16 + shift). A box too wide for that takes the scalar passes.
+struct LaneMeans {
+    quint16 half = 0;
+    quint16 multiplier = 0;
+    int shift = 0;
+    bool exact = false;
+
+    explicit LaneMeans(int radius) {
+        const quint64 width = 2 * quint64(radius) + 1;
+        half = quint16(width / 2);
+        const quint64 largest = 255 * width + width / 2;
+        if (radius <= 0 || largest > 0xffff) return;
+        for (int j = 0; j < 16; ++j) {
+            const quint64 unit = quint64(1) << (16 + j);
+            const quint64 m = unit / width + 1;
+            if (m > 0xffff) return;
+            if (largest * (m * width - unit) < unit) {
+                multiplier = quint16(m);
+                shift = j;
+                exact = true;
+                return;
+            }
+        }
+    }
+
+    __m128i operator()(__m128i sums) const {
+        const __m128i rounded = _mm_add_epi16(sums, _mm_set1_epi16(short(half)));
+        return _mm_srl_epi16(_mm_mulhi_epu16(rounded, _mm_set1_epi16(short(multiplier))),
+                             _mm_cvtsi32_si128(shift));
+    }
+};
+
+// Two lines at once, one in each half of the lanes: a line's running sum is a chain of dependent adds,
+// and two chains side by side cost the time of one.
+void rowPasses(const quint32* in, quint32* out, int w, int h, int radius, const LaneMeans& mean) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < h; y += 2) {
+        const bool second = y + 1 < h;
+        const quint32* upper = in + size_t(y) * size_t(w);
+        const quint32* lower = second ? upper + w : upper;
+        auto pair = [&](int i) {
+            return _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(upper[i])), _mm_cvtsi32_si128(int(lower[i]))), zero);
+        };
+        quint32* above = out + size_t(y) * size_t(w);
+        quint32* below = above + w;
+        __m128i sum = zero;
+        for (int i = 0; i < std::min(radius, w); ++i)
+            sum = _mm_add_epi16(sum, pair(i));
+        for (int i = 0; i < w; ++i) {
+            if (i + radius < w) sum = _mm_add_epi16(sum, pair(i + radius));
+            const __m128i packed = _mm_packus_epi16(mean(sum), zero);
+            above[i] = quint32(_mm_cvtsi128_si32(packed));
+            if (second) below[i] = quint32(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+            if (i >= radius) sum = _mm_sub_epi16(sum, pair(i - radius));
+        }
+    }
+}
+
+// Down the columns by sweeping whole lines, a running sum for each column: four pixels a step side by
+// side in the lanes, where walking one column at a time could take only one.
+void columnPasses(const quint32* in, quint32* out, int w, int h, int radius, const LaneMeans& mean,
+                  std::vector<quint16>& sums) {
+    sums.assign(size_t(w) * 4, 0);
+    const __m128i zero = _mm_setzero_si128();
+    auto take = [&](int y, bool add) {
+        const quint32* line = in + size_t(y) * size_t(w);
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+            auto* s = reinterpret_cast<__m128i*>(sums.data() + 4 * size_t(x));
+            const __m128i left = _mm_unpacklo_epi8(p, zero), right = _mm_unpackhi_epi8(p, zero);
+            const __m128i was = _mm_loadu_si128(s), wasRight = _mm_loadu_si128(s + 1);
+            _mm_storeu_si128(s, add ? _mm_add_epi16(was, left) : _mm_sub_epi16(was, left));
+            _mm_storeu_si128(s + 1, add ? _mm_add_epi16(wasRight, right) : _mm_sub_epi16(wasRight, right));
+        }
+        for (; x < w; ++x) {
+            const __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(line[x])), zero);
+            auto* s = reinterpret_cast<__m128i*>(sums.data() + 4 * size_t(x));
+            const __m128i was = _mm_loadl_epi64(s);
+            _mm_storel_epi64(s, add ? _mm_add_epi16(was, p) : _mm_sub_epi16(was, p));
+        }
+    };
+    for (int y = 0; y < std::min(radius, h); ++y)
+        take(y, true);
+    for (int y = 0; y < h; ++y) {
+        if (y + radius < h) take(y + radius, true);
+        quint32* line = out + size_t(y) * size_t(w);
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            const auto* s = reinterpret_cast<const __m128i*>(sums.data() + 4 * size_t(x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
+                             _mm_packus_epi16(mean(_mm_loadu_si128(s)), mean(_mm_loadu_si128(s + 1))));
+        }
+        for (; x < w; ++x) {
+            const auto* s = reinterpret_cast<const __m128i*>(sums.data() + 4 * size_t(x));
+            line[x] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(mean(_mm_loadl_epi64(s)), zero)));
+        }
+        if (y >= radius) take(y - radius, false);
+    }
+}
+#endif
+
 } // namespace
 
 BlurCache& sharedBlurCache() {
@@ -94,12 +215,20 @@ void gaussianBlur(QImage& image, qreal sigma) {
     std::vector<quint32> scratch(size_t(w) * size_t(h));
     auto* pixels = reinterpret_cast<quint32*>(image.bits());
     Q_ASSERT(image.bytesPerLine() == w * 4);
+#if defined(__SSE2__)
+    std::vector<quint16> sums;
+#endif
     for (int width : boxWidths(sigma)) {
         const int radius = (width - 1) / 2;
-        for (int y = 0; y < h; ++y)
-            boxPass(pixels + size_t(y) * size_t(w), scratch.data() + size_t(y) * size_t(w), w, 1, radius);
-        for (int x = 0; x < w; ++x)
-            boxPass(scratch.data() + x, pixels + x, h, w, radius);
+#if defined(__SSE2__)
+        if (const LaneMeans mean(radius); mean.exact) {
+            rowPasses(pixels, scratch.data(), w, h, radius, mean);
+            columnPasses(scratch.data(), pixels, w, h, radius, mean, sums);
+            continue;
+        }
+#endif
+        rowPasses(pixels, scratch.data(), w, h, radius);
+        columnPasses(scratch.data(), pixels, w, h, radius);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "look/Glass.h"
 
 #include <QPainter>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,5 +127,64 @@ TEST(PaintInStrips, GivesThePixelsOfOneWholeDrawing) {
             EXPECT_EQ(draw(true), draw(false)) << row.name;
         else
             EXPECT_LE(largestDifference(draw(true), draw(false)), 1) << row.name;
+    }
+}
+
+TEST(GaussianBlur, GivesTheRoundedMeansOfThreeBoxesEachWayAtAnySize) {
+    // The blur as it is defined: each box pass the rounded mean of the pixels in its window, those
+    // beyond the edges transparent, three passes along the lines and three down the columns in turn.
+    auto reference = [](QImage image, qreal sigma) {
+        auto pass = [](const QImage& in, int radius, bool down) {
+            QImage out(in.size(), in.format());
+            const int width = 2 * radius + 1;
+            for (int y = 0; y < in.height(); ++y)
+                for (int x = 0; x < in.width(); ++x) {
+                    std::array<int, 4> sum{};
+                    for (int d = -radius; d <= radius; ++d) {
+                        const QPoint at = down ? QPoint(x, y + d) : QPoint(x + d, y);
+                        if (!in.rect().contains(at)) continue;
+                        const QRgb p = reinterpret_cast<const QRgb*>(in.constScanLine(at.y()))[at.x()];
+                        sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+                    }
+                    for (int& s : sum)
+                        s = (s + width / 2) / width;
+                    reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgba(sum[1], sum[2], sum[3], sum[0]);
+                }
+            return out;
+        };
+        const int passes = 3;
+        const double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+        int lower = int(std::floor(ideal));
+        if (lower % 2 == 0) --lower;
+        const int lowerCount =
+            int(std::lround((12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) /
+                            (-4.0 * lower - 4)));
+        for (int i = 0; i < passes; ++i) {
+            const int radius = (i < lowerCount ? lower : lower + 2) / 2;
+            image = pass(pass(image, radius, false), radius, true);
+        }
+        return image;
+    };
+    const struct {
+        int width, height;
+        qreal sigma;
+    } rows[] = {
+        {1, 1, 3},     {7, 3, 9},    {2, 41, 1.5},  {33, 17, 1.5}, {130, 9, 4},
+        {61, 47, 0.6}, {45, 38, 40}, {23, 19, 110}, {150, 63, 9},
+    };
+    quint32 seed = 7;
+    auto next = [&] { return seed = seed * 1664525 + 1013904223; };
+    for (const auto& row : rows) {
+        QImage image(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < row.height; ++y)
+            for (int x = 0; x < row.width; ++x) {
+                // A third fully opaque, the rest of any opacity, premultiplied.
+                const int a = int(next() >> 24) % 3 == 0 ? 255 : int(next() >> 24);
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(
+                    int(next() >> 24) * a / 255, int(next() >> 24) * a / 255, int(next() >> 24) * a / 255, a);
+            }
+        const QImage expected = reference(image, row.sigma);
+        gaussianBlur(image, row.sigma);
+        EXPECT_EQ(image, expected) << row.width << "x" << row.height << " at sigma " << row.sigma;
     }
 }
