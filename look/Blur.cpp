@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -212,7 +213,8 @@ void gaussianBlur(QImage& image, qreal sigma) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width(), h = image.height();
-    std::vector<quint32> scratch(size_t(w) * size_t(h));
+    // Every pixel of it is written before it is read.
+    const std::unique_ptr<quint32[]> scratch(new quint32[size_t(w) * size_t(h)]);
     auto* pixels = reinterpret_cast<quint32*>(image.bits());
     Q_ASSERT(image.bytesPerLine() == w * 4);
 #if defined(__SSE2__)
@@ -222,13 +224,13 @@ void gaussianBlur(QImage& image, qreal sigma) {
         const int radius = (width - 1) / 2;
 #if defined(__SSE2__)
         if (const LaneMeans mean(radius); mean.exact) {
-            rowPasses(pixels, scratch.data(), w, h, radius, mean);
-            columnPasses(scratch.data(), pixels, w, h, radius, mean, sums);
+            rowPasses(pixels, scratch.get(), w, h, radius, mean);
+            columnPasses(scratch.get(), pixels, w, h, radius, mean, sums);
             continue;
         }
 #endif
-        rowPasses(pixels, scratch.data(), w, h, radius);
-        columnPasses(scratch.data(), pixels, w, h, radius);
+        rowPasses(pixels, scratch.get(), w, h, radius);
+        columnPasses(scratch.get(), pixels, w, h, radius);
     }
 }
 
