@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace m = Metrics::trail;
 
@@ -142,6 +143,8 @@ void Trail::hideEvent(QHideEvent*) {
     // The line shows only while a switch runs; its glows are made again for the next one.
     m_blurs.clear();
     m_lineShape.reset();
+    m_keptRows.reset();
+    m_glowImages.clear();
     m_lightShapes.reset();
 }
 
@@ -159,11 +162,20 @@ QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
         const auto* inner = reinterpret_cast<const QRgb*>(layers[1].constScanLine(y));
         const auto* core = reinterpret_cast<const QRgb*>(layers[2].constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(levels.scanLine(y));
+        // Along the line most pixels are laid from the same three alphas as the one before them.
+        QRgb last = 0;
+        std::array<int, 3> lastAlphas{-1, -1, -1};
         for (int x = 0; x < levels.width(); ++x) {
+            const std::array<int, 3> alphas{qAlpha(outer[x]), qAlpha(inner[x]), qAlpha(core[x])};
+            if (alphas == lastAlphas) {
+                out[x] = last;
+                continue;
+            }
+            lastAlphas = alphas;
+            last = 0;
             auto laid = [&](int level) {
                 const qreal o = level / 255.0;
-                return 1 - (1 - o * qAlpha(outer[x]) / 255) * (1 - o * qAlpha(inner[x]) / 255) *
-                               (1 - o * qAlpha(core[x]) / 255);
+                return 1 - (1 - o * alphas[0] / 255) * (1 - o * alphas[1] / 255) * (1 - o * alphas[2] / 255);
             };
             if (laid(255) < kept) continue;
             int low = 1, high = 255; // the first level that keeps it
@@ -174,13 +186,63 @@ QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
                 else
                     low = mid + 1;
             }
-            out[x] = qRgba(0, 0, 0, 256 - low);
+            last = out[x] = qRgba(0, 0, 0, 256 - low);
         }
     }
     return levels;
 }
 
 } // namespace
+
+QRect Trail::keptRows(const TrailGeometry& g, const QRect& bounds) {
+    const LineShape::Key key{size(), g.outerOpacity, m_tint};
+    if (!m_keptRows || m_keptRows->key != key) {
+        // A glow's pixel is never more opaque than the most opaque of its blurred line's, a line of it
+        // either way for where its place rounds to; the core may be wholly opaque on its own lines.
+        const QRect area = drawnArea();
+        std::vector<double> clear(size_t(std::max(area.height(), 0)), 1.0); // what shows through
+        auto through = [&](qreal width, qreal blur, qreal glowOpacity) {
+            QPointF at;
+            const QImage image = glowImage(g, width, blur, 1, &at);
+            if (image.isNull()) {
+                std::fill(clear.begin(), clear.end(), 0.0);
+                return;
+            }
+            std::vector<int> most(size_t(image.height()), 0);
+            const int columns = image.width();
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                QRgb alpha = 0;
+                for (int x = 0; x < columns; ++x)
+                    alpha = std::max(alpha, line[x] & 0xff000000);
+                most[size_t(y)] = qAlpha(alpha);
+            }
+            const int top = int(std::floor(at.y()));
+            for (int y = 0; y < area.height(); ++y) {
+                int alpha = 0;
+                for (int j = area.top() + y - top - 1; j <= area.top() + y - top + 1; ++j)
+                    if (j >= 0 && j < image.height()) alpha = std::max(alpha, most[size_t(j)]);
+                clear[size_t(y)] *= 1 - glowOpacity * alpha / 255;
+            }
+        };
+        through(m::outerWidth, m::outerBlur, g.outerOpacity);
+        through(m::innerWidth, m::innerBlur, m::innerOpacity);
+        // A few levels short of half, for the rounding of the layers as they are laid.
+        const double kept = (Metrics::windowForm::keptAlpha - 3) / 255.0;
+        const qreal coreReach = m::coreWidth / 2 + 1;
+        int top = area.bottom() + 1, bottom = area.top() - 1;
+        for (int y = 0; y < area.height(); ++y) {
+            const qreal centre = area.top() + y + 0.5;
+            const bool core = std::abs(centre - g.y) <= coreReach;
+            if (!core && 1 - clear[size_t(y)] < kept) continue;
+            top = std::min(top, area.top() + y);
+            bottom = std::max(bottom, area.top() + y);
+        }
+        m_keptRows = KeptRows{key, top, bottom};
+    }
+    return QRect(bounds.left(), m_keptRows->top, bounds.width(), m_keptRows->bottom - m_keptRows->top + 1)
+        .intersected(bounds);
+}
 
 QRegion Trail::keptShape() {
     const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
@@ -198,15 +260,19 @@ QRegion Trail::keptShape() {
     // While the line grows it changes every frame and is drawn again for its outline, over the strip its
     // segment can draw on. Once grown only the light moves; the line's entrance and fade change only the
     // opacity its three layers are laid with, so its outline at any opacity comes from the layers drawn once.
+    // Either way only the few lines about the core can be half opaque: the rest of the strip is not drawn.
     const QRect area = drawnArea();
-    const QRect bounds =
+    const QRect strip =
         QRectF(g.from - glowReach(), area.top(), g.to - g.from + 2 * glowReach(), area.height())
             .toAlignedRect()
             .intersected(area);
+    const QRect bounds = keptRows(g, strip);
     QRegion shape;
-    if (g.from > g.x0 || g.to < g.x0 + g.length) {
+    if (bounds.isEmpty()) {
         m_lineShape.reset();
-        shape = kept(bounds, [&](QPainter& p) { paintLine(p, g, m_opacity); });
+    } else if (g.from > g.x0 || g.to < g.x0 + g.length) {
+        m_lineShape.reset();
+        shape = kept(bounds, [&](QPainter& p) { paintLine(p, g, m_opacity, wholeLine, bounds); });
     } else {
         const LineShape::Key key{size(), g.outerOpacity, m_tint};
         if (!m_lineShape || m_lineShape->key != key) {
@@ -216,14 +282,14 @@ QRegion Trail::keptShape() {
                 QPainter p(&drawn);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.translate(-bounds.topLeft());
-                paintLine(p, g, 1, which);
+                paintLine(p, g, 1, which, bounds);
                 return drawn;
             };
             // At full opacity, the line as it is painted: that outline stays while the line rests.
             m_lineShape = LineShape{key,
                                     keptFromOpacity({layer(outerGlow), layer(innerGlow), layer(core)}),
                                     bounds.topLeft(),
-                                    kept(bounds, [&](QPainter& p) { paintLine(p, g, 1); }),
+                                    kept(bounds, [&](QPainter& p) { paintLine(p, g, 1, wholeLine, bounds); }),
                                     -1,
                                     {}};
         }
@@ -269,55 +335,85 @@ void Trail::paintEvent(QPaintEvent*) {
     paintLight(p, g);
 }
 
-void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers) {
+QLinearGradient Trail::shading(const TrailGeometry& g) const {
     QLinearGradient shading(QPointF(g.x0, g.y), QPointF(g.x0 + g.length, g.y));
     QList<QColor> colors{Theme::clear(m_tint.front())};
     colors.append(m_tint);
     colors.append(Theme::clear(m_tint.back()));
     shading.setStops(Theme::evenStops(colors));
+    return shading;
+}
+
+QImage Trail::glowImage(const TrailGeometry& g, qreal width, qreal blur, qreal dpr, QPointF* at) {
+    // Found again by each frame and each outline: named and looked up in the cache only once.
+    const GlowImage::Key glowKey{m_tint, size(), width, dpr};
+    for (const GlowImage& glow : m_glowImages)
+        if (glow.key == glowKey) {
+            *at = glow.at;
+            return glow.image;
+        }
+    // The whole line is blurred once; while it grows, the part drawn is cut from it with ends as soft
+    // as the blur's own, which is what blurring the shorter line would give.
+    QStringList tintNames;
+    for (const QColor& c : m_tint)
+        tintNames.append(c.name(QColor::HexArgb));
+    QPainterPath full;
+    full.moveTo(g.x0, g.y);
+    full.lineTo(g.x0 + g.length, g.y);
+    const QRectF bounds(g.x0 - width / 2, g.y - width / 2, g.length + width, width);
+    const QString key =
+        QStringLiteral("trail|%1|w%2|L%3").arg(tintNames.join(',')).arg(width).arg(g.length, 0, 'f', 1);
+    const QImage* image = blurredImage(
+        key, bounds, blur, dpr,
+        [&](QPainter& layer) {
+            layer.setPen(QPen(QBrush(shading(g)), width, Qt::SolidLine, Qt::RoundCap));
+            layer.drawPath(full);
+        },
+        m_blurs, at);
+    if (!image) return {};
+    // Another tint or size: what was kept for the last one goes.
+    std::erase_if(m_glowImages, [&](const GlowImage& glow) {
+        return glow.key.tint != glowKey.tint || glow.key.size != glowKey.size;
+    });
+    m_glowImages.push_back(GlowImage{glowKey, *image, *at});
+    return *image;
+}
+
+void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers, const QRect& rows) {
+    const QLinearGradient shading = this->shading(g);
     QPainterPath line;
     line.moveTo(g.from, g.y);
     line.lineTo(g.to, g.y);
 
-    QStringList tintNames;
-    for (const QColor& c : m_tint)
-        tintNames.append(c.name(QColor::HexArgb));
     const qreal dpr = targetPixelRatio(p);
     const qreal lineOpacity = opacity;
     auto glow = [&](qreal width, qreal blur, qreal glowOpacity) {
-        // The whole line is blurred once; while it grows, the part drawn is cut from it with ends as soft
-        // as the blur's own, which is what blurring the shorter line would give.
-        QPainterPath full;
-        full.moveTo(g.x0, g.y);
-        full.lineTo(g.x0 + g.length, g.y);
-        const QRectF bounds(g.x0 - width / 2, g.y - width / 2, g.length + width, width);
-        const QString key =
-            QStringLiteral("trail|%1|w%2|L%3").arg(tintNames.join(',')).arg(width).arg(g.length, 0, 'f', 1);
         QPointF at;
-        const QImage* image = blurredImage(
-            key, bounds, blur, dpr,
-            [&](QPainter& layer) {
-                layer.setPen(QPen(QBrush(shading), width, Qt::SolidLine, Qt::RoundCap));
-                layer.drawPath(full);
-            },
-            m_blurs, &at);
-        if (!image) return;
+        const QImage image = glowImage(g, width, blur, dpr, &at);
+        if (image.isNull()) return;
         p.setOpacity(lineOpacity * glowOpacity);
         if (g.from <= g.x0 && g.to >= g.x0 + g.length) {
-            p.drawImage(at, *image);
+            p.drawImage(at, image);
             return;
         }
         const qreal soft = blurMargin(blur) + width / 2;
-        const QRectF part = QRectF(g.from - soft, at.y(), g.to - g.from + 2 * soft,
-                                   image->height() / image->devicePixelRatio())
-                                .intersected(QRectF(at, QSizeF(image->size()) / image->devicePixelRatio()));
+        // Only the image's lines inside `rows`, whole lines of it, so each lands where it would have.
+        int first = 0, last = image.height();
+        if (!rows.isNull()) {
+            first = std::max(first, int(std::floor((rows.top() - at.y()) * dpr)) - 1);
+            last = std::min(last, int(std::ceil((rows.bottom() + 1 - at.y()) * dpr)) + 1);
+            if (last <= first) return;
+        }
+        const QRectF part =
+            QRectF(g.from - soft, at.y() + first / dpr, g.to - g.from + 2 * soft, (last - first) / dpr)
+                .intersected(QRectF(at, QSizeF(image.size()) / image.devicePixelRatio()));
         if (part.isEmpty()) return;
         QImage cut((part.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         cut.setDevicePixelRatio(dpr);
         cut.fill(Qt::transparent);
         {
             QPainter layer(&cut);
-            layer.drawImage(QPointF(0, 0), *image, QRectF((part.topLeft() - at) * dpr, part.size() * dpr));
+            layer.drawImage(QPointF(0, 0), image, QRectF((part.topLeft() - at) * dpr, part.size() * dpr));
             QLinearGradient ends(QPointF(g.from - soft - part.left(), 0),
                                  QPointF(g.to + soft - part.left(), 0));
             const qreal edge = std::min(0.5, soft / (g.to - g.from + 2 * soft));

@@ -4,11 +4,13 @@
 #include "platform/FrameTimer.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace Metrics::trail {
 inline constexpr qreal lineY = 0.62; // of the canvas height, from the top
@@ -86,7 +88,15 @@ private:
     bool moves() const;
     QRect movingArea() const;
     enum LineLayer { outerGlow = 1, innerGlow = 2, core = 4, wholeLine = outerGlow | innerGlow | core };
-    void paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers = wholeLine);
+    // `rows`, when given, is all of the painter's lines that matter: the glows are cut only there.
+    void paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int layers = wholeLine,
+                   const QRect& rows = {});
+    QLinearGradient shading(const TrailGeometry& g) const;
+    // The blurred whole line of one glow, and where its top-left corner goes; null when too large.
+    QImage glowImage(const TrailGeometry& g, qreal width, qreal blur, qreal dpr, QPointF* at);
+    // The part of the strip `bounds` (in the line's coordinates) whose lines the line, at full opacity
+    // and whole, can draw at least half opaque: no outline lies outside it.
+    QRect keptRows(const TrailGeometry& g, const QRect& bounds);
     void paintLight(QPainter& p, const TrailGeometry& g);
 
     QList<QColor> m_tint;
@@ -113,6 +123,24 @@ private:
     };
     // What keptShape() last found of the line, without its light; let go of when the line hides.
     std::optional<LineShape> m_lineShape;
+    struct KeptRows {
+        LineShape::Key key;
+        int top, bottom;
+    };
+    std::optional<KeptRows> m_keptRows;
+    struct GlowImage {
+        struct Key {
+            QList<QColor> tint;
+            QSize size;
+            qreal width;
+            qreal dpr;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        QImage image; // shares the blur cache's pixels
+        QPointF at;
+    };
+    std::vector<GlowImage> m_glowImages;
     static constexpr int lightPhases = 8; // of a pixel
     struct LightShapes {
         QSize size;

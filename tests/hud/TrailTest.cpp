@@ -1,4 +1,5 @@
 #include "hud/Trail.h"
+#include "look/WindowForm.h"
 #include "support/FakePlatform.h"
 
 #include <QPaintEvent>
@@ -216,4 +217,42 @@ TEST(TrailWidget, AnOpacityStepNoPixelCanShowRepaintsNothingAndTheLastStepIsDraw
     const QImage nearlyWhole = trail.grab().toImage();
     trail.setOpacity(1.0);
     EXPECT_EQ(trail.grab().toImage(), nearlyWhole);
+}
+
+TEST(TrailWidget, ItsOutlineIsWhatItDrawsAtLeastHalfOpaque) {
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(1200, 90);
+    trail.setTint({QColor("#4f7cff"), QColor("#b45cff")});
+    trail.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trail));
+    struct Row {
+        const char* moment;
+        std::chrono::milliseconds since; // the line started
+        bool done, reduceMotion;
+        qreal opacity;
+    };
+    const Row rows[] = {
+        {"just started", 20ms, false, false, 1},
+        {"growing, fading in", 120ms, false, false, 0.6},
+        {"nearly grown, done early: the full glow", 300ms, true, false, 1},
+        {"grown, the light travelling", 800ms, false, false, 1},
+        {"done", 2s, true, false, 1},
+        {"reduced motion", 0ms, false, true, 1},
+    };
+    for (const Row& row : rows) {
+        trail.setStartedAt(fake.clock().now() - row.since);
+        trail.setDone(row.done);
+        trail.setReduceMotion(row.reduceMotion);
+        trail.setOpacity(row.opacity);
+        const QRegion said = trail.keptShape();
+        const QRegion drawn = keptRegion(trail.grab().toImage());
+        ASSERT_FALSE(drawn.isEmpty()) << row.moment;
+        // The light's outline is found for the eighth of a pixel nearest to it; the line's is exact.
+        QRegion line(trail.rect());
+        const TrailGeometry g = TrailGeometry::at(trail.size(), trail.elapsed(), row.done, row.reduceMotion);
+        if (g.lightX) line -= QRect(int(*g.lightX) - 50, 0, 100, trail.height());
+        EXPECT_EQ(said.intersected(line), drawn.intersected(line)) << row.moment;
+    }
 }
