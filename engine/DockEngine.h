@@ -195,6 +195,8 @@ private:
     void cancelWatch();
     void stopWatching();
     QCoro::Task<WriteOutcome> writeAndConfirm(TileList tiles);
+    // killDock() for the Docks already listed.
+    void killDock(const QList<qint32>& pids);
     std::optional<bool> attemptSynchronize(std::chrono::nanoseconds deadline);
 
     System m_system;

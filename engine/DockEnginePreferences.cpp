@@ -77,7 +77,10 @@ std::optional<qint32> DockEngine::dockPID() const {
 }
 
 void DockEngine::killDock() {
-    const QList<qint32> pids = m_system.running.processIDs(dockBundleID);
+    killDock(m_system.running.processIDs(dockBundleID));
+}
+
+void DockEngine::killDock(const QList<qint32>& pids) {
     if (!pids.isEmpty()) {
         for (qint32 pid : pids)
             m_system.processes.signal(pid, SIGTERM);
@@ -88,8 +91,10 @@ void DockEngine::killDock() {
 }
 
 QCoro::Task<bool> DockEngine::restartDockAndWait() {
-    const std::optional<qint32> oldPID = dockPID();
-    killDock();
+    // The Docks signalled are the ones the wait compares against: one look at the process list for both.
+    const QList<qint32> before = m_system.running.processIDs(dockBundleID);
+    const std::optional<qint32> oldPID = before.isEmpty() ? std::nullopt : std::optional(before.first());
+    killDock(before);
     // The system starts the new Dock; we only watch for it.
     bool restarted = false;
     for (int check = 0; check < Timing::restartChecks && !restarted; ++check) {

@@ -8,24 +8,50 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// The executable of a process, or nothing for a process that has none or that we may not inspect.
-std::optional<QString> executableOf(const QString& procEntry) {
+// A process id as /proc names its folder: digits only, above zero; nothing for any other entry.
+std::optional<qint32> processIDOf(const char* name) {
+    qint64 pid = 0;
+    for (const char* c = name; *c; ++c) {
+        if (*c < '0' || *c > '9') return std::nullopt;
+        pid = pid * 10 + (*c - '0');
+        if (pid > INT32_MAX) return std::nullopt;
+    }
+    if (pid <= 0) return std::nullopt;
+    return static_cast<qint32>(pid);
+}
+
+// The executable of a process, or nothing for a process that has none, that we may not inspect, or whose
+// executable lies in no bundle. Every process is looked at on each poll of a restart, and nearly none is an
+// application: those are told from the link's bytes, before any text is made of it. The kernel gives the
+// path resolved and clean, so an executable of a bundle always holds the part looked for.
+std::optional<QString> bundleExecutableOf(int procFolder, qint32 pid) {
+    char link[32];
+    std::snprintf(link, sizeof link, "%d/exe", pid);
     char buffer[PATH_MAX];
-    const ssize_t length =
-        ::readlink(QFile::encodeName(procEntry + "/exe").constData(), buffer, sizeof buffer);
+    const ssize_t length = ::readlinkat(procFolder, link, buffer, sizeof buffer);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::nullopt;
+    static constexpr char inBundle[] = ".app/Contents/MacOS/";
+    if (!::memmem(buffer, static_cast<size_t>(length), inBundle, sizeof inBundle - 1)) return std::nullopt;
     QString path = QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(length)));
     // An executable replaced or removed while it runs still belongs to its bundle.
     const QLatin1String deleted(" (deleted)");
     if (path.endsWith(deleted)) path.chop(deleted.size());
     return path;
 }
+
+struct DirCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
 
 } // namespace
 
@@ -71,16 +97,16 @@ std::optional<QString> ProcRunningApplications::bundleIdentifier(const QString& 
 
 QList<qint32> ProcRunningApplications::processIDs(const QString& bundleID) const {
     QList<qint32> pids;
-    const QStringList entries = QDir(m_procFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool numeric = false;
-        const qint32 pid = entry.toInt(&numeric);
-        if (!numeric || pid <= 0) continue;
-        const std::optional<QString> executable = executableOf(m_procFolder + "/" + entry);
+    const std::unique_ptr<DIR, DirCloser> folder(::opendir(QFile::encodeName(m_procFolder).constData()));
+    if (!folder) return pids;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::optional<qint32> pid = processIDOf(entry->d_name);
+        if (!pid) continue;
+        const std::optional<QString> executable = bundleExecutableOf(::dirfd(folder.get()), *pid);
         if (!executable) continue;
         const std::optional<QString> bundle = bundleOfExecutable(*executable);
         if (!bundle || !insideRoot(*bundle)) continue;
-        if (bundleIdentifier(*bundle) == bundleID) pids.append(pid);
+        if (bundleIdentifier(*bundle) == bundleID) pids.append(*pid);
     }
     std::sort(pids.begin(), pids.end());
     return pids;

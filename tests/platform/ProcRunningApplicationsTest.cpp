@@ -74,7 +74,8 @@ TEST(ProcRunningApplications, FindsTheBundleOfAnExecutable) {
 
 TEST(ProcRunningApplications, ListsTheProcessesOfABundleInThisMacOnly) {
     QTemporaryDir mac, otherMac;
-    const QString bundle = mac.path() + "/Applications/Sleeper.app";
+    // A name beyond ASCII, as the link's bytes are looked at before they are decoded.
+    const QString bundle = mac.path() + QString::fromUtf8("/Applications/Dormilón ñ.app");
     ASSERT_TRUE(makeBundle(bundle, "org.example.sleeper",
                            {"Contents/MacOS/Sleeper", "Contents/MacOS/Second", "Contents/Resources/helper"}));
 
