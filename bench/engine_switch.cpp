@@ -107,7 +107,7 @@ void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
     mac().engine->trySynchronize();
     qsizetype read = 0;
     for (auto _ : state) {
-        // Each read reloads the file-backed domain: read, decode.
+        // Each read reloads the file-backed domain: the file is read, and decoded only when it changed.
         const DockEngine::TileList tiles = mac().engine->readPersistentApps();
         read = tiles.size();
         benchmark::DoNotOptimize(tiles);

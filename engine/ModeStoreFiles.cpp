@@ -173,6 +173,9 @@ void ModeStore::logFailure(const QString& what, const QString& path, const QStri
 }
 
 bool ModeStore::writeStoreFile(const QString& path, const QByteArray& bytes) {
+    // Every switch keeps the same Default and the same known tiles again; a file that holds them already
+    // is left alone rather than replaced and flushed to disk anew.
+    if (readWhole(path) == bytes) return true;
     QString error;
     if (platform::writeFileAtomically(path, bytes, platform::ReadLimit::storeFile, &error)) return true;
     logFailure(QStringLiteral("guardar"), path, error);

@@ -58,14 +58,17 @@ private:
     State m_state = State::failed;
 };
 
-// The stored dictionary; an absent or empty file is an empty one. Nothing when the file cannot be read or
-// holds something else, which the caller must then leave alone.
-std::optional<QVariantMap> readDomain(const QString& path) {
-    if (!QFile::exists(path)) return QVariantMap{};
-    const std::optional<QByteArray> bytes = readRegularFile(path, ReadLimit::preferences);
-    if (!bytes) return std::nullopt;
-    if (bytes->isEmpty()) return QVariantMap{};
-    const std::optional<QVariant> value = PropertyList::decode(*bytes);
+// The stored bytes; an absent file holds none. Nothing when the file cannot be read.
+std::optional<QByteArray> readDomainBytes(const QString& path) {
+    if (!QFile::exists(path)) return QByteArray();
+    return readRegularFile(path, ReadLimit::preferences);
+}
+
+// The dictionary of the stored bytes; no bytes are an empty one. Nothing for bytes that hold something
+// else, which the caller must then leave alone.
+std::optional<QVariantMap> decodeDomain(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return QVariantMap{};
+    const std::optional<QVariant> value = PropertyList::decode(bytes);
     if (!value || value->typeId() != QMetaType::QVariantMap) return std::nullopt;
     return value->toMap();
 }
@@ -100,8 +103,17 @@ bool store(QVariantMap& values, const QString& key, const QVariant& value) {
 
 FilePreferencesDomain::FilePreferencesDomain(QString name, QString filePath)
     : m_name(std::move(name)), m_path(std::move(filePath)) {
-    m_stored = readDomain(m_path).value_or(QVariantMap{});
+    m_stored = readDomain().value_or(QVariantMap{});
     m_cache = m_stored;
+}
+
+std::optional<QVariantMap> FilePreferencesDomain::readDomain() {
+    const std::optional<QByteArray> bytes = readDomainBytes(m_path);
+    if (!bytes) return std::nullopt;
+    if (m_decoded && m_decoded->bytes == *bytes) return m_decoded->values;
+    std::optional<QVariantMap> values = decodeDomain(*bytes);
+    if (values) m_decoded = Decoded{*bytes, *values};
+    return values;
 }
 
 void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) {
@@ -125,7 +137,7 @@ PreferencesDomain::Sync FilePreferencesDomain::rewrite(const std::function<bool(
     if (lock.state() == FileLock::State::busy) return Sync::locked;
     if (lock.state() != FileLock::State::held) return Sync::failed;
 
-    std::optional<QVariantMap> stored = readDomain(m_path);
+    std::optional<QVariantMap> stored = readDomain();
     // A link to what no reader takes is no domain anyone can go on using: the write keeps the link aside and
     // the domain starts afresh. Anything else unreadable may be a damaged file of the Dock's, left alone.
     if (!stored && leadsNowhereReadable(m_path)) stored = QVariantMap{};
@@ -136,8 +148,9 @@ PreferencesDomain::Sync FilePreferencesDomain::rewrite(const std::function<bool(
         const std::optional<QByteArray> bytes = PropertyList::encodeBinary(merged);
         if (!bytes || !writeFileAtomically(m_path, *bytes)) return Sync::failed;
         // The cache holds what every reader of the file now sees, with the codec's types.
-        const std::optional<QVariant> written = PropertyList::decode(*bytes);
-        stored = written ? written->toMap() : merged;
+        const std::optional<QVariantMap> written = decodeDomain(*bytes);
+        if (written) m_decoded = Decoded{*bytes, *written};
+        stored = written.value_or(merged);
     }
     m_stored = *stored;
     m_cache = m_stored;
@@ -160,14 +173,14 @@ PreferencesDomain::Sync FilePreferencesDomain::trySynchronize() {
     // successful synchronisation, made for some other write, would store it unasked.
     m_pending.clear();
     if (result == Sync::failed) {
-        if (std::optional<QVariantMap> now = readDomain(m_path)) m_stored = std::move(*now);
+        if (std::optional<QVariantMap> now = readDomain()) m_stored = std::move(*now);
         m_cache = m_stored;
     }
     return result;
 }
 
 bool FilePreferencesDomain::reload() {
-    std::optional<QVariantMap> now = readDomain(m_path);
+    std::optional<QVariantMap> now = readDomain();
     if (!now) return false;
     m_stored = std::move(*now);
     m_cache = m_stored;

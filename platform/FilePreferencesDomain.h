@@ -50,12 +50,22 @@ private:
     // Under the lock (tried once, or for at most `lockWait`): reads the stored dictionary, lets `merge`
     // change it (returning whether it did), replaces the file when it changed and refreshes the cache.
     Sync rewrite(const std::function<bool(QVariantMap&)>& merge, std::chrono::milliseconds lockWait);
+    // The stored dictionary; an absent or empty file is an empty one. Nothing when the file cannot be read
+    // or holds something else, which the caller must then leave alone. Every check of the Dock reads the
+    // file, which mostly holds what it held at the last read: those bytes are not decoded again.
+    std::optional<QVariantMap> readDomain();
+
+    struct Decoded {
+        QByteArray bytes;
+        QVariantMap values;
+    };
 
     QString m_name;
     QString m_path;
     QVariantMap m_stored;              // the file as last read
     QVariantMap m_cache;               // m_stored with the pending writes on top
     QMap<QString, QVariant> m_pending; // an invalid variant removes the key
+    std::optional<Decoded> m_decoded;  // the last bytes read or written, and what they hold
 };
 
 } // namespace platform

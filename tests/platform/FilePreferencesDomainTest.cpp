@@ -103,6 +103,21 @@ TEST_F(FilePreferencesDomainTest, ChangesOfAnotherProcessAppearOnlyAfterSynchron
     EXPECT_FALSE(app.copyValue("persistent-apps").isValid());
 }
 
+// Another process may change the file to one of the same size within the same second, and back.
+TEST_F(FilePreferencesDomainTest, AReloadSeesEveryChangeOfTheFile) {
+    const auto bytes = [](qint64 size) {
+        return *PropertyList::encodeBinary(QVariantMap{{"tilesize", size}});
+    };
+    ASSERT_EQ(bytes(15).size(), bytes(16).size());
+    writeFile(bytes(15));
+    FilePreferencesDomain dock = domain();
+    for (const qint64 size : {16, 15, 15}) {
+        writeFile(bytes(size));
+        ASSERT_TRUE(dock.reload());
+        EXPECT_EQ(dock.copyValue("tilesize"), size);
+    }
+}
+
 TEST_F(FilePreferencesDomainTest, TwoWritersOfOneFileKeepEachOthersKeys) {
     FilePreferencesDomain app = domain();
     FilePreferencesDomain dock = domain();
