@@ -408,23 +408,43 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int la
             QRectF(g.from - soft, at.y() + first / dpr, g.to - g.from + 2 * soft, (last - first) / dpr)
                 .intersected(QRectF(at, QSizeF(image.size()) / image.devicePixelRatio()));
         if (part.isEmpty()) return;
-        QImage cut((part.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        cut.setDevicePixelRatio(dpr);
-        cut.fill(Qt::transparent);
-        {
+        // The ends are cut from the image and softened; between them, where nothing softens it, the image
+        // is laid as it is, the same pixels to the same places without a copy of the whole line.
+        const QSize whole = (part.size() * dpr).toSize();
+        const QPointF source = (part.topLeft() - at) * dpr;
+        auto laid = [&](int left, int right, bool softened) {
+            const QPointF to(part.left() + left / dpr, part.top());
+            const QRectF from(source.x() + left, source.y(), right - left, whole.height());
+            if (!softened) {
+                p.drawImage(to, image, from);
+                return;
+            }
+            QImage cut(QSize(right - left, whole.height()), QImage::Format_ARGB32_Premultiplied);
+            cut.setDevicePixelRatio(dpr);
+            cut.fill(Qt::transparent);
             QPainter layer(&cut);
-            layer.drawImage(QPointF(0, 0), image, QRectF((part.topLeft() - at) * dpr, part.size() * dpr));
-            QLinearGradient ends(QPointF(g.from - soft - part.left(), 0),
-                                 QPointF(g.to + soft - part.left(), 0));
+            layer.drawImage(QPointF(0, 0), image, from);
+            QLinearGradient ends(QPointF(g.from - soft - to.x(), 0), QPointF(g.to + soft - to.x(), 0));
             const qreal edge = std::min(0.5, soft / (g.to - g.from + 2 * soft));
             ends.setColorAt(0, Qt::transparent);
             ends.setColorAt(edge, Qt::black);
             ends.setColorAt(1 - edge, Qt::black);
             ends.setColorAt(1, Qt::transparent);
             layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            layer.fillRect(QRectF(QPointF(0, 0), part.size()), ends);
+            layer.fillRect(QRectF(QPointF(0, 0), QSizeF(cut.size()) / dpr), ends);
+            layer.end();
+            p.drawImage(to, cut);
+        };
+        // A column or two inside the segment's ends, clear of where the softening starts.
+        const int inner = std::max(0, int(std::ceil((g.from - part.left()) * dpr)) + 2);
+        const int outer = std::min(whole.width(), int(std::floor((g.to - part.left()) * dpr)) - 2);
+        if (outer - inner < 8) {
+            laid(0, whole.width(), true);
+            return;
         }
-        p.drawImage(part.topLeft(), cut);
+        laid(0, inner, true);
+        laid(inner, outer, false);
+        laid(outer, whole.width(), true);
     };
     if (layers & outerGlow) glow(m::outerWidth, m::outerBlur, g.outerOpacity);
     if (layers & innerGlow) glow(m::innerWidth, m::innerBlur, m::innerOpacity);
