@@ -145,6 +145,7 @@ void Trail::hideEvent(QHideEvent*) {
     m_lineShape.reset();
     m_keptRows.reset();
     m_glowImages.clear();
+    m_halo.reset();
     m_lightShapes.reset();
 }
 
@@ -461,14 +462,28 @@ void Trail::paintLight(QPainter& p, const TrailGeometry& g) {
     p.setOpacity(m_opacity);
     if (g.lightX) {
         const QRectF halo(*g.lightX - m::haloWidth / 2, g.y - m::haloHeight / 2, m::haloWidth, m::haloHeight);
-        paintBlurred(
-            p, QStringLiteral("trail-halo"), halo, m::haloBlur,
-            [&](QPainter& layer) {
-                layer.setPen(Qt::NoPen);
-                layer.setBrush(Theme::withOpacity(Qt::white, m::haloOpacity));
-                layer.drawEllipse(halo);
-            },
-            m_blurs);
+        // The halo is the same wherever the light is: found in the cache once, not named at every frame.
+        const qreal dpr = targetPixelRatio(p);
+        if (!m_halo || m_halo->dpr != dpr) {
+            QPointF at;
+            const QImage* image = blurredImage(
+                QStringLiteral("trail-halo"), halo, m::haloBlur, dpr,
+                [&](QPainter& layer) {
+                    layer.setPen(Qt::NoPen);
+                    layer.setBrush(Theme::withOpacity(Qt::white, m::haloOpacity));
+                    layer.drawEllipse(halo);
+                },
+                m_blurs, &at);
+            if (image) m_halo = Halo{dpr, *image, at - halo.topLeft()};
+        }
+        if (m_halo && m_halo->dpr == dpr) {
+            const QPointF at = halo.topLeft() + m_halo->offset;
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintInStrips(p, QRectF(at, QSizeF(m_halo->image.size()) / dpr), m::haloStripRows,
+                          [&] { p.drawImage(at, m_halo->image); });
+            p.restore();
+        }
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(*g.lightX - m::dotSize / 2, g.y - m::dotSize / 2, m::dotSize, m::dotSize));

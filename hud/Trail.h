@@ -34,6 +34,9 @@ inline constexpr qreal haloHeight = 18;
 inline constexpr qreal haloBlur = 10;
 inline constexpr qreal haloOpacity = 0.9;
 inline constexpr qreal dotSize = 8;
+// Laid a few lines at a time, as every blurred layer is: Qt hands a blend of many lines to its threads,
+// and waking them costs more than the halo.
+inline constexpr int haloStripRows = 30;
 inline constexpr std::chrono::milliseconds frameInterval{17}; // at most 60 frames a second
 } // namespace Metrics::trail
 
@@ -141,6 +144,12 @@ private:
         QPointF at;
     };
     std::vector<GlowImage> m_glowImages;
+    struct Halo {
+        qreal dpr;
+        QImage image;   // shares the blur cache's pixels
+        QPointF offset; // of its top-left corner from the halo's
+    };
+    std::optional<Halo> m_halo;
     static constexpr int lightPhases = 8; // of a pixel
     struct LightShapes {
         QSize size;
