@@ -319,19 +319,68 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
         cache);
 }
 
+namespace {
+
+// The shadow of a capsule too narrow for the model's straight middle to show, in the model's pixels. Blurring
+// is linear: the capsule is its left end continued by an endless band, plus its right end continued the other
+// way, less the band, so its blur is the model's left end plus its right end (moved to the capsule's width)
+// less the band's blurred column. No blur is made for it.
+QImage narrowCapsuleShadow(const QImage& model, qreal shift, int width, int middle) {
+    const int k = int(std::floor(shift));
+    const int f = int(std::lround((shift - k) * 256)); // of the next column, in 256ths
+    QImage made(width, model.height(), QImage::Format_ARGB32_Premultiplied);
+    made.setDevicePixelRatio(model.devicePixelRatio());
+    const int last = model.width() - 1;
+    for (int y = 0; y < model.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(model.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(made.scanLine(y));
+        const QRgb band = in[middle];
+        auto at = [&](int x) { return x <= last ? in[x] : QRgb(0); };
+        auto channel = [](QRgb p, int c) { return int((p >> (8 * c)) & 0xff); };
+        // Short of the right end's reach, the left end alone.
+        const int alone = qBound(0, middle - k - 1, width);
+        std::copy(in, in + alone, out);
+        const int overlap = qBound(alone, middle, width);
+        for (int x = alone; x < overlap; ++x) {
+            const QRgb a = at(x + k), b = at(x + k + 1);
+            int channels[4];
+            for (int c = 0; c < 4; ++c) {
+                const int right = channel(a, c) * (256 - f) + channel(b, c) * f;
+                const int sum = (channel(in[x], c) - channel(band, c)) * 256 + right;
+                channels[c] = qBound(0, (sum + 128) >> 8, 255);
+            }
+            out[x] = qRgba(qMin(channels[2], channels[3]), qMin(channels[1], channels[3]),
+                           qMin(channels[0], channels[3]), channels[3]);
+        }
+        // Past the left end's reach, the right end alone, moved by a fraction of a pixel.
+        const quint32 next = quint32(f), here = 256 - next;
+        for (int x = overlap; x < width; ++x) {
+            const QRgb a = at(x + k), b = at(x + k + 1);
+            const quint32 rb = (((a & 0xff00ff) * here + (b & 0xff00ff) * next + 0x800080) >> 8) & 0xff00ff;
+            const quint32 ag =
+                ((((a >> 8) & 0xff00ff) * here + ((b >> 8) & 0xff00ff) * next + 0x800080) >> 8) & 0xff00ff;
+            out[x] = rb | ag << 8;
+        }
+    }
+    return made;
+}
+
+} // namespace
+
 void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
                         QPointF offset, BlurCache& cache) {
     if (capsule.isEmpty()) return;
     const qreal h = capsule.height();
+    const qreal w = capsule.width();
+    // Narrower than high, its ends are not half discs of its height.
+    if (w < h) {
+        paintShadow(painter, roundedRect(capsule, h / 2), color, radius, offset, cache);
+        return;
+    }
     const qreal margin = blurMargin(radius);
     // Beyond the two ends' reach the blurred capsule is the same in every column: one capsule long
     // enough to show that stretch stands for all widths, its middle column drawn as wide as needed.
     const qreal reach = h / 2 + margin;
-    const qreal w = capsule.width();
-    if (w <= 2 * reach + 2) {
-        paintShadow(painter, roundedRect(capsule, h / 2), color, radius, offset, cache);
-        return;
-    }
     const qreal modelWidth = 2 * reach + 2;
     const QRectF model(0, 0, modelWidth, h);
     const qreal dpr = targetPixelRatio(painter);
@@ -351,6 +400,15 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
     const qreal px = dpr;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (w <= modelWidth) {
+        const QImage narrow =
+            narrowCapsuleShadow(*image, (modelWidth - w) * dpr, int(std::ceil((w + 2 * margin) * dpr)) + 1,
+                                int(std::lround((endWidth + 1) * dpr)));
+        const QRectF area(origin, QSizeF(narrow.size()) / dpr);
+        paintInStrips(painter, area, m::shadowStripRows, [&] { painter.drawImage(origin, narrow); });
+        painter.restore();
+        return;
+    }
     paintInStrips(painter, QRectF(origin, QSizeF(w + 2 * margin, fullHeight)), m::shadowStripRows, [&] {
         // The leading end, the stretched middle column, the trailing end.
         painter.drawImage(QRectF(origin.x(), origin.y(), endWidth, fullHeight), *image,

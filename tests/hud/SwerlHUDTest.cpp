@@ -521,30 +521,37 @@ TEST(HUDCardLayoutTest, ALongNoteIsCutToTwoLinesAndTheCardStaysNarrow) {
 }
 
 TEST_F(SwerlHUDTest, ASwitchBlursEachGlowAndTheShadowOnceAndLetsGoOfThemWhenItHides) {
-    show();
-    SwerlHUDView& view = *hud.view();
-    Trail& trail = *view.trail();
-    // Every frame of a switch whose card narrows at the end: the line grows, the light swings, the
-    // status changes; each frame drawn at its own instant.
-    auto drawFrames = [&](std::chrono::milliseconds span) {
-        for (auto at = 0ms; at < span; at += 17ms) {
-            fake.clock().advance(17ms);
-            for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
-                spring->seek(at);
-            widget_testing::render(view);
-        }
-    };
-    drawFrames(600ms);
-    hud.finish(true, QString());
-    drawFrames(600ms);
-    EXPECT_LE(trail.blurs().made(), 3) << "the outer and inner glows and the light's halo";
-    EXPECT_EQ(view.blurs().made(), 1) << "the card's shadow, whatever its width";
-    EXPECT_GT(trail.blurs().kilobytes(), 0);
+    // The second title's done card is narrower than the reach of its shadow's two ends.
+    for (const QString title : {QStringLiteral("Trabajo"), QStringLiteral("Ir")}) {
+        hud.show(title, QStringLiteral("briefcase.fill"), ModeTints::colors(ModeTint::aurora));
+        SwerlHUDView& view = *hud.view();
+        Trail& trail = *view.trail();
+        const int trailBlurs = trail.blurs().made(), cardBlurs = view.blurs().made();
+        // Every frame of a switch whose card narrows at the end: the line grows, the light swings, the
+        // status changes; each frame drawn at its own instant.
+        auto drawFrames = [&](std::chrono::milliseconds span) {
+            for (auto at = 0ms; at < span; at += 17ms) {
+                fake.clock().advance(17ms);
+                for (SpringAnimation* spring : view.findChildren<SpringAnimation*>())
+                    spring->seek(at);
+                widget_testing::render(view);
+            }
+        };
+        drawFrames(600ms);
+        hud.finish(true, QString());
+        drawFrames(600ms);
+        EXPECT_LE(trail.blurs().made() - trailBlurs, 3) << "the outer and inner glows and the light's halo";
+        EXPECT_EQ(view.blurs().made() - cardBlurs, 1) << title.toStdString() << ": the card's shadow, whatever its width";
+        EXPECT_GT(trail.blurs().kilobytes(), 0);
+        const QRectF done = view.cardLayout().card;
+        if (title == "Ir")
+            EXPECT_LT(done.width(), done.height() + 2 * blurMargin(Metrics::hud::cardShadowRadius));
 
-    fake.clock().runAll();
-    ASSERT_FALSE(visible());
-    EXPECT_EQ(trail.blurs().kilobytes(), 0);
-    EXPECT_EQ(view.blurs().kilobytes(), 0);
+        fake.clock().runAll();
+        ASSERT_FALSE(visible());
+        EXPECT_EQ(trail.blurs().kilobytes(), 0);
+        EXPECT_EQ(view.blurs().kilobytes(), 0);
+    }
 }
 
 TEST_F(SwerlHUDTest, NoFrameOfASwitchRepaintsTheWholeBand) {

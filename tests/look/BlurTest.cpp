@@ -43,7 +43,8 @@ TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
     for (const qreal dpr : {1.0, 2.0}) {
         BlurCache own(4 * 1024);
         BlurCache reference(16 * 1024);
-        for (const qreal width : {140.0, 181.5, 260.0, 400.0}) {
+        // Narrower than its ends' reach (128 here), down to a disc, and wider.
+        for (const qreal width : {64.0, 77.4, 127.6, 140.0, 181.5, 260.0, 400.0}) {
             const QRectF capsule(60, 40, width, 64);
             for (const QTransform& transform : {QTransform(), entering}) {
                 const QImage fast = drawn(dpr, [&](QPainter& p) {
@@ -59,7 +60,7 @@ TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
             }
         }
         EXPECT_EQ(own.made(), 1) << dpr;
-        EXPECT_EQ(reference.made(), 4) << dpr;
+        EXPECT_EQ(reference.made(), 7) << dpr;
     }
 }
 
