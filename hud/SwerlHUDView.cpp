@@ -290,11 +290,7 @@ const SwerlHUDView::CardPicture& SwerlHUDView::cardPicture(const HUDCardLayout& 
     m_picture->content = std::move(content);
     m_picture->at = QPointF(pixels.topLeft()) / dpr;
     m_picture->image.fill(Qt::transparent);
-    QPainter p(&m_picture->image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-m_picture->at);
-    paintCard(p, layout);
-    p.end();
+    paintCard(m_picture->image, m_picture->at, layout);
     ++m_cardDrawings;
     // The least alpha along the capsule's middle row, away from its rounded ends.
     const QImage& image = m_picture->image;
@@ -351,24 +347,35 @@ QRegion SwerlHUDView::keptShape() const {
     return shape.united(QRegion(capsule(layout.card).toFillPolygon(t).toPolygon()));
 }
 
-void SwerlHUDView::paintCard(QPainter& p, const HUDCardLayout& layout) const {
-    p.save();
+void SwerlHUDView::paintCard(QImage& image, QPointF at, const HUDCardLayout& layout) const {
     const QList<QColor>& tint = m_model.tint();
     const QPainterPath shape = capsule(layout.card);
+    const qreal dpr = image.devicePixelRatio();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-at);
     // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
     paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
                        m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
-    // The glass and the glyph are antialiased shapes tall enough for the raster engine to wake its threads
-    // (see paintInStrips).
-    paintInStrips(p, layout.card, cardStripRows, [&] {
-        p.fillPath(shape, Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity));
-        paintGlass(p, shape, tint.front(), m::cardTintOpacity);
-        paintGlyph(p, layout.glyph);
-    });
+    p.end();
+    // The glass changes only down its rows: laid by hand, it costs a fraction of its layers painted.
+    paintCapsuleGlass(image, QRectF((layout.card.topLeft() - at) * dpr, layout.card.size() * dpr),
+                      Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity), tint.front(),
+                      m::cardTintOpacity);
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-at);
+    // The glyph is an antialiased shape tall enough for the raster engine to wake its threads (see
+    // paintInStrips).
+    const qreal grown = qMax(1.0, m_glyphScale.value());
+    const QRectF glyph = layout.glyph;
+    const QRectF glyphArea(glyph.center() - QPointF(glyph.width(), glyph.height()) * grown / 2 -
+                               QPointF(1, 1),
+                           glyph.size() * grown + QSizeF(2, 2));
+    paintInStrips(p, glyphArea, cardStripRows, [&] { paintGlyph(p, glyph); });
     // The texts fade before the capsule's edge would cut them; the clip keeps any stray pixel inside.
     p.setClipPath(shape, Qt::IntersectClip);
     paintTexts(p, layout);
-    p.restore();
 }
 
 void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) const {

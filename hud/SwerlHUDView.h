@@ -112,8 +112,8 @@ private:
         qreal cover = 1; // the least alpha of the capsule's glass
     };
     const CardPicture& cardPicture(const HUDCardLayout& layout) const;
-    // The card with its shadow, unmoved and opaque.
-    void paintCard(QPainter& p, const HUDCardLayout& layout) const;
+    // The card with its shadow, unmoved and opaque, into `image` whose top-left corner lies at `at`.
+    void paintCard(QImage& image, QPointF at, const HUDCardLayout& layout) const;
     void paintGlyph(QPainter& p, const QRectF& glyph) const;
     void paintTexts(QPainter& p, const HUDCardLayout& layout) const;
     QTransform cardTransform(const HUDCardLayout& layout) const;

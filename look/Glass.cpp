@@ -4,6 +4,9 @@
 #include "look/Theme.h"
 
 #include <QPainter>
+#include <array>
+#include <cmath>
+#include <vector>
 
 QPainterPath roundedRect(const QRectF& rect, qreal radius) {
     const qreal r = qMin(radius, qMin(rect.width(), rect.height()) / 2);
@@ -47,6 +50,209 @@ void paintGlass(QPainter& painter, const QPainterPath& shape, const std::optiona
     painter.setPen(QPen(QBrush(edge), 2 * m::borderWidth));
     painter.drawPath(shape);
     painter.restore();
+}
+
+namespace {
+
+// A premultiplied colour, or the sum of layers, in 0 … 1.
+struct Premultiplied {
+    float r = 0, g = 0, b = 0, a = 0;
+    static Premultiplied of(const QColor& color) {
+        const float alpha = color.alphaF();
+        return {color.redF() * alpha, color.greenF() * alpha, color.blueF() * alpha, alpha};
+    }
+    static Premultiplied white(float alpha) { return {alpha, alpha, alpha, alpha}; }
+};
+
+// Layers laid one over another, each at its own coverage, as one: what they give over a pixel is `sum` plus
+// the pixel times `through`.
+struct Stack {
+    Premultiplied sum;
+    float through = 1;
+    void over(const Premultiplied& layer, float coverage) {
+        const float keep = 1 - layer.a * coverage;
+        sum = {layer.r * coverage + sum.r * keep, layer.g * coverage + sum.g * keep,
+               layer.b * coverage + sum.b * keep, layer.a * coverage + sum.a * keep};
+        through *= keep;
+    }
+    QRgb onto(QRgb dst) const {
+        auto channel = [&](float layer, int d) {
+            return qBound(0, int(layer * 255 + d * through + 0.5f), 255);
+        };
+        const int a = channel(sum.a, qAlpha(dst));
+        return qRgba(qMin(channel(sum.r, qRed(dst)), a), qMin(channel(sum.g, qGreen(dst)), a),
+                     qMin(channel(sum.b, qBlue(dst)), a), a);
+    }
+};
+
+// A stack as the painter blends a colour, two channels at a time, for the many pixels that share one.
+struct FixedStack {
+    QRgb sum;
+    quint32 through; // in 256ths
+    explicit FixedStack(const Stack& s) : through(quint32(std::lround(s.through * 256))) {
+        auto level = [](float v) { return quint32(qBound(0, int(std::lround(v * 255)), 255)); };
+        sum = level(s.sum.a) << 24 | level(s.sum.r) << 16 | level(s.sum.g) << 8 | level(s.sum.b);
+    }
+    QRgb onto(QRgb dst) const {
+        // Each channel in 16 bits, so that a rounding up shows as 256 and not in the next channel.
+        auto blend = [&](quint32 pair, quint32 layer) {
+            quint32 both = ((((pair & 0xff00ff) * through + 0x800080) >> 8) & 0xff00ff) + (layer & 0xff00ff);
+            const quint32 over = both & 0x1000100;
+            return (both | (over - (over >> 8))) & 0xff00ff;
+        };
+        // A channel never rounds past its alpha: both the stack and the pixel are premultiplied, and
+        // rounding keeps their order.
+        return blend(dst, sum) | blend(dst >> 8, sum >> 8) << 8;
+    }
+};
+
+// A horizontal capsule in pixels: how much of each pixel of a column it covers, row by row.
+struct CapsuleArea {
+    qreal left, right, top, bottom, radius;
+
+    // The capsule's extent down the line `x`, empty where it misses it.
+    bool span(qreal x, qreal* from, qreal* to) const {
+        if (radius <= 0 || x <= left || x >= right) return false;
+        qreal half = (bottom - top) / 2;
+        const qreal inCap = x < left + radius    ? left + radius - x
+                            : x > right - radius ? x - (right - radius)
+                                                 : 0;
+        if (inCap > 0) half = std::sqrt(std::max<qreal>(0, radius * radius - inCap * inCap));
+        const qreal middle = (top + bottom) / 2;
+        *from = middle - half;
+        *to = middle + half;
+        return true;
+    }
+
+    // Into `cover` (rows from `firstRow`), the area of each pixel of column `column` inside the capsule,
+    // from lines across it close enough together that a curve's edge comes within a level of its true area.
+    void coverColumn(int column, int firstRow, std::vector<float>& cover, std::vector<float>& runs) const {
+        constexpr int lines = 16;
+        runs.assign(cover.size() + 1, 0.0f);
+        std::fill(cover.begin(), cover.end(), 0.0f);
+        const int rows = int(cover.size());
+        auto add = [&](int row, qreal amount) {
+            if (row >= 0 && row < rows) cover[size_t(row)] += float(amount / lines);
+        };
+        for (int k = 0; k < lines; ++k) {
+            qreal from, to;
+            if (!span(column + (k + 0.5) / lines, &from, &to)) continue;
+            from -= firstRow;
+            to -= firstRow;
+            const int first = int(std::floor(from)), last = int(std::floor(to));
+            if (first == last) {
+                add(first, to - from);
+                continue;
+            }
+            add(first, first + 1 - from);
+            add(last, to - last);
+            // The rows wholly inside, counted once each by a running sum.
+            const int whole = qBound(0, first + 1, rows), end = qBound(0, last, rows);
+            if (whole < end) {
+                runs[size_t(whole)] += 1.0f / lines;
+                runs[size_t(end)] -= 1.0f / lines;
+            }
+        }
+        float running = 0;
+        for (int row = 0; row < rows; ++row) {
+            running += runs[size_t(row)];
+            cover[size_t(row)] = qBound(0.0f, cover[size_t(row)] + running, 1.0f);
+        }
+    }
+};
+
+} // namespace
+
+void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& underlay, const QColor& tint,
+                       qreal tintOpacity) {
+    namespace m = Metrics::glass;
+    if (capsule.isEmpty()) return;
+    const qreal pixelRatio = image.devicePixelRatio();
+    if (capsule.width() < capsule.height() || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape =
+            ::capsule(QRectF(capsule.topLeft() / pixelRatio, capsule.size() / pixelRatio));
+        p.fillPath(shape, underlay);
+        paintGlass(p, shape, tint, tintOpacity);
+        return;
+    }
+    const qreal border = m::borderWidth * pixelRatio;
+    const CapsuleArea outer{capsule.left(), capsule.right(), capsule.top(), capsule.bottom(),
+                            capsule.height() / 2};
+    // Within the border's reach of the edge, the hairline.
+    const CapsuleArea inner{outer.left + border, outer.right - border, outer.top + border,
+                            outer.bottom - border, outer.radius - border};
+
+    const int firstRow = qMax(0, int(std::floor(capsule.top())));
+    const int endRow = qMin(image.height(), int(std::ceil(capsule.bottom())));
+    const int firstColumn = qMax(0, int(std::floor(capsule.left())));
+    const int endColumn = qMin(image.width(), int(std::ceil(capsule.right())));
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    const int rows = endRow - firstRow;
+
+    // The layers of each row, sampled at the pixels' centres as the painter samples its gradients.
+    const std::array<Premultiplied, 3> solid{Premultiplied::of(underlay),
+                                             Premultiplied::white(float(m::fillOpacity)),
+                                             Premultiplied::of(Theme::withOpacity(tint, tintOpacity))};
+    std::vector<Premultiplied> highlight(static_cast<size_t>(rows)), hairline(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const qreal t = (firstRow + row + 0.5 - capsule.top()) / capsule.height();
+        const qreal fading = qBound<qreal>(0, 1 - t / m::highlightReach, 1);
+        highlight[size_t(row)] = Premultiplied::white(float(m::highlightOpacity * fading));
+        const qreal down = qBound<qreal>(0, t, 1);
+        hairline[size_t(row)] = Premultiplied::white(
+            float(m::borderTopOpacity + (m::borderBottomOpacity - m::borderTopOpacity) * down));
+    }
+    auto stack = [&](int row, float cover, float ring) {
+        Stack s;
+        for (const Premultiplied& layer : solid)
+            s.over(layer, cover);
+        s.over(highlight[size_t(row)], cover);
+        s.over(hairline[size_t(row)], ring);
+        return s;
+    };
+
+    std::vector<float> outerCover(static_cast<size_t>(rows)), innerCover(static_cast<size_t>(rows)), runs;
+    auto coverColumn = [&](int column) {
+        outer.coverColumn(column, firstRow, outerCover, runs);
+        inner.coverColumn(column, firstRow, innerCover, runs);
+    };
+    // Wholly covered and away from the hairline, a pixel takes every fill whole.
+    std::vector<FixedStack> whole;
+    whole.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        whole.emplace_back(stack(row, 1, 0));
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto line = [&](int row) { return reinterpret_cast<QRgb*>(bits + (firstRow + row) * stride); };
+
+    // Columns wholly between the two ends are all alike.
+    const int middleFrom = qMax(firstColumn, int(std::ceil(capsule.left() + outer.radius)));
+    const int middleTo = qMin(endColumn, int(std::floor(capsule.right() - outer.radius)));
+    if (middleFrom < middleTo) {
+        coverColumn(middleFrom);
+        for (int row = 0; row < rows; ++row) {
+            const float cover = outerCover[size_t(row)];
+            if (cover <= 0) continue;
+            const FixedStack laid(stack(row, cover, qMax(0.0f, cover - innerCover[size_t(row)])));
+            QRgb* pixel = line(row);
+            for (int column = middleFrom; column < middleTo; ++column)
+                pixel[column] = laid.onto(pixel[column]);
+        }
+    }
+    for (int column = firstColumn; column < endColumn; ++column) {
+        if (column >= middleFrom && column < middleTo) continue;
+        coverColumn(column);
+        for (int row = 0; row < rows; ++row) {
+            const float cover = outerCover[size_t(row)];
+            if (cover <= 0) continue;
+            const float ring = qMax(0.0f, cover - innerCover[size_t(row)]);
+            QRgb& pixel = line(row)[column];
+            pixel = cover >= 1 && ring <= 0 ? whole[size_t(row)].onto(pixel)
+                                            : stack(row, cover, ring).onto(pixel);
+        }
+    }
 }
 
 void glassCard(QPainter& painter, const QRectF& rect, const std::optional<QColor>& tint, bool interactive,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <optional>
@@ -18,6 +19,13 @@ struct GlassInteraction {
 // Interaction brightens the fill.
 void paintGlass(QPainter& painter, const QPainterPath& shape, const std::optional<QColor>& tint,
                 qreal tintOpacity, GlassInteraction interaction = {});
+
+// The glass paintGlass draws in a capsule, laid over `underlay` filled in the same capsule, written straight
+// into the premultiplied `image`; `capsule` is in the image's pixels. Every layer of a capsule wider than
+// high varies only down its rows: only its two ends are worked out pixel by pixel, each pixel covered by
+// the area the capsule takes of it, as a painter's antialiasing does.
+void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& underlay, const QColor& tint,
+                       qreal tintOpacity);
 
 // The look's glass card in a rounded rectangle of `cornerRadius`: tinted at 0.18 when a tint is given;
 // interactive glass follows `interaction`, other glass ignores it.
