@@ -247,6 +247,7 @@ void SwerlHUDView::cardMoved() {
 void SwerlHUDView::hideEvent(QHideEvent*) {
     m_blurs.clear();
     m_picture.reset();
+    m_keptCard.reset();
 }
 
 void SwerlHUDView::paintEvent(QPaintEvent* event) {
@@ -340,8 +341,14 @@ QRegion SwerlHUDView::keptShape() const {
     const QTransform t = cardTransform(layout);
     const QPointF moved(std::round(t.dx()), std::round(t.dy()));
     if (t.type() <= QTransform::TxTranslate && qAbs(t.dx() - moved.x()) < 1e-6 &&
-        qAbs(t.dy() - moved.y()) < 1e-6)
-        return shape.united(keptRegion(picture.image, needed).translated((picture.at + moved).toPoint()));
+        qAbs(t.dy() - moved.y()) < 1e-6) {
+        const QPoint at = (picture.at + moved).toPoint();
+        if (!m_keptCard || m_keptCard->drawing != m_cardDrawings || m_keptCard->needed != needed ||
+            m_keptCard->at != at)
+            m_keptCard =
+                KeptCard{m_cardDrawings, needed, at, keptRegion(picture.image, needed).translated(at)};
+        return shape.united(m_keptCard->region);
+    }
     // Scaled on its way in: the glass on its dark layer, the least opaque part of the capsule, decides.
     if (opacity * picture.cover < qreal(kept) / 255) return shape;
     return shape.united(QRegion(capsule(layout.card).toFillPolygon(t).toPolygon()));

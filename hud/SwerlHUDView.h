@@ -144,4 +144,11 @@ private:
     QRect m_cardArea; // repainted at the last step of the springs
     mutable std::optional<CardPicture> m_picture;
     mutable int m_cardDrawings = 0;
+    // The picture's opaque part as the outline last asked for it: the line's frames ask again for the same.
+    struct KeptCard {
+        int drawing, needed;
+        QPoint at;
+        QRegion region;
+    };
+    mutable std::optional<KeptCard> m_keptCard;
 };
