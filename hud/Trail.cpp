@@ -163,8 +163,10 @@ QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
         const auto* inner = reinterpret_cast<const QRgb*>(layers[1].constScanLine(y));
         const auto* core = reinterpret_cast<const QRgb*>(layers[2].constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(levels.scanLine(y));
-        // Along the line most pixels are laid from the same three alphas as the one before them.
+        // Along the line most pixels are laid from the same three alphas as the one before them, or from
+        // nearly the same, kept from a level or two apart: the search starts from the last level found.
         QRgb last = 0;
+        int lastLevel = 0;
         std::array<int, 3> lastAlphas{-1, -1, -1};
         for (int x = 0; x < levels.width(); ++x) {
             const std::array<int, 3> alphas{qAlpha(outer[x]), qAlpha(inner[x]), qAlpha(core[x])};
@@ -179,7 +181,22 @@ QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
                 return 1 - (1 - o * alphas[0] / 255) * (1 - o * alphas[1] / 255) * (1 - o * alphas[2] / 255);
             };
             if (laid(255) < kept) continue;
-            int low = 1, high = 255; // the first level that keeps it
+            int low = 1, high = 255; // the first level that keeps it lies between
+            if (lastLevel > 0) {
+                if (laid(lastLevel) >= kept) {
+                    high = lastLevel;
+                    if (lastLevel > 1 && laid(lastLevel - 1) >= kept)
+                        high = lastLevel - 1;
+                    else
+                        low = lastLevel;
+                } else {
+                    low = lastLevel + 1;
+                    if (laid(low) < kept)
+                        ++low;
+                    else
+                        high = low;
+                }
+            }
             while (low < high) {
                 const int mid = (low + high) / 2;
                 if (laid(mid) >= kept)
@@ -187,6 +204,7 @@ QImage keptFromOpacity(const std::array<QImage, 3>& layers) {
                 else
                     low = mid + 1;
             }
+            lastLevel = low;
             last = out[x] = qRgba(0, 0, 0, 256 - low);
         }
     }
@@ -413,10 +431,13 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int la
         // is laid as it is, the same pixels to the same places without a copy of the whole line.
         const QSize whole = (part.size() * dpr).toSize();
         const QPointF source = (part.topLeft() - at) * dpr;
-        auto laid = [&](int left, int right, bool softened) {
+        // How an end softens: `rising` from the segment's start, else falling to its end; `both` for a
+        // segment so short that one cut holds both ends.
+        enum Ends { none, rising, falling, both };
+        auto laid = [&](int left, int right, Ends softened) {
             const QPointF to(part.left() + left / dpr, part.top());
             const QRectF from(source.x() + left, source.y(), right - left, whole.height());
-            if (!softened) {
+            if (softened == none) {
                 p.drawImage(to, image, from);
                 return;
             }
@@ -425,12 +446,25 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int la
             cut.fill(Qt::transparent);
             QPainter layer(&cut);
             layer.drawImage(QPointF(0, 0), image, from);
-            QLinearGradient ends(QPointF(g.from - soft - to.x(), 0), QPointF(g.to + soft - to.x(), 0));
-            const qreal edge = std::min(0.5, soft / (g.to - g.from + 2 * soft));
-            ends.setColorAt(0, Qt::transparent);
-            ends.setColorAt(edge, Qt::black);
-            ends.setColorAt(1 - edge, Qt::black);
-            ends.setColorAt(1, Qt::transparent);
+            // A ramp of its own for each end: its stops stay the same as the line grows, so Qt makes
+            // their colour table once rather than at every frame.
+            QLinearGradient ends;
+            if (softened == rising) {
+                ends = QLinearGradient(QPointF(g.from - soft - to.x(), 0), QPointF(g.from - to.x(), 0));
+                ends.setColorAt(0, Qt::transparent);
+                ends.setColorAt(1, Qt::black);
+            } else if (softened == falling) {
+                ends = QLinearGradient(QPointF(g.to - to.x(), 0), QPointF(g.to + soft - to.x(), 0));
+                ends.setColorAt(0, Qt::black);
+                ends.setColorAt(1, Qt::transparent);
+            } else {
+                ends = QLinearGradient(QPointF(g.from - soft - to.x(), 0), QPointF(g.to + soft - to.x(), 0));
+                const qreal edge = std::min(0.5, soft / (g.to - g.from + 2 * soft));
+                ends.setColorAt(0, Qt::transparent);
+                ends.setColorAt(edge, Qt::black);
+                ends.setColorAt(1 - edge, Qt::black);
+                ends.setColorAt(1, Qt::transparent);
+            }
             layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             layer.fillRect(QRectF(QPointF(0, 0), QSizeF(cut.size()) / dpr), ends);
             layer.end();
@@ -440,12 +474,12 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int la
         const int inner = std::max(0, int(std::ceil((g.from - part.left()) * dpr)) + 2);
         const int outer = std::min(whole.width(), int(std::floor((g.to - part.left()) * dpr)) - 2);
         if (outer - inner < 8) {
-            laid(0, whole.width(), true);
+            laid(0, whole.width(), both);
             return;
         }
-        laid(0, inner, true);
-        laid(inner, outer, false);
-        laid(outer, whole.width(), true);
+        laid(0, inner, rising);
+        laid(inner, outer, none);
+        laid(outer, whole.width(), falling);
     };
     if (layers & outerGlow) glow(m::outerWidth, m::outerBlur, g.outerOpacity);
     if (layers & innerGlow) glow(m::innerWidth, m::innerBlur, m::innerOpacity);
