@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -54,6 +55,13 @@ bool readDate(const QJsonObject& object, const QString& key, std::optional<QDate
         return fail(error, QStringLiteral("\"%1\" no es una fecha ISO 8601 con segundos enteros").arg(key));
     out = date;
     return true;
+}
+
+bool sameItemsButIDs(const QList<DockItem>& a, const QList<DockItem>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](DockItem x, const DockItem& y) {
+        x.id = y.id;
+        return x == y;
+    });
 }
 
 } // namespace
@@ -223,7 +231,10 @@ ModeStore::Capture ModeStore::captureDefault() {
         !writeTileFile(defaultFilePath(), *tiles))
         return {Capture::Outcome::notSaved};
     setDefaultTiles(*tiles);
-    setDefaultItems(DockEngine::dockItems(*tiles));
+    // Items read anew get fresh ids. Every switch away from the Default captures it again, mostly as it
+    // was: those items stay, with their ids, and nothing that shows them has to follow.
+    const QList<DockItem> items = DockEngine::dockItems(*tiles);
+    if (!sameItemsButIDs(items, m_defaultItems)) setDefaultItems(items);
     setDefaultCapturedAt(m_clock.wallNow());
     save();
     return {Capture::Outcome::captured};

@@ -561,6 +561,40 @@ TEST_F(ModeStoreFilesTest, AnUnreadableDockReplacesNoDefault) {
     }
 }
 
+// Each switch away from the Default captures it again; the views of the Default follow only a change.
+TEST_F(ModeStoreFilesTest, ARecaptureKeepsTheItemsOfAnUnchangedDefault) {
+    const QVariantMap mail = settledTile("com.apple.mail", "Mail", 200000001);
+    setDock({mail});
+    ModeStore store(testing_support::storeSystem(fake, engine));
+    ASSERT_TRUE(store.captureDefault());
+    int notified = 0;
+    QObject::connect(&store, &ModeStore::defaultItemsChanged, [&] { ++notified; });
+
+    QVariantMap moved = mail;
+    QVariantMap data = moved.value("tile-data").toMap();
+    data.insert("file-label", "Correo");
+    moved.insert("tile-data", data);
+    struct Row {
+        const char* name;
+        QVariantList dock;
+        bool changed;
+    } rows[] = {
+        {"the same Dock", {mail}, false},
+        {"another label", {moved}, true},
+        {"an application more", {moved, settledTile("com.apple.Safari", "Safari", 200000002)}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<DockItem> before = store.defaultItems();
+        const int notifiedBefore = notified;
+        setDock(row.dock);
+        ASSERT_TRUE(store.captureDefault());
+        EXPECT_EQ(notified - notifiedBefore, row.changed ? 1 : 0);
+        EXPECT_EQ(store.defaultItems() == before, !row.changed);
+        EXPECT_EQ(store.defaultItems().size(), row.dock.size());
+    }
+}
+
 TEST_F(ModeStoreFilesTest, CaptureTouchesNeitherKnownTilesNorModes) {
     ModeStore store(testing_support::storeSystem(fake, engine));
     const DockMode mode = store.createMode();
