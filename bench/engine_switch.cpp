@@ -116,6 +116,19 @@ void ReadPersistentAppsOfASixtyTileDock(benchmark::State& state) {
 }
 BENCHMARK(ReadPersistentAppsOfASixtyTileDock)->Unit(benchmark::kMicrosecond);
 
+void WritePersistentAppsOfASixtyTileDock(benchmark::State& state) {
+    const DockEngine::TileList built = mac().engine->buildTiles(mode(), mac().pool).tiles;
+    const DockEngine::TileList other(built.crbegin(), built.crend());
+    qsizetype i = 0;
+    for (auto _ : state) {
+        // Two lists in turn, so that every write replaces the file, as a switch does.
+        mac().engine->setPersistentApps(++i % 2 ? built : other);
+        benchmark::DoNotOptimize(mac().engine->trySynchronize());
+    }
+    state.counters["tiles"] = double(built.size());
+}
+BENCHMARK(WritePersistentAppsOfASixtyTileDock)->Unit(benchmark::kMicrosecond);
+
 void DockPIDScan(benchmark::State& state) {
     mac();
     for (auto _ : state)

@@ -84,14 +84,18 @@ bool leadsNowhereReadable(const QString& path) {
 }
 
 // Equal as property lists: the same bytes once encoded. QVariant's == would take 15 and 15.0 for one value.
-bool samePropertyList(const QVariant& a, const QVariant& b) {
+// `encodedB` is b's encoding when it is known already.
+bool samePropertyList(const QVariant& a, const QVariant& b, const QByteArray* encodedB = nullptr) {
     if (a.isValid() != b.isValid()) return false;
-    return !a.isValid() || PropertyList::encodeBinary(a) == PropertyList::encodeBinary(b);
+    if (!a.isValid()) return true;
+    const std::optional<QByteArray> encodedA = PropertyList::encodeBinary(a);
+    return encodedB ? encodedA == *encodedB : encodedA == PropertyList::encodeBinary(b);
 }
 
 // Sets or removes `key` in `values` unless it already holds that value as a property list.
-bool store(QVariantMap& values, const QString& key, const QVariant& value) {
-    if (samePropertyList(values.value(key), value)) return false;
+bool store(QVariantMap& values, const QString& key, const QVariant& value,
+           const QByteArray* encoded = nullptr) {
+    if (samePropertyList(values.value(key), value, encoded)) return false;
     if (value.isValid())
         values.insert(key, value);
     else
@@ -117,12 +121,15 @@ std::optional<QVariantMap> FilePreferencesDomain::readDomain() {
 }
 
 void FilePreferencesDomain::setValue(const QString& key, const QVariant& value) {
-    if (value.isValid() && !PropertyList::encodeBinary(value)) {
+    const std::optional<QByteArray> encoded =
+        value.isValid() ? PropertyList::encodeBinary(value) : std::optional(QByteArray());
+    if (!encoded) {
         qWarning("FilePreferencesDomain: %s: \"%s\" is not a property-list value; not set",
                  qPrintable(m_name), qPrintable(key));
         return;
     }
-    m_pending.insert(key, value);
+    // The encoding is kept for the comparisons with the stored value: the Dock's list is large.
+    m_pending.insert(key, {value, *encoded});
     if (value.isValid())
         m_cache.insert(key, value);
     else
@@ -164,7 +171,7 @@ PreferencesDomain::Sync FilePreferencesDomain::trySynchronize() {
         [this](QVariantMap& values) {
             bool changed = false;
             for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-                changed |= store(values, it.key(), it.value());
+                changed |= store(values, it.key(), it->value, &it->encoded);
             return changed;
         },
         std::chrono::milliseconds::zero());
@@ -185,7 +192,7 @@ bool FilePreferencesDomain::reload() {
     m_stored = std::move(*now);
     m_cache = m_stored;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        store(m_cache, it.key(), it.value());
+        store(m_cache, it.key(), it->value, &it->encoded);
     return true;
 }
 
@@ -201,7 +208,7 @@ bool FilePreferencesDomain::update(const QString& key,
         return false;
     // This process's own pending values stay visible to it until they are written.
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        store(m_cache, it.key(), it.value());
+        store(m_cache, it.key(), it->value, &it->encoded);
     return true;
 }
 

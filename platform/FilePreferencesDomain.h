@@ -62,10 +62,14 @@ private:
 
     QString m_name;
     QString m_path;
-    QVariantMap m_stored;              // the file as last read
-    QVariantMap m_cache;               // m_stored with the pending writes on top
-    QMap<QString, QVariant> m_pending; // an invalid variant removes the key
-    std::optional<Decoded> m_decoded;  // the last bytes read or written, and what they hold
+    QVariantMap m_stored; // the file as last read
+    QVariantMap m_cache;  // m_stored with the pending writes on top
+    struct Pending {
+        QVariant value; // invalid: the key is removed
+        QByteArray encoded;
+    };
+    QMap<QString, Pending> m_pending;
+    std::optional<Decoded> m_decoded; // the last bytes read or written, and what they hold
 };
 
 } // namespace platform
