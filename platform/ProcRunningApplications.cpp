@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -34,11 +35,13 @@ std::optional<qint32> processIDOf(const char* name) {
 // executable lies in no bundle. Every process is looked at on each poll of a restart, and nearly none is an
 // application: those are told from the link's bytes, before any text is made of it. The kernel gives the
 // path resolved and clean, so an executable of a bundle always holds the part looked for.
-std::optional<QString> bundleExecutableOf(int procFolder, qint32 pid) {
+// `none` tells a process that has no executable at all.
+std::optional<QString> bundleExecutableOf(int procFolder, qint32 pid, bool& none) {
     char link[32];
     std::snprintf(link, sizeof link, "%d/exe", pid);
     char buffer[PATH_MAX];
     const ssize_t length = ::readlinkat(procFolder, link, buffer, sizeof buffer);
+    none = length < 0 && errno == ENOENT;
     if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::nullopt;
     static constexpr char inBundle[] = ".app/Contents/MacOS/";
     if (!::memmem(buffer, static_cast<size_t>(length), inBundle, sizeof inBundle - 1)) return std::nullopt;
@@ -99,15 +102,24 @@ QList<qint32> ProcRunningApplications::processIDs(const QString& bundleID) const
     QList<qint32> pids;
     const std::unique_ptr<DIR, DirCloser> folder(::opendir(QFile::encodeName(m_procFolder).constData()));
     if (!folder) return pids;
+    QHash<qint32, ino_t> withoutExecutable;
     while (const dirent* entry = ::readdir(folder.get())) {
         const std::optional<qint32> pid = processIDOf(entry->d_name);
         if (!pid) continue;
-        const std::optional<QString> executable = bundleExecutableOf(::dirfd(folder.get()), *pid);
+        // The folder's inode number, which /proc gives anew to every process, tells a process that took up
+        // the id of an ended one. 1 is what /proc gives a folder it could not fill in.
+        const ino_t inode = entry->d_ino;
+        const bool known = inode > 1 && m_withoutExecutable.value(*pid) == inode;
+        bool none = known;
+        const std::optional<QString> executable =
+            known ? std::nullopt : bundleExecutableOf(::dirfd(folder.get()), *pid, none);
+        if (none && inode > 1) withoutExecutable.insert(*pid, inode);
         if (!executable) continue;
         const std::optional<QString> bundle = bundleOfExecutable(*executable);
         if (!bundle || !insideRoot(*bundle)) continue;
         if (bundleIdentifier(*bundle) == bundleID) pids.append(*pid);
     }
+    m_withoutExecutable = std::move(withoutExecutable);
     std::sort(pids.begin(), pids.end());
     return pids;
 }

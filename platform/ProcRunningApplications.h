@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -33,6 +34,11 @@ private:
     MacPaths m_paths;
     QString m_procFolder;
     mutable QHash<QString, CachedIdentifier> m_identifiers; // by bundle path
+    // The processes of the last look that have no executable: kernel threads and processes that are
+    // ending, neither of which ever becomes an application, by id, with the inode number of their folder.
+    // Most processes of a machine are kernel threads, and a restart looks at the list every few tens of
+    // milliseconds.
+    mutable QHash<qint32, ino_t> m_withoutExecutable;
 };
 
 } // namespace platform

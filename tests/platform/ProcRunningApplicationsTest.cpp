@@ -137,3 +137,21 @@ TEST(ProcRunningApplications, AnInfoPlistThatIsAFifoNamesNoBundle) {
 
     EXPECT_TRUE(ProcRunningApplications{MacPaths(mac.path())}.processIDs("org.example.sleeper").isEmpty());
 }
+
+// A process without an executable (a kernel thread) is not looked at again on the next look, but a new
+// process that takes up its id is.
+TEST(ProcRunningApplications, AProcessThatTakesUpTheIDOfOneWithoutExecutableCounts) {
+    QTemporaryDir mac, proc;
+    const QString bundle = mac.path() + "/Applications/Sleeper.app";
+    ASSERT_TRUE(makeBundle(bundle, "org.example.sleeper", {}));
+    ASSERT_TRUE(QDir(proc.path()).mkpath("40"));
+    const ProcRunningApplications running{MacPaths(mac.path()), proc.path()};
+    EXPECT_TRUE(running.processIDs("org.example.sleeper").isEmpty());
+    EXPECT_TRUE(running.processIDs("org.example.sleeper").isEmpty());
+
+    // The ended process's folder stays elsewhere, so the new one's cannot have its inode number.
+    ASSERT_TRUE(QDir(proc.path()).rename("40", "ended"));
+    ASSERT_TRUE(QDir(proc.path()).mkpath("40"));
+    ASSERT_TRUE(QFile::link(bundle + "/Contents/MacOS/Sleeper", proc.path() + "/40/exe"));
+    EXPECT_EQ(running.processIDs("org.example.sleeper"), QList<qint32>{40});
+}
