@@ -151,6 +151,9 @@ public:
     // the Default is kept, and counts: a state file that cannot be written then leaves only the capture's
     // date in memory, as it leaves every change save() cannot store, for the next save that succeeds.
     Capture captureDefault();
+    // The same without the save, for a caller that saves the state file right after, before anything else
+    // can happen (a switch, which names its target there): each save is a flush to disk.
+    Capture captureDefaultWithoutSaving();
     // Merges the Dock's settled tiles (those whose data holds "book" and a bundle identifier) into
     // knownTiles, one per bundle identifier, the later tile winning, and rewrites "tiles-conocidos.plist"
     // (a failure only logged).

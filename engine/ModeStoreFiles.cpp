@@ -221,6 +221,12 @@ void ModeStore::save() {
 }
 
 ModeStore::Capture ModeStore::captureDefault() {
+    const Capture capture = captureDefaultWithoutSaving();
+    if (capture) save();
+    return capture;
+}
+
+ModeStore::Capture ModeStore::captureDefaultWithoutSaving() {
     QUORVANE_ASSERT_MAIN_THREAD();
     const auto tiles = m_dock.readPersistentAppsIfReadable();
     if (!tiles) return {Capture::Outcome::dockUnreadable};
@@ -236,7 +242,6 @@ ModeStore::Capture ModeStore::captureDefault() {
     const QList<DockItem> items = DockEngine::dockItems(*tiles);
     if (!sameItemsButIDs(items, m_defaultItems)) setDefaultItems(items);
     setDefaultCapturedAt(m_clock.wallNow());
-    save();
     return {Capture::Outcome::captured};
 }
 

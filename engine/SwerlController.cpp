@@ -65,7 +65,8 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
         if (const auto showing = store->modeMatchingCurrentDock()) {
             store->setActiveModeID(showing->id);
         } else {
-            const ModeStore::Capture capture = store->captureDefault();
+            // Saved below, with the target.
+            const ModeStore::Capture capture = store->captureDefaultWithoutSaving();
             captureFailed = !capture;
             captureNotSaved = capture.outcome == ModeStore::Capture::Outcome::notSaved;
         }
@@ -94,7 +95,7 @@ QCoro::Task<> SwerlController::switchTo(std::optional<QUuid> target, bool again)
         // Writing no Default would empty the user's Dock. With none kept (the running Dock showed a mode,
         // so nothing was captured), take the running Dock as the Default; when it cannot be read, leave
         // the Dock alone and say so.
-        if (!mode && (captureFailed || !static_cast<bool>(store->captureDefault()))) {
+        if (!mode && (captureFailed || !static_cast<bool>(store->captureDefaultWithoutSaving()))) {
             refuse(noDefaultProblem);
             co_return;
         }
