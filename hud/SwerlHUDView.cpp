@@ -84,6 +84,8 @@ HUDCardLayout HUDCardLayout::compute(QSizeF view, const QString& title, const QS
     HUDCardLayout layout;
     layout.title = titleMetrics.elidedText(title, Qt::ElideRight, textWidth);
     layout.statusLines = wrappedLines(status, statusFont(), textWidth, m::statusMaxLines);
+    for (const QString& line : layout.statusLines)
+        layout.statusLineWidths.append(statusMetrics.horizontalAdvance(line));
     layout.titleHeight = titleMetrics.height();
     layout.statusLineHeight = statusMetrics.height();
     const qreal textHeight =
@@ -248,6 +250,8 @@ void SwerlHUDView::hideEvent(QHideEvent*) {
     m_blurs.clear();
     m_picture.reset();
     m_keptCard.reset();
+    m_texts.clear();
+    m_symbols.clear();
 }
 
 void SwerlHUDView::paintEvent(QPaintEvent* event) {
@@ -403,7 +407,10 @@ void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) const {
         p.setOpacity(p.opacity() * opacity);
         p.translate(c);
         p.scale(scale, scale);
-        Symbols::paint(p, QPointF(0, 0), name, m::glyphSymbolSize, QFont::Bold, QBrush(Qt::white));
+        auto path = m_symbols.constFind(name);
+        if (path == m_symbols.cend())
+            path = m_symbols.insert(name, Symbols::path(name, m::glyphSymbolSize, QFont::Bold));
+        p.fillPath(*path, Qt::white);
         p.restore();
     };
     if (swap < 1 && m_previousSymbol != current)
@@ -416,8 +423,7 @@ void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) const {
 QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout) const {
     const QPointF origin(layout.text.left(), layout.text.top() + layout.titleHeight + m::textSpacing);
     const qreal swap = qBound(0.0, m_swap.value(), 1.0);
-    const QFontMetricsF metrics(statusFont());
-    const auto text = [&](const QStringList& lines, qreal opacity) {
+    const auto text = [&](const QStringList& lines, const QList<qreal>& widths, qreal opacity) {
         // A text fades out before the capsule's edge reaches its end, and in only once the edge has
         // passed it, so no letter shows cut. The fade runs over the outer half of the room that the
         // trailing padding leaves beside each line, so a text at rest, or a card dipping a little past
@@ -425,7 +431,7 @@ QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout)
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qreal top = origin.y() + i * layout.statusLineHeight;
             const qreal edge = capsuleRightWithin(layout.card, top, top + layout.statusLineHeight);
-            const qreal room = edge - (origin.x() + metrics.horizontalAdvance(lines[i]));
+            const qreal room = edge - (origin.x() + widths[i]);
             const qreal run = (edge - layout.text.right()) / 2;
             opacity *= run > 0 ? qBound(0.0, room / run, 1.0) : room >= 0 ? 1.0 : 0.0;
         }
@@ -433,17 +439,30 @@ QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout)
     };
     if (swap < 1 && m_previousStatus != hudStatusText(m_model)) {
         // Each text keeps the wrapping of the column it has at rest, so neither reflows as the card moves.
-        return {text(previousLayout().statusLines, 1 - swap),
-                text(layout.statusLines, swap)}; // the shown layout keeps the new text's lines
+        const HUDCardLayout& before = previousLayout();
+        return {text(before.statusLines, before.statusLineWidths, 1 - swap),
+                text(layout.statusLines, layout.statusLineWidths,
+                     swap)}; // the shown layout keeps the new text's lines
     }
-    return {text(layout.statusLines, 1)};
+    return {text(layout.statusLines, layout.statusLineWidths, 1)};
+}
+
+const QStaticText& SwerlHUDView::staticText(const QString& text, bool title) const {
+    const QString key = (title ? QLatin1Char('t') : QLatin1Char('s')) + text;
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), title ? titleFont() : statusFont());
+        it = m_texts.insert(key, laid);
+    }
+    return *it;
 }
 
 void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) const {
-    const QFontMetricsF titleMetrics(titleFont()), statusMetrics(statusFont());
     p.setPen(Theme::primary(palette()));
     p.setFont(titleFont());
-    p.drawText(QPointF(layout.text.left(), layout.text.top() + titleMetrics.ascent()), layout.title);
+    p.drawStaticText(layout.text.topLeft(), staticText(layout.title, true));
 
     const QColor statusColor = Theme::withOpacity(Qt::white, m::statusOpacity);
     for (const HUDStatusText& text : shownStatusTexts(layout)) {
@@ -453,7 +472,7 @@ void SwerlHUDView::paintTexts(QPainter& p, const HUDCardLayout& layout) const {
         p.setFont(statusFont());
         p.setPen(statusColor);
         for (qsizetype i = 0; i < text.lines.size(); ++i)
-            p.drawText(text.origin + QPointF(0, i * text.lineHeight + statusMetrics.ascent()), text.lines[i]);
+            p.drawStaticText(text.origin + QPointF(0, i * text.lineHeight), staticText(text.lines[i], false));
         p.restore();
     }
 }

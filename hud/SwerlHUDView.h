@@ -4,6 +4,9 @@
 #include "look/Blur.h"
 #include "look/SpringAnimation.h"
 
+#include <QHash>
+#include <QPainterPath>
+#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
@@ -18,6 +21,7 @@ struct HUDCardLayout {
     QRectF text;   // the text column
     QString title; // elided to the column
     QStringList statusLines;
+    QList<qreal> statusLineWidths; // the advance of each line
     qreal titleHeight;
     qreal statusLineHeight;
 
@@ -151,4 +155,9 @@ private:
         QRegion region;
     };
     mutable std::optional<KeptCard> m_keptCard;
+    // The texts and symbols the card shows, laid out once each: a picture of it is drawn on every frame of
+    // a change of status.
+    mutable QHash<QString, QStaticText> m_texts;
+    mutable QHash<QString, QPainterPath> m_symbols;
+    const QStaticText& staticText(const QString& text, bool title) const;
 };
