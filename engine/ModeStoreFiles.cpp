@@ -181,9 +181,6 @@ void ModeStore::logFailure(const QString& what, const QString& path, const QStri
 }
 
 bool ModeStore::writeStoreFile(const QString& path, const QByteArray& bytes) {
-    // Every switch keeps the same Default and the same known tiles again; a file that holds them already
-    // is left alone rather than replaced and flushed to disk anew.
-    if (readWhole(path) == bytes) return true;
     QString error;
     if (platform::writeFileAtomically(path, bytes, platform::ReadLimit::storeFile, &error)) return true;
     logFailure(QStringLiteral("guardar"), path, error);
@@ -196,6 +193,10 @@ bool ModeStore::writeTileFile(const QString& path, const DockEngine::TileList& t
         logFailure(QStringLiteral("guardar"), path, QStringLiteral("la lista no se pudo codificar"));
         return false;
     }
+    // Every switch keeps the same Default and the same known tiles again; a file that holds them already
+    // is left alone rather than replaced and flushed to disk anew. The state file changes at every save of
+    // a switch, so it is not read first.
+    if (readWhole(path) == *bytes) return true;
     return writeStoreFile(path, *bytes);
 }
 
