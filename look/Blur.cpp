@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -123,11 +125,13 @@ struct LaneMeans {
 };
 
 // Two lines at once, one in each half of the lanes: a line's running sum is a chain of dependent adds,
-// and two chains side by side cost the time of one.
-void rowPasses(const quint32* in, quint32* out, int w, int h, int radius, const LaneMeans& mean) {
+// and two chains side by side cost the time of one. Only the lines `first` to `last` are blurred: the
+// others are clear, and so would their blur be.
+void rowPasses(const quint32* in, quint32* out, int w, int first, int last, int radius,
+               const LaneMeans& mean) {
     const __m128i zero = _mm_setzero_si128();
-    for (int y = 0; y < h; y += 2) {
-        const bool second = y + 1 < h;
+    for (int y = first; y <= last; y += 2) {
+        const bool second = y + 1 <= last;
         const quint32* upper = in + size_t(y) * size_t(w);
         const quint32* lower = second ? upper + w : upper;
         auto pair = [&](int i) {
@@ -150,9 +154,11 @@ void rowPasses(const quint32* in, quint32* out, int w, int h, int radius, const 
 }
 
 // Down the columns by sweeping whole lines, a running sum for each column: four pixels a step side by
-// side in the lanes, where walking one column at a time could take only one.
-void columnPasses(const quint32* in, quint32* out, int w, int h, int radius, const LaneMeans& mean,
-                  std::vector<quint16>& sums) {
+// side in the lanes, where walking one column at a time could take only one. Only the lines `first` to
+// `last` of `in` may hold anything; the lines of `out` beyond their reach are cleared, and the lines
+// that may now hold something are returned.
+std::pair<int, int> columnPasses(const quint32* in, quint32* out, int w, int h, int first, int last,
+                                 int radius, const LaneMeans& mean, std::vector<quint16>& sums) {
     sums.assign(size_t(w) * 4, 0);
     const __m128i zero = _mm_setzero_si128();
     auto take = [&](int y, bool add) {
@@ -173,10 +179,12 @@ void columnPasses(const quint32* in, quint32* out, int w, int h, int radius, con
             _mm_storel_epi64(s, add ? _mm_add_epi16(was, p) : _mm_sub_epi16(was, p));
         }
     };
-    for (int y = 0; y < std::min(radius, h); ++y)
+    const int from = std::max(0, first - radius), to = std::min(h - 1, last + radius);
+    auto held = [&](int y) { return y >= first && y <= last; };
+    for (int y = std::max(first, from - radius); y < std::min(last + 1, from + radius); ++y)
         take(y, true);
-    for (int y = 0; y < h; ++y) {
-        if (y + radius < h) take(y + radius, true);
+    for (int y = from; y <= to; ++y) {
+        if (held(y + radius)) take(y + radius, true);
         quint32* line = out + size_t(y) * size_t(w);
         int x = 0;
         for (; x + 4 <= w; x += 4) {
@@ -188,8 +196,15 @@ void columnPasses(const quint32* in, quint32* out, int w, int h, int radius, con
             const auto* s = reinterpret_cast<const __m128i*>(sums.data() + 4 * size_t(x));
             line[x] = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(mean(_mm_loadl_epi64(s)), zero)));
         }
-        if (y >= radius) take(y - radius, false);
+        if (held(y - radius)) take(y - radius, false);
     }
+    if (to < from) {
+        std::fill(out, out + size_t(w) * size_t(h), 0);
+        return {0, -1};
+    }
+    std::fill(out, out + size_t(from) * size_t(w), 0);
+    std::fill(out + size_t(to + 1) * size_t(w), out + size_t(w) * size_t(h), 0);
+    return {from, to};
 }
 #endif
 
@@ -219,15 +234,28 @@ void gaussianBlur(QImage& image, qreal sigma) {
     Q_ASSERT(image.bytesPerLine() == w * 4);
 #if defined(__SSE2__)
     std::vector<quint16> sums;
+    // A soft layer is drawn with room around it for the blur to spread into: the clear lines above and
+    // below stay clear along the lines, and down the columns only those within reach can change.
+    int first = 0, last = h - 1;
+    auto clear = [&](int y) {
+        const quint32* line = pixels + size_t(y) * size_t(w);
+        return std::all_of(line, line + w, [](quint32 p) { return p == 0; });
+    };
+    while (first <= last && clear(first))
+        ++first;
+    while (last >= first && clear(last))
+        --last;
 #endif
     for (int width : boxWidths(sigma)) {
         const int radius = (width - 1) / 2;
 #if defined(__SSE2__)
         if (const LaneMeans mean(radius); mean.exact) {
-            rowPasses(pixels, scratch.get(), w, h, radius, mean);
-            columnPasses(scratch.get(), pixels, w, h, radius, mean, sums);
+            rowPasses(pixels, scratch.get(), w, first, last, radius, mean);
+            std::tie(first, last) =
+                columnPasses(scratch.get(), pixels, w, h, first, last, radius, mean, sums);
             continue;
         }
+        first = 0, last = h - 1;
 #endif
         rowPasses(pixels, scratch.get(), w, h, radius);
         columnPasses(scratch.get(), pixels, w, h, radius);

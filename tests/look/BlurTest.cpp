@@ -169,16 +169,31 @@ TEST(GaussianBlur, GivesTheRoundedMeansOfThreeBoxesEachWayAtAnySize) {
     const struct {
         int width, height;
         qreal sigma;
+        QRect drawn; // where the image holds anything; null: everywhere
     } rows[] = {
-        {1, 1, 3},     {7, 3, 9},    {2, 41, 1.5},  {33, 17, 1.5}, {130, 9, 4},
-        {61, 47, 0.6}, {45, 38, 40}, {23, 19, 110}, {150, 63, 9},
+        {1, 1, 3, {}},
+        {7, 3, 9, {}},
+        {2, 41, 1.5, {}},
+        {33, 17, 1.5, {}},
+        {130, 9, 4, {}},
+        {61, 47, 0.6, {}},
+        {45, 38, 40, {}},
+        {23, 19, 110, {}},
+        {150, 63, 9, {}},
+        // A layer drawn with room to spread into, as soft layers are: clear lines above and below.
+        {90, 61, 4, QRect(5, 20, 70, 9)},
+        {30, 50, 9, QRect(3, 45, 20, 5)},
+        {23, 19, 110, QRect(0, 8, 23, 2)},
+        {12, 12, 2, QRect(0, 0, 0, 1)}, // nothing at all
     };
     quint32 seed = 7;
     auto next = [&] { return seed = seed * 1664525 + 1013904223; };
     for (const auto& row : rows) {
         QImage image(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < row.height; ++y)
-            for (int x = 0; x < row.width; ++x) {
+        image.fill(Qt::transparent);
+        const QRect drawn = row.drawn.isNull() ? image.rect() : row.drawn;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x) {
                 // A third fully opaque, the rest of any opacity, premultiplied.
                 const int a = int(next() >> 24) % 3 == 0 ? 255 : int(next() >> 24);
                 reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(
