@@ -160,6 +160,9 @@ QWidget* findWidget(const char* className) {
 void prepareStore(AppServices& services) {
     ModeStore& store = services.store();
     if (store.modes().isEmpty()) {
+        // A fresh Mac has no Default yet: without it the mode would be an empty Dock, cheaper to write
+        // than any the user would make.
+        if (store.defaultItems().isEmpty()) store.captureDefault();
         QList<DockItem> items = store.defaultItems();
         std::reverse(items.begin(), items.end());
         store.createMode(QStringLiteral("Banco"), items);
@@ -231,6 +234,7 @@ int switches(AppServices& services, int count) {
     prepareStore(services);
     SwerlController& swerler = services.swerler();
     const QUuid mode = services.store().modes().first().id;
+    print("mode_items", services.store().modes().first().items.size());
     wait(1000);
     print("rss_before_mb", residentMB());
     QList<double> cpu;
