@@ -89,20 +89,20 @@ struct Stack {
 struct FixedStack {
     QRgb sum;
     quint32 through; // in 256ths
-    explicit FixedStack(const Stack& s) : through(quint32(std::lround(s.through * 256))) {
+    explicit FixedStack(const Stack& s) {
         auto level = [](float v) { return quint32(qBound(0, int(std::lround(v * 255)), 255)); };
-        sum = level(s.sum.a) << 24 | level(s.sum.r) << 16 | level(s.sum.g) << 8 | level(s.sum.b);
+        const quint32 alpha = level(s.sum.a);
+        sum = alpha << 24 | level(s.sum.r) << 16 | level(s.sum.g) << 8 | level(s.sum.b);
+        // The stack's own transmittance, lowered where needed so that no pixel's alpha, once rounded, passes
+        // what the stack leaves: a channel, never above its alpha, then never runs into the next.
+        const qreal room = 255 - alpha + 0.5;
+        through = quint32(qBound<qreal>(
+            0, std::min<qreal>(std::round(s.through * 256), std::ceil(room * 256 / 255) - 1), 256));
     }
     QRgb onto(QRgb dst) const {
-        // Each channel in 16 bits, so that a rounding up shows as 256 and not in the next channel.
-        auto blend = [&](quint32 pair, quint32 layer) {
-            quint32 both = ((((pair & 0xff00ff) * through + 0x800080) >> 8) & 0xff00ff) + (layer & 0xff00ff);
-            const quint32 over = both & 0x1000100;
-            return (both | (over - (over >> 8))) & 0xff00ff;
-        };
-        // A channel never rounds past its alpha: both the stack and the pixel are premultiplied, and
-        // rounding keeps their order.
-        return blend(dst, sum) | blend(dst >> 8, sum >> 8) << 8;
+        const quint32 rb = (((dst & 0xff00ff) * through + 0x800080) >> 8) & 0xff00ff;
+        const quint32 ag = (((dst >> 8) & 0xff00ff) * through + 0x800080) & 0xff00ff00;
+        return sum + rb + ag;
     }
 };
 
@@ -124,40 +124,50 @@ struct CapsuleArea {
         return true;
     }
 
-    // Into `cover` (rows from `firstRow`), the area of each pixel of column `column` inside the capsule,
-    // from lines across it close enough together that a curve's edge comes within a level of its true area.
-    void coverColumn(int column, int firstRow, std::vector<float>& cover, std::vector<float>& runs) const {
+    // The rows of a column it reaches at all, [from, to).
+    struct Rows {
+        int from = 0, to = 0;
+        bool has(int row) const { return row >= from && row < to; }
+    };
+
+    // Into `cover` (rows from `firstRow`, `rows` of them), the area of each pixel of column `column`
+    // inside the capsule, from lines down it close enough together that a curve's edge comes within a
+    // level of its true area. Only the rows it reaches are written.
+    Rows coverColumn(int column, int firstRow, int rows, float* cover) const {
         constexpr int lines = 16;
-        runs.assign(cover.size() + 1, 0.0f);
-        std::fill(cover.begin(), cover.end(), 0.0f);
-        const int rows = int(cover.size());
-        auto add = [&](int row, qreal amount) {
-            if (row >= 0 && row < rows) cover[size_t(row)] += float(amount / lines);
-        };
+        std::array<qreal, lines> from{}, to{};
+        int n = 0;
+        qreal highestTop = -1e9, lowestTop = 1e9, highestBottom = -1e9, lowestBottom = 1e9;
         for (int k = 0; k < lines; ++k) {
-            qreal from, to;
-            if (!span(column + (k + 0.5) / lines, &from, &to)) continue;
-            from -= firstRow;
-            to -= firstRow;
-            const int first = int(std::floor(from)), last = int(std::floor(to));
-            if (first == last) {
-                add(first, to - from);
-                continue;
-            }
-            add(first, first + 1 - from);
-            add(last, to - last);
-            // The rows wholly inside, counted once each by a running sum.
-            const int whole = qBound(0, first + 1, rows), end = qBound(0, last, rows);
-            if (whole < end) {
-                runs[size_t(whole)] += 1.0f / lines;
-                runs[size_t(end)] -= 1.0f / lines;
-            }
+            qreal a, b;
+            if (!span(column + (k + 0.5) / lines, &a, &b)) continue;
+            from[size_t(n)] = a - firstRow;
+            to[size_t(n)] = b - firstRow;
+            lowestTop = std::min(lowestTop, from[size_t(n)]);
+            highestTop = std::max(highestTop, from[size_t(n)]);
+            lowestBottom = std::min(lowestBottom, to[size_t(n)]);
+            highestBottom = std::max(highestBottom, to[size_t(n)]);
+            ++n;
         }
-        float running = 0;
-        for (int row = 0; row < rows; ++row) {
-            running += runs[size_t(row)];
-            cover[size_t(row)] = qBound(0.0f, cover[size_t(row)] + running, 1.0f);
-        }
+        if (n == 0) return {};
+        const Rows reached{qBound(0, int(std::floor(lowestTop)), rows),
+                           qBound(0, int(std::ceil(highestBottom)), rows)};
+        // Between every line's top and every line's bottom, each line crosses a row whole.
+        const int wholeFrom = qBound(reached.from, int(std::ceil(highestTop)), reached.to);
+        const int wholeTo = qBound(wholeFrom, int(std::floor(lowestBottom)), reached.to);
+        auto partly = [&](int row) {
+            qreal sum = 0;
+            for (int k = 0; k < n; ++k)
+                sum += std::max<qreal>(0, std::min<qreal>(to[size_t(k)], row + 1) -
+                                              std::max<qreal>(from[size_t(k)], row));
+            cover[row] = float(std::min<qreal>(1, sum / lines));
+        };
+        for (int row = reached.from; row < wholeFrom; ++row)
+            partly(row);
+        std::fill(cover + wholeFrom, cover + wholeTo, float(n) / lines);
+        for (int row = wholeTo; row < reached.to; ++row)
+            partly(row);
+        return reached;
     }
 };
 
@@ -213,10 +223,14 @@ void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& under
         return s;
     };
 
-    std::vector<float> outerCover(static_cast<size_t>(rows)), innerCover(static_cast<size_t>(rows)), runs;
+    std::vector<float> outerCover(static_cast<size_t>(rows)), innerCover(static_cast<size_t>(rows));
+    CapsuleArea::Rows outerRows, innerRows;
     auto coverColumn = [&](int column) {
-        outer.coverColumn(column, firstRow, outerCover, runs);
-        inner.coverColumn(column, firstRow, innerCover, runs);
+        outerRows = outer.coverColumn(column, firstRow, rows, outerCover.data());
+        innerRows = inner.coverColumn(column, firstRow, rows, innerCover.data());
+    };
+    auto ring = [&](int row) {
+        return qMax(0.0f, outerCover[size_t(row)] - (innerRows.has(row) ? innerCover[size_t(row)] : 0.0f));
     };
     // Wholly covered and away from the hairline, a pixel takes every fill whole.
     std::vector<FixedStack> whole;
@@ -232,10 +246,8 @@ void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& under
     const int middleTo = qMin(endColumn, int(std::floor(capsule.right() - outer.radius)));
     if (middleFrom < middleTo) {
         coverColumn(middleFrom);
-        for (int row = 0; row < rows; ++row) {
-            const float cover = outerCover[size_t(row)];
-            if (cover <= 0) continue;
-            const FixedStack laid(stack(row, cover, qMax(0.0f, cover - innerCover[size_t(row)])));
+        for (int row = outerRows.from; row < outerRows.to; ++row) {
+            const FixedStack laid(stack(row, outerCover[size_t(row)], ring(row)));
             QRgb* pixel = line(row);
             for (int column = middleFrom; column < middleTo; ++column)
                 pixel[column] = laid.onto(pixel[column]);
@@ -244,13 +256,12 @@ void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& under
     for (int column = firstColumn; column < endColumn; ++column) {
         if (column >= middleFrom && column < middleTo) continue;
         coverColumn(column);
-        for (int row = 0; row < rows; ++row) {
-            const float cover = outerCover[size_t(row)];
+        for (int row = outerRows.from; row < outerRows.to; ++row) {
+            const float cover = outerCover[size_t(row)], hairline = ring(row);
             if (cover <= 0) continue;
-            const float ring = qMax(0.0f, cover - innerCover[size_t(row)]);
             QRgb& pixel = line(row)[column];
-            pixel = cover >= 1 && ring <= 0 ? whole[size_t(row)].onto(pixel)
-                                            : stack(row, cover, ring).onto(pixel);
+            pixel = cover >= 1 && hairline <= 0 ? whole[size_t(row)].onto(pixel)
+                                                : stack(row, cover, hairline).onto(pixel);
         }
     }
 }
