@@ -360,7 +360,6 @@ QRegion SwerlHUDView::keptShape() const {
 
 void SwerlHUDView::paintCard(QImage& image, QPointF at, const HUDCardLayout& layout) const {
     const QList<QColor>& tint = m_model.tint();
-    const QPainterPath shape = capsule(layout.card);
     const qreal dpr = image.devicePixelRatio();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -384,8 +383,9 @@ void SwerlHUDView::paintCard(QImage& image, QPointF at, const HUDCardLayout& lay
                                QPointF(1, 1),
                            glyph.size() * grown + QSizeF(2, 2));
     paintInStrips(p, glyphArea, cardStripRows, [&] { paintGlyph(p, glyph); });
-    // The texts fade before the capsule's edge would cut them; the clip keeps any stray pixel inside.
-    p.setClipPath(shape, Qt::IntersectClip);
+    // The texts fade before the capsule's edge would cut them, and stay clear of its rounded corners; the
+    // clip keeps any stray pixel inside its bounds.
+    p.setClipRect(layout.card, Qt::IntersectClip);
     paintTexts(p, layout);
 }
 
