@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace m = Metrics::windowForm;
 
@@ -40,6 +45,29 @@ QImage opaqueForm(const QImage& drawn, const QColor& backdrop, int kept) {
     return form;
 }
 
+namespace {
+
+// From `x` on, the first pixel whose being kept (at least `kept` opaque) is `whether`; `width` if none
+// is. The runs either way are long (a card's inside, the clear band about a glow): four pixels a step
+// find their ends in a fraction of the time.
+int runEnd(const QRgb* pixels, int x, int width, int kept, bool whether) {
+#if defined(__SSE2__)
+    const __m128i fainter = _mm_set1_epi32(kept - 1);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i alphas =
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)), 24);
+        auto keptOnes = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi32(alphas, fainter)));
+        if (!whether) keptOnes = ~keptOnes & 0xffff;
+        if (keptOnes) return x + std::countr_zero(keptOnes) / 4;
+    }
+#endif
+    while (x < width && (qAlpha(pixels[x]) >= kept) != whether)
+        ++x;
+    return x;
+}
+
+} // namespace
+
 QRegion keptRegion(const QImage& drawn, int kept) {
     const QImage source = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (drawn.devicePixelRatio() == 1) {
@@ -52,14 +80,10 @@ QRegion keptRegion(const QImage& drawn, int kept) {
         for (int y = 0; y < source.height(); ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(y));
             line.clear();
-            for (int x = 0; x < width;) {
-                if (qAlpha(pixels[x]) < kept) {
-                    ++x;
-                    continue;
-                }
+            for (int x = runEnd(pixels, 0, width, kept, true); x < width;
+                 x = runEnd(pixels, x, width, kept, true)) {
                 const int start = x;
-                while (x < width && qAlpha(pixels[x]) >= kept)
-                    ++x;
+                x = runEnd(pixels, x, width, kept, false);
                 line.append(QRect(start, y, x - start, 1));
             }
             const bool sameRuns = !line.isEmpty() && rects.size() - band == line.size() &&
