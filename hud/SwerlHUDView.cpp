@@ -372,32 +372,34 @@ void SwerlHUDView::paintCard(QImage& image, QPointF at, const HUDCardLayout& lay
     paintCapsuleGlass(image, QRectF((layout.card.topLeft() - at) * dpr, layout.card.size() * dpr),
                       Theme::withOpacity(Theme::backdropBase, m::cardUnderlayOpacity), tint.front(),
                       m::cardTintOpacity);
+    // The glyph's disc, as the glass, costs a fraction of its painting when laid by hand.
+    const QRectF glyph = layout.glyph;
+    const qreal scale = m_glyphScale.value();
+    const QRectF disc(glyph.center() - QPointF(glyph.width(), glyph.height()) * scale / 2,
+                      glyph.size() * scale);
+    paintDiagonalDisc(image, QRectF((disc.topLeft() - at) * dpr, disc.size() * dpr),
+                      Theme::evenStops(m_model.tint()));
     p.begin(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-at);
-    // The glyph is an antialiased shape tall enough for the raster engine to wake its threads (see
+    // The symbols are antialiased shapes tall enough for the raster engine to wake its threads (see
     // paintInStrips).
-    const qreal grown = qMax(1.0, m_glyphScale.value());
-    const QRectF glyph = layout.glyph;
-    const QRectF glyphArea(glyph.center() - QPointF(glyph.width(), glyph.height()) * grown / 2 -
-                               QPointF(1, 1),
-                           glyph.size() * grown + QSizeF(2, 2));
-    paintInStrips(p, glyphArea, cardStripRows, [&] { paintGlyph(p, glyph); });
+    const qreal reach =
+        m::glyphSymbolSize * qMax(1.0, scale); // a symbol's em box and stroke, and room to spare
+    paintInStrips(p, QRectF(glyph.center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)),
+                  cardStripRows, [&] { paintSymbols(p, glyph); });
     // The texts fade before the capsule's edge would cut them, and stay clear of its rounded corners; the
     // clip keeps any stray pixel inside its bounds.
     p.setClipRect(layout.card, Qt::IntersectClip);
     paintTexts(p, layout);
 }
 
-void SwerlHUDView::paintGlyph(QPainter& p, const QRectF& glyph) const {
+void SwerlHUDView::paintSymbols(QPainter& p, const QRectF& glyph) const {
     p.save();
     const QPointF c = glyph.center();
     p.translate(c);
     p.scale(m_glyphScale.value(), m_glyphScale.value());
     p.translate(-c);
-    QPainterPath circle;
-    circle.addEllipse(glyph);
-    p.fillPath(circle, Theme::topLeadingToBottomTrailing(m_model.tint()));
 
     const qreal swap = qBound(0.0, m_swap.value(), 1.0);
     const QString current = hudGlyphSymbol(m_model);

@@ -118,7 +118,8 @@ private:
     const CardPicture& cardPicture(const HUDCardLayout& layout) const;
     // The card with its shadow, unmoved and opaque, into `image` whose top-left corner lies at `at`.
     void paintCard(QImage& image, QPointF at, const HUDCardLayout& layout) const;
-    void paintGlyph(QPainter& p, const QRectF& glyph) const;
+    // The glyph's symbols, the outgoing one fading as the new one comes in, over its disc.
+    void paintSymbols(QPainter& p, const QRectF& glyph) const;
     void paintTexts(QPainter& p, const HUDCardLayout& layout) const;
     QTransform cardTransform(const HUDCardLayout& layout) const;
     const HUDCardLayout& previousLayout() const;

@@ -266,6 +266,50 @@ void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& under
     }
 }
 
+void paintDiagonalDisc(QImage& image, const QRectF& disc, const QGradientStops& stops) {
+    if (disc.isEmpty() || stops.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) return;
+    const qreal side = qMin(disc.width(), disc.height());
+    const QRectF box(disc.center() - QPointF(side, side) / 2, QSizeF(side, side));
+    const CapsuleArea area{box.left(), box.right(), box.top(), box.bottom(), side / 2};
+    const int firstRow = qMax(0, int(std::floor(box.top())));
+    const int endRow = qMin(image.height(), int(std::ceil(box.bottom())));
+    const int firstColumn = qMax(0, int(std::floor(box.left())));
+    const int endColumn = qMin(image.width(), int(std::ceil(box.right())));
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    const int rows = endRow - firstRow;
+    std::vector<Premultiplied> colours;
+    colours.reserve(stops.size());
+    for (const QGradientStop& stop : stops)
+        colours.push_back(Premultiplied::of(stop.second));
+    // The colour at `t` along the diagonal, padded beyond the ends.
+    auto colour = [&](qreal t) {
+        if (t <= stops.front().first) return colours.front();
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            if (t > stops[i].first) continue;
+            const qreal span = stops[i].first - stops[i - 1].first;
+            const float k = float(span > 0 ? (t - stops[i - 1].first) / span : 1);
+            const Premultiplied& a = colours[size_t(i - 1)];
+            const Premultiplied& b = colours[size_t(i)];
+            return Premultiplied{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
+                                 a.a + (b.a - a.a) * k};
+        }
+        return colours.back();
+    };
+    std::vector<float> cover(static_cast<size_t>(rows));
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int column = firstColumn; column < endColumn; ++column) {
+        const CapsuleArea::Rows reached = area.coverColumn(column, firstRow, rows, cover.data());
+        const qreal across = (column + 0.5 - box.left()) / side;
+        for (int row = reached.from; row < reached.to; ++row) {
+            Stack s;
+            s.over(colour((across + (firstRow + row + 0.5 - box.top()) / side) / 2), cover[size_t(row)]);
+            QRgb& pixel = reinterpret_cast<QRgb*>(bits + (firstRow + row) * stride)[column];
+            pixel = s.onto(pixel);
+        }
+    }
+}
+
 void glassCard(QPainter& painter, const QRectF& rect, const std::optional<QColor>& tint, bool interactive,
                qreal cornerRadius, GlassInteraction interaction) {
     paintGlass(painter, roundedRect(rect, cornerRadius), tint, Metrics::glass::tintOpacity,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QGradient>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -26,6 +27,11 @@ void paintGlass(QPainter& painter, const QPainterPath& shape, const std::optiona
 // the area the capsule takes of it, as a painter's antialiasing does.
 void paintCapsuleGlass(QImage& image, const QRectF& capsule, const QColor& underlay, const QColor& tint,
                        qreal tintOpacity);
+
+// A disc in the box `disc` (in the image's pixels) filled with `stops` from its box's top-leading corner to
+// its bottom-trailing one, as a painter fills it with Theme::topLeadingToBottomTrailing, written straight
+// into the premultiplied `image`.
+void paintDiagonalDisc(QImage& image, const QRectF& disc, const QGradientStops& stops);
 
 // The look's glass card in a rounded rectangle of `cornerRadius`: tinted at 0.18 when a tint is given;
 // interactive glass follows `interaction`, other glass ignores it.

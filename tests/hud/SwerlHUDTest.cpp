@@ -522,7 +522,7 @@ TEST(HUDCardLayoutTest, ALongNoteIsCutToTwoLinesAndTheCardStaysNarrow) {
 
 TEST_F(SwerlHUDTest, ASwitchBlursEachGlowAndTheShadowOnceAndLetsGoOfThemWhenItHides) {
     // The second title's done card is narrower than the reach of its shadow's two ends.
-    for (const QString title : {QStringLiteral("Trabajo"), QStringLiteral("Ir")}) {
+    for (const QString& title : {QStringLiteral("Trabajo"), QStringLiteral("Ir")}) {
         hud.show(title, QStringLiteral("briefcase.fill"), ModeTints::colors(ModeTint::aurora));
         SwerlHUDView& view = *hud.view();
         Trail& trail = *view.trail();
@@ -541,11 +541,13 @@ TEST_F(SwerlHUDTest, ASwitchBlursEachGlowAndTheShadowOnceAndLetsGoOfThemWhenItHi
         hud.finish(true, QString());
         drawFrames(600ms);
         EXPECT_LE(trail.blurs().made() - trailBlurs, 3) << "the outer and inner glows and the light's halo";
-        EXPECT_EQ(view.blurs().made() - cardBlurs, 1) << title.toStdString() << ": the card's shadow, whatever its width";
+        EXPECT_EQ(view.blurs().made() - cardBlurs, 1)
+            << title.toStdString() << ": the card's shadow, whatever its width";
         EXPECT_GT(trail.blurs().kilobytes(), 0);
         const QRectF done = view.cardLayout().card;
-        if (title == "Ir")
+        if (title == "Ir") {
             EXPECT_LT(done.width(), done.height() + 2 * blurMargin(Metrics::hud::cardShadowRadius));
+        }
 
         fake.clock().runAll();
         ASSERT_FALSE(visible());
