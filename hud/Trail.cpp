@@ -428,7 +428,8 @@ void Trail::paintLine(QPainter& p, const TrailGeometry& g, qreal opacity, int la
                 .intersected(QRectF(at, QSizeF(image.size()) / image.devicePixelRatio()));
         if (part.isEmpty()) return;
         // The ends are cut from the image and softened; between them, where nothing softens it, the image
-        // is laid as it is, the same pixels to the same places without a copy of the whole line.
+        // is laid as it is, without a copy of the whole line. Each end has a ramp of its own, smoother than
+        // one colour table spread over the whole cut: the ends differ from that by a few levels.
         const QSize whole = (part.size() * dpr).toSize();
         const QPointF source = (part.topLeft() - at) * dpr;
         // How an end softens: `rising` from the segment's start, else falling to its end; `both` for a

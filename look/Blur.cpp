@@ -89,10 +89,11 @@ void columnPasses(const quint32* in, quint32* out, int w, int h, int radius) {
 }
 
 #if defined(__SSE2__)
-// The same rounded means with the four channels of a pixel side by side in 16-bit lanes: a sum fits
-// one while the box is at most 257 wide, and the quotient is ((sum + half) × multiplier) >> (16 + shift),
-// exact for every sum a pass can meet when the multiplier's excess over 2^(16 + shift) / width, times
-// the largest sum, stays under 2^(16 + shift). A box too wide for that takes the scalar passes.
+// The same rounded means with the four channels of a pixel side by side in 16-bit lanes: a sum with its
+// rounding half fits one while the box is at most 255 wide, and the quotient is
+// ((sum + half) × multiplier) >> (16 + shift), exact for every sum a pass can meet when the multiplier's
+// excess over 2^(16 + shift) / width, times the largest sum, stays under 2^(16 + shift). A box too wide,
+// or one for which no 16-bit multiplier is exact (a few between 203 and 249 wide), takes the scalar passes.
 struct LaneMeans {
     quint16 half = 0;
     quint16 multiplier = 0;

@@ -256,3 +256,39 @@ TEST(TrailWidget, ItsOutlineIsWhatItDrawsAtLeastHalfOpaque) {
         EXPECT_EQ(said.intersected(line), drawn.intersected(line)) << row.moment;
     }
 }
+
+TEST(TrailWidget, TheGrowingLineRisesAndFallsAlongItsMiddleWithoutASeam) {
+    // The growing glows are laid in pieces, the soft ends apart from the middle: a piece laid a pixel off
+    // would show as a dip or a step along the line.
+    testing_support::FakePlatform fake;
+    fake.clock().advance(5s);
+    Trail trail;
+    trail.resize(1200, 90);
+    trail.setTint({QColor("#4f7cff"), QColor("#b45cff")});
+    trail.setDone(true); // no light to cross the line
+    struct Row {
+        std::chrono::milliseconds since;
+        qreal pixelRatio;
+    };
+    const Row rows[] = {{20ms, 1}, {120ms, 1}, {250ms, 1}, {120ms, 1.5}, {120ms, 2}, {250ms, 2}};
+    for (const Row& row : rows) {
+        trail.setStartedAt(fake.clock().now() - row.since);
+        QImage image((QSizeF(trail.size()) * row.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(row.pixelRatio);
+        image.fill(Qt::transparent);
+        trail.render(&image);
+        const TrailGeometry g = TrailGeometry::at(trail.size(), trail.elapsed(), true, false);
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(int(g.y * row.pixelRatio)));
+        const int peak = int(std::max_element(line, line + image.width(),
+                                              [](QRgb a, QRgb b) { return qAlpha(a) < qAlpha(b); }) -
+                             line);
+        const std::string where =
+            std::to_string(row.since.count()) + " ms at " + std::to_string(row.pixelRatio);
+        ASSERT_GT(qAlpha(line[peak]), 128) << where;
+        // Rounding may put a level either way.
+        for (int x = 1; x <= peak; ++x)
+            ASSERT_GE(qAlpha(line[x]) + 1, qAlpha(line[x - 1])) << where << ", rising at " << x;
+        for (int x = peak + 1; x < image.width(); ++x)
+            ASSERT_LE(qAlpha(line[x]), qAlpha(line[x - 1]) + 1) << where << ", falling at " << x;
+    }
+}
