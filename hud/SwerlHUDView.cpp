@@ -365,8 +365,8 @@ void SwerlHUDView::paintCard(QImage& image, QPointF at, const HUDCardLayout& lay
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-at);
     // The card widens and narrows with its text: its shadow is drawn from one blur whatever its width.
-    paintCapsuleShadow(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
-                       m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
+    paintCapsuleShadowOnPixels(p, layout.card, Theme::withOpacity(tint.back(), m::cardShadowOpacity),
+                               m::cardShadowRadius, QPointF(0, m::cardShadowOffsetY), m_blurs);
     p.end();
     // The glass changes only down its rows: laid by hand, it costs a fraction of its layers painted.
     paintCapsuleGlass(image, QRectF((layout.card.topLeft() - at) * dpr, layout.card.size() * dpr),

@@ -394,7 +394,75 @@ QImage narrowCapsuleShadow(const QImage& model, qreal shift, int width, int midd
     return made;
 }
 
+// The blurred capsule `widen` pixels wider than the blurred model (narrower where negative), from the model
+// alone: as in narrowCapsuleShadow, its left end plus its right end less the band, here moved by whole
+// pixels.
+QImage capsuleShadowOnPixels(const QImage& model, int widen, int middle) {
+    QImage made(model.width() + widen, model.height(), QImage::Format_ARGB32_Premultiplied);
+    made.setDevicePixelRatio(model.devicePixelRatio());
+    const int width = made.width();
+    const int leftAlone = qBound(0, qMin(middle, middle + widen), width);
+    const int rightAlone = qBound(leftAlone, qMax(middle, middle + widen), width);
+    for (int y = 0; y < model.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(model.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(made.scanLine(y));
+        const QRgb band = in[middle];
+        std::copy(in, in + leftAlone, out);
+        std::copy(in + rightAlone - widen, in + width - widen, out + rightAlone);
+        if (widen >= 0) {
+            std::fill(out + leftAlone, out + rightAlone, band);
+            continue;
+        }
+        auto channel = [](QRgb p, int c) { return int((p >> (8 * c)) & 0xff); };
+        for (int x = leftAlone; x < rightAlone; ++x) {
+            int channels[4];
+            for (int c = 0; c < 4; ++c)
+                channels[c] =
+                    qBound(0, channel(in[x], c) + channel(in[x - widen], c) - channel(band, c), 255);
+            out[x] = qRgba(qMin(channels[2], channels[3]), qMin(channels[1], channels[3]),
+                           qMin(channels[0], channels[3]), channels[3]);
+        }
+    }
+    return made;
+}
+
 } // namespace
+
+void paintCapsuleShadowOnPixels(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
+                                QPointF offset, BlurCache& cache) {
+    const qreal dpr = targetPixelRatio(painter);
+    const QTransform toDevice = painter.deviceTransform();
+    if (capsule.isEmpty() || capsule.width() < capsule.height() || toDevice.type() > QTransform::TxScale ||
+        !qFuzzyCompare(toDevice.m11(), dpr) || !qFuzzyCompare(toDevice.m22(), dpr)) {
+        paintCapsuleShadow(painter, capsule, color, radius, offset, cache);
+        return;
+    }
+    const qreal h = capsule.height();
+    const qreal margin = blurMargin(radius);
+    const qreal reach = h / 2 + margin;
+    const qreal modelWidth = 2 * reach + 2;
+    const QRectF model(0, 0, modelWidth, h);
+    QPointF at;
+    const QImage* image = blurredImage(
+        QStringLiteral("capsule-shadow|%1").arg(color.name(QColor::HexArgb)), model, radius, dpr,
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPath(roundedRect(model, h / 2));
+        },
+        cache, &at);
+    if (!image) return;
+    // Each end on its nearest pixel.
+    const QPointF exact = toDevice.map(capsule.topLeft() + offset - QPointF(margin, margin));
+    const QPoint device(int(std::lround(exact.x())), int(std::lround(exact.y())));
+    const int widen = int(std::lround(exact.x() + (capsule.width() - modelWidth) * dpr)) - device.x();
+    const QImage shadow = capsuleShadowOnPixels(*image, widen, int(std::lround((reach + margin + 1) * dpr)));
+    const QPointF origin = toDevice.inverted().map(QPointF(device));
+    painter.save();
+    paintInStrips(painter, QRectF(origin, QSizeF(shadow.size()) / dpr), m::shadowStripRows,
+                  [&] { painter.drawImage(origin, shadow); });
+    painter.restore();
+}
 
 void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
                         QPointF offset, BlurCache& cache) {

@@ -59,6 +59,11 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
 // under an animation is blurred once.
 void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
                         QPointF offset, BlurCache& cache);
+// paintCapsuleShadow laid on whole device pixels, for a painter that only moves and scales to the device's
+// ratio (any other draws as paintCapsuleShadow does): moved by under half a pixel, so soft a shadow changes
+// by a level or two, and it is blended as it is rather than resampled.
+void paintCapsuleShadowOnPixels(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
+                                QPointF offset, BlurCache& cache);
 
 // Runs `paint` once for each strip of `rows` device rows across `area` (in the painter's coordinates),
 // clipped to it. Qt's raster engine hands any blend of more than 95 spans (a row of an image is one, an

@@ -64,6 +64,28 @@ TEST(CapsuleShadow, LooksAsTheBlurOfThatCapsuleAndIsBlurredOnceForEveryWidth) {
     }
 }
 
+// Moved by up to half a pixel, a blur this soft changes by a few levels.
+TEST(CapsuleShadow, OnPixelsItIsWithinAFewLevelsOfThatCapsulesBlur) {
+    const QColor color = QColor::fromRgbF(0.5, 0.3, 0.9, 0.35);
+    for (const qreal dpr : {1.0, 2.0}) {
+        BlurCache own(4 * 1024);
+        BlurCache reference(16 * 1024);
+        for (const qreal width : {64.0, 77.4, 127.6, 140.0, 181.5, 400.0}) {
+            for (const QPointF at : {QPointF(60, 40), QPointF(60.3, 40.7), QPointF(59.5, 40.5)}) {
+                const QRectF capsule(at, QSizeF(width, 64));
+                const QImage fast = drawn(dpr, [&](QPainter& p) {
+                    paintCapsuleShadowOnPixels(p, capsule, color, 20, QPointF(0, 6), own);
+                });
+                const QImage exact = drawn(dpr, [&](QPainter& p) {
+                    paintShadow(p, roundedRect(capsule, 32), color, 20, QPointF(0, 6), reference);
+                });
+                EXPECT_LE(largestDifference(fast, exact), 4) << width << " at " << at.x() << " " << dpr;
+            }
+        }
+        EXPECT_EQ(own.made(), 1) << dpr;
+    }
+}
+
 TEST(GaussianBlur, AFlatColourStaysExactlyItselfAwayFromTheEdges) {
     // Every mean of equal values is that value: a blur that rounds its means wrongly drifts by a level.
     for (const qreal sigma : {1.5, 4.0, 9.0, 12.0}) {
