@@ -280,7 +280,8 @@ const SwerlHUDView::CardPicture& SwerlHUDView::cardPicture(const HUDCardLayout& 
                         hudGlyphSymbol(m_model),
                         m_previousStatus,
                         hudStatusText(m_model),
-                        m_model.tint()};
+                        m_model.tint(),
+                        Theme::primary(palette())};
     if (m_picture && m_picture->content == content) return *m_picture;
 
     const qreal reach = blurMargin(m::cardShadowRadius) + m::cardShadowOffsetY + 2;

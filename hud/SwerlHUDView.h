@@ -107,6 +107,7 @@ private:
         qreal glyphScale, swap, pixelRatio;
         QString previousSymbol, symbol, previousStatus, status;
         QList<QColor> tint;
+        QColor text; // the palette's, which the title is drawn in
         bool operator==(const CardContent&) const = default;
     };
     struct CardPicture {

@@ -61,7 +61,7 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
                         QPointF offset, BlurCache& cache);
 // paintCapsuleShadow laid on whole device pixels, for a painter that only moves and scales to the device's
 // ratio (any other draws as paintCapsuleShadow does): moved by under half a pixel, so soft a shadow changes
-// by a level or two, and it is blended as it is rather than resampled.
+// by up to four levels, and it is blended as it is rather than resampled.
 void paintCapsuleShadowOnPixels(QPainter& painter, const QRectF& capsule, const QColor& color, qreal radius,
                                 QPointF offset, BlurCache& cache);
 

@@ -621,3 +621,17 @@ TEST_F(SwerlHUDTest, TheEntranceAndTheFadeDrawTheCardsContentOnce) {
     EXPECT_GE(fading, 10);
     EXPECT_EQ(view.cardDrawings(), resting) << "the fade";
 }
+
+TEST_F(SwerlHUDTest, APaletteChangeDrawsTheCardAgainInItsTextColour) {
+    show();
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    const QImage before = widget_testing::render(view);
+    const int drawn = view.cardDrawings();
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    palette.setColor(QPalette::Text, Qt::red);
+    view.setPalette(palette);
+    EXPECT_NE(widget_testing::render(view), before) << "the kept picture held the old title colour";
+    EXPECT_EQ(view.cardDrawings(), drawn + 1);
+}
