@@ -430,13 +430,17 @@ QList<HUDStatusText> SwerlHUDView::shownStatusTexts(const HUDCardLayout& layout)
         // A text fades out before the capsule's edge reaches its end, and in only once the edge has
         // passed it, so no letter shows cut. The fade runs over the outer half of the room that the
         // trailing padding leaves beside each line, so a text at rest, or a card dipping a little past
-        // its new size in the bounce, keeps its full opacity.
+        // its new size in the bounce, keeps its full opacity. The card's lower edge is met the same way
+        // when it grows or loses a line: over the outer half of the padding below.
+        const qreal belowRun = m::cardPadVertical / 2;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qreal top = origin.y() + i * layout.statusLineHeight;
             const qreal edge = capsuleRightWithin(layout.card, top, top + layout.statusLineHeight);
             const qreal room = edge - (origin.x() + widths[i]);
             const qreal run = (edge - layout.text.right()) / 2;
             opacity *= run > 0 ? qBound(0.0, room / run, 1.0) : room >= 0 ? 1.0 : 0.0;
+            const qreal below = layout.card.bottom() - (top + layout.statusLineHeight);
+            opacity *= qBound(0.0, below / belowRun, 1.0);
         }
         return HUDStatusText{lines, origin, layout.statusLineHeight, opacity};
     };

@@ -635,3 +635,32 @@ TEST_F(SwerlHUDTest, APaletteChangeDrawsTheCardAgainInItsTextColour) {
     EXPECT_NE(widget_testing::render(view), before) << "the kept picture held the old title colour";
     EXPECT_EQ(view.cardDrawings(), drawn + 1);
 }
+
+TEST_F(SwerlHUDTest, NoStatusLineShowsBelowTheCardWhileItGrowsALine) {
+    // A title that fills the widest card, then a note that wraps to a second line: the card grows
+    // downwards as that line comes in, and the line must not show past the card's lower edge.
+    hud.show(QStringLiteral("Proyectos de diseño para clientes internacionales"),
+             QStringLiteral("briefcase.fill"), ModeTints::colors(ModeTint::aurora));
+    SwerlHUDView& view = *hud.view();
+    widget_testing::settle(view);
+    hud.finish(false,
+               QStringLiteral("No encontré: Xcode, Terminal, Final Cut Pro, Logic Pro, Pixelmator Pro, "
+                              "Affinity Designer y otras más."));
+    ASSERT_EQ(view.cardLayout().statusLines.size(), 2);
+    bool sawSecondLine = false;
+    for (auto at = 0ms; at <= 600ms; at += 4ms) {
+        seekAll(view, at);
+        const HUDCardLayout shown = view.shownCardLayout();
+        for (const HUDStatusText& text : view.shownStatusTexts(shown)) {
+            for (qsizetype i = 0; i < text.lines.size(); ++i) {
+                const qreal bottom = text.origin.y() + (i + 1) * text.lineHeight;
+                if (bottom > shown.card.bottom() + 1e-9) {
+                    EXPECT_EQ(text.opacity, 0) << at.count() << " ms: line " << i + 1 << " hangs "
+                                               << bottom - shown.card.bottom() << " below the card";
+                }
+                if (i == 1 && text.opacity == 1) sawSecondLine = true;
+            }
+        }
+    }
+    EXPECT_TRUE(sawSecondLine) << "at rest the second line shows whole";
+}
