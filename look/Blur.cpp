@@ -350,6 +350,21 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
 
 namespace {
 
+// The one blurred capsule of height `h` every width's shadow is made from: long enough past its two ends'
+// reach that its middle column stands for any stretch.
+const QImage* capsuleShadowModel(const QColor& color, qreal h, qreal radius, qreal dpr, BlurCache& cache) {
+    const QRectF model(0, 0, h + 2 * blurMargin(radius) + 2, h);
+    QPointF at;
+    return blurredImage(
+        QStringLiteral("capsule-shadow|%1").arg(color.name(QColor::HexArgb)), model, radius, dpr,
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPath(roundedRect(model, h / 2));
+        },
+        cache, &at);
+}
+
 // The shadow of a capsule too narrow for the model's straight middle to show, in the model's pixels. Blurring
 // is linear: the capsule is its left end continued by an endless band, plus its right end continued the other
 // way, less the band, so its blur is the model's left end plus its right end (moved to the capsule's width)
@@ -441,16 +456,7 @@ void paintCapsuleShadowOnPixels(QPainter& painter, const QRectF& capsule, const 
     const qreal margin = blurMargin(radius);
     const qreal reach = h / 2 + margin;
     const qreal modelWidth = 2 * reach + 2;
-    const QRectF model(0, 0, modelWidth, h);
-    QPointF at;
-    const QImage* image = blurredImage(
-        QStringLiteral("capsule-shadow|%1").arg(color.name(QColor::HexArgb)), model, radius, dpr,
-        [&](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawPath(roundedRect(model, h / 2));
-        },
-        cache, &at);
+    const QImage* image = capsuleShadowModel(color, h, radius, dpr, cache);
     if (!image) return;
     // Each end on its nearest pixel.
     const QPointF exact = toDevice.map(capsule.topLeft() + offset - QPointF(margin, margin));
@@ -479,17 +485,8 @@ void paintCapsuleShadow(QPainter& painter, const QRectF& capsule, const QColor& 
     // enough to show that stretch stands for all widths, its middle column drawn as wide as needed.
     const qreal reach = h / 2 + margin;
     const qreal modelWidth = 2 * reach + 2;
-    const QRectF model(0, 0, modelWidth, h);
     const qreal dpr = targetPixelRatio(painter);
-    QPointF at;
-    const QImage* image = blurredImage(
-        QStringLiteral("capsule-shadow|%1").arg(color.name(QColor::HexArgb)), model, radius, dpr,
-        [&](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawPath(roundedRect(model, h / 2));
-        },
-        cache, &at);
+    const QImage* image = capsuleShadowModel(color, h, radius, dpr, cache);
     if (!image) return;
     const qreal fullHeight = h + 2 * margin;
     const qreal endWidth = reach + margin;
