@@ -266,15 +266,17 @@ QRect Trail::keptRows(const TrailGeometry& g, const QRect& bounds) {
 QRegion Trail::keptShape() {
     const TrailGeometry g = TrailGeometry::at(size(), elapsed(), m_done, m_reduceMotion);
     if (g.to <= g.from || m_opacity <= 0 || m_tint.isEmpty()) return {};
-    auto kept = [&](const QRect& bounds, auto paint) {
+    auto drawnOver = [&](const QRect& bounds, auto paint) {
         QImage drawn(bounds.size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter p(&drawn);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(-bounds.topLeft());
         paint(p);
-        p.end();
-        return keptRegion(drawn).translated(bounds.topLeft());
+        return drawn;
+    };
+    auto kept = [&](const QRect& bounds, auto paint) {
+        return keptRegion(drawnOver(bounds, paint)).translated(bounds.topLeft());
     };
     // While the line grows it changes every frame and is drawn again for its outline, over the strip its
     // segment can draw on. Once grown only the light moves; the line's entrance and fade change only the
@@ -296,13 +298,7 @@ QRegion Trail::keptShape() {
         const LineShape::Key key{size(), g.outerOpacity, m_tint};
         if (!m_lineShape || m_lineShape->key != key) {
             auto layer = [&](int which) {
-                QImage drawn(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-                drawn.fill(Qt::transparent);
-                QPainter p(&drawn);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.translate(-bounds.topLeft());
-                paintLine(p, g, 1, which, bounds);
-                return drawn;
+                return drawnOver(bounds, [&](QPainter& p) { paintLine(p, g, 1, which, bounds); });
             };
             // At full opacity, the line as it is painted: that outline stays while the line rests.
             m_lineShape = LineShape{key,

@@ -365,6 +365,17 @@ const QImage* capsuleShadowModel(const QColor& color, qreal h, qreal radius, qre
         cache, &at);
 }
 
+int channelOf(QRgb p, int c) {
+    return int((p >> (8 * c)) & 0xff);
+}
+
+// Four channels (blue, green, red, alpha) summed from premultiplied pixels, as a premultiplied pixel again:
+// no colour above its alpha.
+QRgb premultipliedOf(const int (&channels)[4]) {
+    return qRgba(qMin(channels[2], channels[3]), qMin(channels[1], channels[3]),
+                 qMin(channels[0], channels[3]), channels[3]);
+}
+
 // The shadow of a capsule too narrow for the model's straight middle to show, in the model's pixels. Blurring
 // is linear: the capsule is its left end continued by an endless band, plus its right end continued the other
 // way, less the band, so its blur is the model's left end plus its right end (moved to the capsule's width)
@@ -380,7 +391,6 @@ QImage narrowCapsuleShadow(const QImage& model, qreal shift, int width, int midd
         auto* out = reinterpret_cast<QRgb*>(made.scanLine(y));
         const QRgb band = in[middle];
         auto at = [&](int x) { return x <= last ? in[x] : QRgb(0); };
-        auto channel = [](QRgb p, int c) { return int((p >> (8 * c)) & 0xff); };
         // Short of the right end's reach, the left end alone.
         const int alone = qBound(0, middle - k - 1, width);
         std::copy(in, in + alone, out);
@@ -389,12 +399,11 @@ QImage narrowCapsuleShadow(const QImage& model, qreal shift, int width, int midd
             const QRgb a = at(x + k), b = at(x + k + 1);
             int channels[4];
             for (int c = 0; c < 4; ++c) {
-                const int right = channel(a, c) * (256 - f) + channel(b, c) * f;
-                const int sum = (channel(in[x], c) - channel(band, c)) * 256 + right;
+                const int right = channelOf(a, c) * (256 - f) + channelOf(b, c) * f;
+                const int sum = (channelOf(in[x], c) - channelOf(band, c)) * 256 + right;
                 channels[c] = qBound(0, (sum + 128) >> 8, 255);
             }
-            out[x] = qRgba(qMin(channels[2], channels[3]), qMin(channels[1], channels[3]),
-                           qMin(channels[0], channels[3]), channels[3]);
+            out[x] = premultipliedOf(channels);
         }
         // Past the left end's reach, the right end alone, moved by a fraction of a pixel.
         const quint32 next = quint32(f), here = 256 - next;
@@ -428,14 +437,12 @@ QImage capsuleShadowOnPixels(const QImage& model, int widen, int middle) {
             std::fill(out + leftAlone, out + rightAlone, band);
             continue;
         }
-        auto channel = [](QRgb p, int c) { return int((p >> (8 * c)) & 0xff); };
         for (int x = leftAlone; x < rightAlone; ++x) {
             int channels[4];
             for (int c = 0; c < 4; ++c)
                 channels[c] =
-                    qBound(0, channel(in[x], c) + channel(in[x - widen], c) - channel(band, c), 255);
-            out[x] = qRgba(qMin(channels[2], channels[3]), qMin(channels[1], channels[3]),
-                           qMin(channels[0], channels[3]), channels[3]);
+                    qBound(0, channelOf(in[x], c) + channelOf(in[x - widen], c) - channelOf(band, c), 255);
+            out[x] = premultipliedOf(channels);
         }
     }
     return made;
